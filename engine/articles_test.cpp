@@ -1,0 +1,107 @@
+#include "engine/articles.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/file_forms.h"
+#include "engine/test_support.h"
+#include "engine/text_rules.h"
+
+namespace engine {
+namespace {
+
+using testing::Utf8;
+
+class ArticlesTest : public testing::ProgramFolderTest {
+ protected:
+  bool Save(std::u16string_view view) {
+    host_.view = view;
+    host_.messages.clear();
+    return SaveView(state_, host_);
+  }
+};
+
+TEST_F(ArticlesTest, ReadArticleShowsTextWithLineBreakOrEmptiesTheView) {
+  WriteArticle(u"春风", u"春风吹面,不寒\r\n杨柳风");
+  host_.view = u"旧的";
+  EXPECT_EQ(ReadArticle(state_, host_, u"春风"), u"春风吹面,不寒\r\n杨柳风");
+  EXPECT_EQ(host_.view, u"春风吹面,不寒\r\n杨柳风\r\n");
+  for (std::u16string_view missing : {u"秋月", u"", u"..", u"../数据文件/春风"}) {
+    host_.view = u"旧的";
+    EXPECT_EQ(ReadArticle(state_, host_, std::u16string(missing)), std::nullopt) << Utf8(missing);
+    EXPECT_EQ(host_.view, u"") << Utf8(missing);
+  }
+  EXPECT_TRUE(host_.messages.empty());
+}
+
+TEST_F(ArticlesTest, SaveViewStoresQuotedTextUnderTheFirstLine) {
+  ASSERT_TRUE(Save(u"春风\r\n吹面不寒,杨柳风"));
+  EXPECT_EQ(ReadBytesOf(DataPath(u"春风")), EncodeGbk(u"\"春风\r\n吹面不寒,杨柳风\"\r\n"));
+  EXPECT_FALSE(Exists(DataPath(u"temp"))) << "the scratch file is removed";
+  EXPECT_TRUE(host_.messages.empty());
+  ReadArticle(state_, host_, u"春风");
+  EXPECT_EQ(host_.view, u"春风\r\n吹面不寒,杨柳风\r\n");
+}
+
+TEST_F(ArticlesTest, SaveViewNamesByTheFirst14CharactersOfTheFirstLine) {
+  const std::u16string line = u" 一二三四五六七八九十一二三四五六";
+  ASSERT_TRUE(Save(line + u"\r\n正文"));
+  // Leading space trimmed after the 14-character cut: 13 characters remain.
+  EXPECT_EQ(ReadArticle(state_, host_, u"一二三四五六七八九十一二三"), line + u"\r\n正文");
+  ASSERT_TRUE(Save(u"a:b\\c\r\nx"));
+  EXPECT_TRUE(Exists(DataPath(u"abc")));
+}
+
+TEST_F(ArticlesTest, SaveViewRefusals) {
+  struct Case {
+    const char* what;
+    std::u16string view;
+    std::u16string_view message;
+  } const cases[] = {
+      {"a bracketed first line", u"【春】\r\n正文", kAlreadyThere},
+      {"a colon second", u"春：\r\n正文", kAlreadyThere},
+      {"the data folder's name", u"数据文件", kSystemFile},
+      {"an ASCII double quote", u"引号\r\n他说\"好\"", kNoDoubleQuote},
+      {"an empty name", u"\r\n正文", kSaveFailed},
+      {"only spaces", u"   ", kSaveFailed},
+      {"a name with the separator", u"../逃出\r\n正文", kSaveFailed},
+      {"the name ..", u"..\r\n正文", kSaveFailed},
+      {"the name .", u".", kSaveFailed},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(Save(c.view)) << c.what;
+    ASSERT_EQ(host_.messages.size(), 1u) << c.what;
+    EXPECT_EQ(host_.messages[0], c.message) << c.what;
+    EXPECT_FALSE(Exists(DataPath(u"temp"))) << c.what;
+  }
+  EXPECT_EQ(host::ListOrdinaryFiles(DataFolder(state_)).size(), 0u) << "nothing was written";
+  EXPECT_FALSE(Exists(state_.ProgramFolder + u"逃出"));
+}
+
+TEST_F(ArticlesTest, AFailingSaveLeavesTheOldArticleWhole) {
+  ASSERT_TRUE(Save(u"春风\r\n旧解释"));
+  const std::string before = ReadBytesOf(DataPath(u"春风"));
+  EXPECT_FALSE(Save(u"春风\r\n新\"解释\""));
+  EXPECT_EQ(ReadBytesOf(DataPath(u"春风")), before);
+  // A folder where the article should go makes the final rename fail.
+  ASSERT_TRUE(MakeFolder(DataPath(u"秋月")));
+  EXPECT_FALSE(Save(u"秋月\r\n新"));
+  EXPECT_EQ(host_.messages, std::vector<std::u16string>{std::u16string(kSaveFailed)});
+  EXPECT_EQ(ReadBytesOf(DataPath(u"春风")), before);
+  EXPECT_EQ(host::ListOrdinaryFiles(DataFolder(state_)), std::vector<std::u16string>{u"春风"})
+      << "no temporary or scratch file is left behind";
+  EXPECT_TRUE(std::filesystem::is_empty(root_ / "数据文件" / "秋月"));
+}
+
+TEST_F(ArticlesTest, SaveWithoutDataFolderSaysSo) {
+  std::filesystem::remove_all(root_ / "数据文件");
+  EXPECT_FALSE(Save(u"春风"));
+  EXPECT_EQ(host_.messages, std::vector<std::u16string>{std::u16string(kSaveFailed)});
+}
+
+TEST_F(ArticlesTest, AnArticleNamedTempSurvivesItsSave) {
+  ASSERT_TRUE(Save(u"temp\r\n正文"));
+  EXPECT_EQ(ReadArticle(state_, host_, u"temp"), u"temp\r\n正文");
+}
+
+}  // namespace
+}  // namespace engine

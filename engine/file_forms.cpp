@@ -1,0 +1,225 @@
+// File access forms over std::filesystem and binary streams.
+#include "engine/file_forms.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "engine/text_rules.h"
+#include "host/host.h"
+#include "host/path_text.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+using host::ToPath;
+
+namespace {
+
+bool WriteBytes(const std::u16string& path, std::string_view bytes) {
+  std::ofstream out(ToPath(path), std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  return static_cast<bool>(out);
+}
+
+bool IsOrdinaryFile(const fs::directory_entry& entry) {
+  std::error_code error;
+  if (!entry.is_regular_file(error) || error) return false;
+  const std::u8string name = entry.path().filename().u8string();
+  return !name.empty() && name[0] != u8'.';
+}
+
+// Splits "folder/pattern" into the folder (with its separator) and the name pattern.
+std::pair<std::u16string, std::u16string> SplitPattern(const std::u16string& pattern) {
+  const size_t cut = pattern.find_last_of(host::kSeparator);
+  if (cut == std::u16string::npos) return {u"", pattern};
+  return {pattern.substr(0, cut + 1), pattern.substr(cut + 1)};
+}
+
+template <typename Visit>
+void ForEachMatch(const std::u16string& pattern, Visit visit) {
+  auto [folder, name_pattern] = SplitPattern(pattern);
+  if (name_pattern == u"*.*") name_pattern = u"*";  // as on Windows, also names without a dot
+  std::error_code error;
+  fs::directory_iterator it(folder.empty() ? fs::path(".") : ToPath(folder), error);
+  if (error) return;
+  for (; it != fs::directory_iterator(); it.increment(error)) {
+    if (error) return;
+    if (!IsOrdinaryFile(*it)) continue;
+    if (name_pattern.empty() || WildcardMatch(name_pattern, host::FromPath(it->path().filename()))) {
+      if (!visit(it->path())) return;
+    }
+  }
+}
+
+}  // namespace
+
+std::optional<std::string_view> FieldBytes(std::string_view bytes) {
+  size_t i = 0;
+  while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\r' || bytes[i] == '\n')) ++i;
+  if (i == bytes.size()) return std::nullopt;
+  // Quotes, commas, CR and LF are below 0x40, so they are never the trail byte of a
+  // double-byte character and can be searched for in the raw bytes.
+  if (bytes[i] == '"') {
+    const size_t start = i + 1;
+    const size_t end = bytes.find('"', start);
+    return bytes.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+  }
+  const size_t end = bytes.find_first_of(",\r\n", i);
+  return bytes.substr(i, end == std::string_view::npos ? std::string_view::npos : end - i);
+}
+
+std::optional<std::u16string> ReadOneField(const std::u16string& path) {
+  const std::optional<std::string> bytes = ReadWholeFile(path);
+  if (!bytes) return std::nullopt;
+  const std::optional<std::string_view> field = FieldBytes(*bytes);
+  if (!field) return std::nullopt;
+  return DecodeGbk(*field);
+}
+
+bool WriteQuoted(const std::u16string& path, std::u16string_view text) {
+  std::string bytes = "\"";
+  bytes += EncodeGbk(text);
+  bytes += "\"\r\n";
+  return WriteBytes(path, bytes);
+}
+
+bool PrintLine(const std::u16string& path, std::u16string_view text) {
+  return WriteBytes(path, EncodeGbk(text) + "\r\n");
+}
+
+std::optional<std::u16string> ReadFirstLine(const std::u16string& path) {
+  std::ifstream in(ToPath(path), std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string line;
+  std::getline(in, line, '\r');  // CR is never a trail byte
+  if (in.bad()) return std::nullopt;
+  return DecodeGbk(line);
+}
+
+std::optional<std::string> ReadRawBytes(const std::u16string& path, int64_t position, size_t n) {
+  if (position < 1) return std::nullopt;
+  std::ifstream in(ToPath(path), std::ios::binary);
+  if (!in) return std::nullopt;
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  if (size < 0) return std::nullopt;
+  if (position - 1 >= size) return std::string();
+  const std::streamoff start = position - 1;
+  const size_t available = static_cast<size_t>(size - start);
+  std::string bytes(std::min(n, available), '\0');
+  in.seekg(start);
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  return bytes;
+}
+
+std::optional<std::u16string> ReadBytes(const std::u16string& path, int64_t position, size_t n) {
+  const std::optional<std::string> bytes = ReadRawBytes(path, position, n);
+  if (!bytes) return std::nullopt;
+  return DecodeGbk(*bytes);
+}
+
+std::optional<std::string> ReadWholeFile(const std::u16string& path, uint64_t max_bytes) {
+  std::ifstream in(ToPath(path), std::ios::binary);
+  if (!in) return std::nullopt;
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  if (size < 0 || static_cast<uint64_t>(size) > max_bytes) return std::nullopt;
+  std::string bytes(static_cast<size_t>(size), '\0');
+  in.seekg(0);
+  in.read(bytes.data(), size);
+  if (in.gcount() != size) return std::nullopt;
+  return bytes;
+}
+
+bool AnyFileMatches(const std::u16string& pattern) {
+  bool found = false;
+  ForEachMatch(pattern, [&](const fs::path&) {
+    found = true;
+    return false;
+  });
+  return found;
+}
+
+int DeleteMatching(const std::u16string& pattern) {
+  std::vector<fs::path> matches;
+  ForEachMatch(pattern, [&](const fs::path& path) {
+    matches.push_back(path);
+    return true;
+  });
+  int deleted = 0;
+  for (const fs::path& path : matches) {
+    std::error_code error;
+    if (fs::remove(path, error)) ++deleted;
+  }
+  return deleted;
+}
+
+bool CopyFileTo(const std::u16string& from, const std::u16string& to) {
+  std::error_code error;
+  fs::copy_file(ToPath(from), ToPath(to), fs::copy_options::overwrite_existing, error);
+  return !error;
+}
+
+bool MakeFolder(const std::u16string& path) {
+  std::error_code error;
+  return fs::create_directory(ToPath(path), error) && !error;
+}
+
+bool RemoveFolder(const std::u16string& path) {
+  std::error_code error;
+  const fs::path folder = ToPath(path);
+  if (!fs::is_directory(fs::symlink_status(folder, error))) return false;
+  return fs::remove(folder, error) && !error;  // fails on a folder that is not empty
+}
+
+bool RenameFolder(const std::u16string& from, const std::u16string& to) {
+  std::error_code error;
+  const fs::path source = ToPath(from), target = ToPath(to);
+  if (!fs::is_directory(fs::symlink_status(source, error))) return false;
+  if (fs::exists(fs::symlink_status(target, error))) return false;
+  fs::rename(source, target, error);
+  return !error;
+}
+
+bool FolderExists(const std::u16string& path) {
+  std::error_code error;
+  return fs::is_directory(ToPath(path), error);
+}
+
+bool ReplaceFile(const std::u16string& from, const std::u16string& to) {
+  std::error_code error;
+  fs::rename(ToPath(from), ToPath(to), error);
+  return !error;
+}
+
+bool RemoveFile(const std::u16string& path) {
+  std::error_code error;
+  fs::remove(ToPath(path), error);
+  return !error && !fs::exists(fs::symlink_status(ToPath(path), error));
+}
+
+bool WildcardMatch(std::u16string_view pattern, std::u16string_view name) {
+  // Greedy match with one backtrack point for the last "*".
+  size_t p = 0, n = 0, star = std::u16string_view::npos, resume = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == u'?' || pattern[p] == name[n])) {
+      ++p;
+      ++n;
+    } else if (p < pattern.size() && pattern[p] == u'*') {
+      star = p++;
+      resume = n;
+    } else if (star != std::u16string_view::npos) {
+      p = star + 1;
+      n = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == u'*') ++p;
+  return p == pattern.size();
+}
+
+}  // namespace engine

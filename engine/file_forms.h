@@ -1,0 +1,61 @@
+// The four ways the dictionary touches files, and the file-system operations it uses.
+// Every function opens, works and closes; no file stays open past the call. Paths are the
+// engine's UTF-16 strings, built by plain concatenation.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// A field read by ReadOneField may be at most this large; a larger one is a failure.
+inline constexpr uint64_t kMaxFieldBytes = 512ull << 20;
+
+// Read one field: leading spaces and line breaks are skipped; a field that opens with a
+// double quote runs to the next double quote (commas and line breaks included) or, with no
+// closing quote, to the end of the file; any other field ends at the first comma or line
+// break. Decoded from code page 936. A missing file or a file with no field: nullopt.
+std::optional<std::u16string> ReadOneField(const std::u16string& path);
+// The same over bytes already read (for the catalog search, which keeps bytes).
+std::optional<std::string_view> FieldBytes(std::string_view bytes);
+
+// Write quoted: creates or replaces the file with a double quote, the text, a double quote
+// and CR LF, in code page 936. False on any file error.
+bool WriteQuoted(const std::u16string& path, std::u16string_view text);
+
+// Print line: creates or replaces the file with the text and CR LF.
+bool PrintLine(const std::u16string& path, std::u16string_view text);
+// Read first line: the characters up to the first CR (or the end of the file).
+std::optional<std::u16string> ReadFirstLine(const std::u16string& path);
+
+// Read bytes: the n bytes that start at the 1-based byte position `position` (fewer when
+// the file ends sooner; none beyond its end), decoded. nullopt when the file cannot be
+// opened or the position is below 1.
+std::optional<std::u16string> ReadBytes(const std::u16string& path, int64_t position, size_t n);
+// The same, undecoded.
+std::optional<std::string> ReadRawBytes(const std::u16string& path, int64_t position, size_t n);
+// The whole file, undecoded; nullopt when it cannot be read or is larger than max_bytes.
+std::optional<std::string> ReadWholeFile(const std::u16string& path,
+                                         uint64_t max_bytes = kMaxFieldBytes);
+
+// Existence test: true when at least one ordinary file matches the path, whose last part may
+// hold the wildcards "*" and "?" ("*.*" matches every name, as on Windows); for a path ending in a separator, when that folder holds
+// at least one ordinary file.
+bool AnyFileMatches(const std::u16string& pattern);
+// Deletes every ordinary file that matches (wildcards allowed); folders are left alone.
+// Returns how many files were deleted.
+int DeleteMatching(const std::u16string& pattern);
+bool CopyFileTo(const std::u16string& from, const std::u16string& to);  // replaces `to`
+bool MakeFolder(const std::u16string& path);    // false when it exists or cannot be made
+bool RemoveFolder(const std::u16string& path);  // only an empty folder
+bool RenameFolder(const std::u16string& from, const std::u16string& to);  // `to` must not exist
+bool FolderExists(const std::u16string& path);
+// Replaces `to` with `from` in one step (both in the same folder).
+bool ReplaceFile(const std::u16string& from, const std::u16string& to);
+bool RemoveFile(const std::u16string& path);  // true when the file is gone afterwards
+
+// Wildcard match of a whole name: "*" any run, "?" any one character.
+bool WildcardMatch(std::u16string_view pattern, std::u16string_view name);
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+// Text rules: code page 936 on disk and UTF-16 in memory, the double-byte test, and fff,
+// which turns the view text into a lookup key or a name.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "host/host.h"
+
+namespace engine {
+
+inline constexpr std::u16string_view kLineBreak = u"\r\n";  // every line break written
+
+// Decodes code page 936 bytes (ICU "windows-936-2000"). Never fails: a lead byte that is
+// not followed by a trail byte, or is cut off at the end, becomes U+FFFD alone and the next
+// byte is decoded on its own.
+std::u16string DecodeGbk(std::string_view bytes);
+
+// Encodes to code page 936. Never fails: an unrepresentable character becomes "?", and
+// default-ignorable characters (U+200B, U+FEFF, variation selectors) are dropped.
+std::string EncodeGbk(std::u16string_view text);
+
+// The character's signed code page 936 code: b1*256+b2-65536 for a two-byte code, the byte
+// itself for a one-byte code ("?" for an unrepresentable character or a lone surrogate).
+int SignedCode(char16_t c);
+
+// The double-byte test: the signed code has a magnitude of at least 2048.
+bool IsDoubleByte(char16_t c);
+// A string passes when its first character passes; an empty string fails.
+bool IsDoubleByte(std::u16string_view text);
+
+// Ty2 computed over any text: its first 14 characters (never half a surrogate pair), with
+// leading and trailing spaces removed, then CR, LF, double quote, backslash and ":" removed.
+std::u16string NormalizeKey(std::u16string_view text);
+// Ty1 computed over any text: the first 14 characters with spaces around them removed.
+std::u16string TrimmedHead(std::u16string_view text);
+
+// fff: view text to lookup key (Ty2) and raw first 14 characters (Ty1).
+void fff(const host::Host& host, std::u16string& Ty2, std::u16string& Ty1);
+
+// A name from the view that the file system takes as one name inside its folder: not empty,
+// not "." or "..", and free of separators and NUL.
+bool IsSafeName(std::u16string_view name);
+
+}  // namespace engine

@@ -1,0 +1,120 @@
+#include "engine/text_rules.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/test_support.h"
+#include "host/fake_host.h"
+
+namespace engine {
+namespace {
+
+using testing::Utf8;
+
+struct DecodeCase {
+  const char* what;
+  std::string bytes;
+  std::u16string text;
+};
+
+TEST(CodePageTest, DecodesWithoutEverFailing) {
+  const DecodeCase cases[] = {
+      {"ASCII", "ab,\r\n", u"ab,\r\n"},
+      {"a hanzi", "\xD6\xD0", u"中"},
+      {"0x80 is the euro sign", "\x80", u"€"},
+      {"0xFF is private use", "\xFF", u"\uF8F5"},
+      {"a lead byte cut off at the end", "a\xD6", u"a\uFFFD"},
+      {"a lead byte before a non-trail byte", "\xD6 ", u"\uFFFD "},
+      {"a lead byte before CR LF keeps the line break", "\xD6\r\n", u"\uFFFD\r\n"},
+      {"the user-defined area maps to private use", "\xAA\xA1", u"\uE000"},
+      {"nothing", "", u""},
+  };
+  for (const DecodeCase& c : cases) EXPECT_EQ(DecodeGbk(c.bytes), c.text) << c.what;
+}
+
+TEST(CodePageTest, EncodesWithoutEverFailing) {
+  const DecodeCase cases[] = {
+      {"a hanzi and full-width comma", "\xD6\xD0\xA3\xAC", u"中，"},
+      {"the euro sign", "\x80", u"€"},
+      {"an unrepresentable character becomes ?", "a?b", u"a\U0001F600b"},
+      {"a lone surrogate becomes ?", "a?", u"a\xD800"},
+      {"zero-width space and BOM are dropped", "ab", u"a\u200B\uFEFFb"},
+      {"a variation selector is dropped", "\xD6\xD0", u"中\uFE0F"},
+  };
+  for (const DecodeCase& c : cases) EXPECT_EQ(EncodeGbk(c.text), c.bytes) << c.what;
+}
+
+TEST(CodePageTest, EveryTwoByteCodeRoundTrips) {
+  for (int lead = 0x81; lead <= 0xFE; ++lead) {
+    for (int trail = 0x40; trail <= 0xFE; ++trail) {
+      if (trail == 0x7F) continue;
+      const std::string bytes{static_cast<char>(lead), static_cast<char>(trail)};
+      const std::u16string text = DecodeGbk(bytes);
+      ASSERT_EQ(text.size(), 1u) << lead << " " << trail;
+      EXPECT_NE(text[0], u'\uFFFD') << lead << " " << trail;
+    }
+  }
+}
+
+TEST(DoubleByteTest, FollowsTheSignedCode) {
+  struct Case {
+    char16_t c;
+    bool passes;
+  } const cases[] = {
+      {u'中', true}, {u'，', true}, {u'a', false}, {u'1', false}, {u'€', false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsDoubleByte(c.c), c.passes) << Utf8({&c.c, 1});
+  EXPECT_EQ(SignedCode(u'中'), 0xD6D0 - 65536);
+  // GBK ideographs from 0xF840 up fail, although they are two-byte codes.
+  for (int lead = 0xF8; lead <= 0xFE; ++lead) {
+    const std::u16string c = DecodeGbk(std::string{static_cast<char>(lead), '\x40'});
+    ASSERT_EQ(c.size(), 1u);
+    EXPECT_EQ(SignedCode(c[0]), lead * 256 + 0x40 - 65536);
+    EXPECT_FALSE(IsDoubleByte(c)) << lead;
+  }
+  EXPECT_TRUE(IsDoubleByte(DecodeGbk("\xF7\xFE")));
+  EXPECT_FALSE(IsDoubleByte(std::u16string_view()));
+}
+
+struct FffCase {
+  const char* what;
+  std::u16string view;
+  std::u16string key;  // Ty2
+  std::u16string raw;  // Ty1
+};
+
+TEST(FffTest, TurnsViewTextIntoKey) {
+  const FffCase cases[] = {
+      {"a line break inside the first 14 joins the lines", u"新词\r\n解释", u"新词解释",
+       u"新词\r\n解释"},
+      {"only the first 14 characters count", u"一二三四五六七八九十一二三四五六",
+       u"一二三四五六七八九十一二三四", u"一二三四五六七八九十一二三四"},
+      {"spaces around are trimmed", u"  春风  ", u"春风", u"春风"},
+      {"ASCII colon, backslash and quote are removed", u"a:b\\c\"d", u"abcd", u"a:b\\c\"d"},
+      {"the full-width colon stays", u"甲：乙", u"甲：乙", u"甲：乙"},
+      {"the cut never keeps half a surrogate pair", u"一二三四五六七八九十一二三\U00020000",
+       u"一二三四五六七八九十一二三", u"一二三四五六七八九十一二三"},
+      {"spaces after the 14th character do not matter", u"春风            x", u"春风", u"春风"},
+      {"an empty view", u"", u"", u""},
+  };
+  for (const FffCase& c : cases) {
+    host::FakeHost host;
+    host.view = c.view;
+    std::u16string key, raw;
+    fff(host, key, raw);
+    EXPECT_EQ(key, c.key) << c.what;
+    EXPECT_EQ(raw, c.raw) << c.what;
+  }
+}
+
+TEST(SafeNameTest, RejectsNamesThatLeaveTheirFolder) {
+  EXPECT_TRUE(IsSafeName(u"春风"));
+  EXPECT_TRUE(IsSafeName(u"a.mul"));
+  EXPECT_TRUE(IsSafeName(u"..."));
+  for (std::u16string_view bad : {u"", u".", u"..", u"a/b", u"../x", u"/"}) {
+    EXPECT_FALSE(IsSafeName(bad)) << Utf8(bad);
+  }
+  EXPECT_FALSE(IsSafeName(std::u16string(u"a\0b", 3)));
+}
+
+}  // namespace
+}  // namespace engine

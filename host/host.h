@@ -1,0 +1,36 @@
+// What the engine and the window need of the toolkit and the shell: the view text,
+// message boxes, opening documents, starting programs and listing a folder's files.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace host {
+
+#ifdef _WIN32
+inline constexpr char16_t kSeparator = u'\\';  // the platform's folder separator
+#else
+inline constexpr char16_t kSeparator = u'/';  // the platform's folder separator
+#endif
+
+class Host {
+ public:
+  virtual ~Host() = default;
+  virtual std::u16string ViewText() const = 0;               // the text of Text1
+  virtual void SetViewText(std::u16string_view text) = 0;    // replaces the text of Text1
+  virtual void ShowMessage(std::u16string_view text) = 0;    // modal, titled "Zelora", OK only
+  virtual void OpenDocument(std::u16string_view target) = 0;  // a file or web address; never run
+  // Starts a program detached, without waiting; the arguments are never joined into one
+  // command string or passed through a shell. False when the program could not be started.
+  virtual bool Launch(const std::u16string& program,
+                      const std::vector<std::u16string>& arguments) = 0;
+  // The ordinary files of a folder (regular files whose names do not start with "."), in
+  // ascending code-point order of their names. A missing folder lists nothing.
+  virtual std::vector<std::u16string> FileList(const std::u16string& folder) const;
+  virtual char16_t Separator() const { return kSeparator; }
+};
+
+// The file list every host uses unless it has its own: ordinary files, code-point order.
+std::vector<std::u16string> ListOrdinaryFiles(const std::u16string& folder);
+
+}  // namespace host

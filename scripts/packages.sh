@@ -1,0 +1,21 @@
+# Installs Debian packages that are not installed yet (through sudo when not root).
+# Sourced by scripts/test and scripts/run.
+ensure_packages() {
+  local missing=()
+  local package
+  for package in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$package")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# What building and testing needs.
+BUILD_PACKAGES=(cmake make g++ pkg-config libicu-dev libgtest-dev libgmock-dev
+  qt6-base-dev libgl-dev libarchive-dev nlohmann-json3-dev clang libclang-rt-14-dev)
