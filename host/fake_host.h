@@ -13,6 +13,7 @@ class FakeHost : public Host {
   std::vector<std::u16string> messages;           // message boxes, in order
   std::vector<std::u16string> opened;             // documents opened, in order
   std::vector<std::vector<std::u16string>> launched;  // program then arguments, in order
+  std::vector<std::u16string> shown_folders;      // folders the folder list was set to
   bool launch_succeeds = true;                    // what Launch answers
 
   std::u16string ViewText() const override { return view; }
@@ -26,6 +27,7 @@ class FakeHost : public Host {
     launched.push_back(std::move(call));
     return launch_succeeds;
   }
+  void ShowFolder(const std::u16string& folder) override { shown_folders.push_back(folder); }
 };
 
 }  // namespace host

@@ -28,6 +28,9 @@ class Host {
   // ascending code-point order of their names. A missing folder lists nothing.
   virtual std::vector<std::u16string> FileList(const std::u16string& folder) const;
   virtual char16_t Separator() const { return kSeparator; }
+  // The folder list (Dir1) shows this folder and re-reads it from disk. Hosts without a
+  // folder list ignore it.
+  virtual void ShowFolder(const std::u16string& folder) { (void)folder; }
 };
 
 // The file list every host uses unless it has its own: ordinary files, code-point order.

@@ -1,0 +1,31 @@
+// Entry stores (".ddl") and their catalogs (".mul"). A store is code page 936 text:
+// "【结尾】" CR LF "【春风】吹面不寒。" CR LF "【结尾】" CR LF "【春雨】…". A catalog is an article
+// whose first line is its own file name, then for every entry CR LF "【headword】" and the
+// 1-based byte position of the headword's first byte in the store: "【春风】13".
+#pragma once
+#include <string>
+
+#include "engine/app_state.h"
+#include "host/host.h"
+
+namespace engine {
+
+inline constexpr std::u16string_view kEndMarker = u"【结尾】";  // ends every entry of a store
+inline constexpr std::u16string_view kStoreSuffix = u".ddl";    // entry store file names
+inline constexpr std::u16string_view kCatalogSuffix = u".mul";  // catalog file names
+inline constexpr size_t kEntryReadBytes = 5000;                 // one bounded read per lookup
+// Shown above every entry.
+inline constexpr std::u16string_view kGuideText =
+    u"双击左边【栏目】或者按回车键查询相关内容。\r\n\r\n也可以直接按【查找】命令查询。\r\n"
+    u"帮助按【F1】，数据混乱按【F9】。\r\n\r\n\r\n";
+
+// Duan1: finds a headword's entry through the catalogs. Walks the ".ddl" stores of the data
+// folder in file-list order; the first store whose catalog names "【comt】" ends the walk.
+// Writes the entry (or "") to xtag and state.EntryText and the guidance to state.GuideText;
+// Musj keeps the last catalog read with the sentinel "完" appended; the view holds that
+// catalog's text & CR LF on a hit, and is empty when no catalog names the word. A damaged
+// catalog gives an empty entry.
+void Duan1(AppState& state, host::Host& host, std::u16string& Musj, const std::u16string& comt,
+           std::u16string& xtag);
+
+}  // namespace engine
