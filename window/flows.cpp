@@ -1,0 +1,2 @@
+// (being written)
+#include "window/flows.h"
