@@ -53,6 +53,22 @@ void ProgramFolderTest::WriteArticle(std::u16string_view name, std::u16string_vi
   WriteGbk(DataPath(name), u"\"" + std::u16string(text) + u"\"\r\n");
 }
 
+void ProgramFolderTest::WriteStoreAndCatalog(
+    const std::u16string& stem,
+    const std::vector<std::pair<std::u16string, std::u16string>>& entries) const {
+  std::string store;
+  std::u16string catalog = stem + u".mul";
+  for (const auto& [headword, body] : entries) {
+    store += EncodeGbk(u"【结尾】\r\n【");
+    catalog += u"\r\n【" + headword + u"】";
+    for (char digit : std::to_string(store.size() + 1)) catalog.push_back(digit);
+    store += EncodeGbk(headword + u"】" + body + u"\r\n");
+  }
+  store += EncodeGbk(u"【结尾】\r\n");
+  WriteBytes(DataPath(stem + u".ddl"), store);
+  WriteArticle(stem + u".mul", catalog);
+}
+
 std::string ProgramFolderTest::ReadBytesOf(const std::u16string& path) const {
   std::ifstream in(host::ToPath(path), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});

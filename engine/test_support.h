@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/app_state.h"
 #include "host/fake_host.h"
@@ -27,6 +29,11 @@ class ProgramFolderTest : public ::testing::Test {
   void WriteBytes(const std::u16string& path, std::string_view bytes) const;
   // Writes an article (one quoted field) of the data folder.
   void WriteArticle(std::u16string_view name, std::u16string_view text) const;
+  // Writes the store stem & ".ddl" holding the entries (headword, body), each after an end
+  // marker and CR LF, and the catalog stem & ".mul" that the rebuild makes for it.
+  void WriteStoreAndCatalog(
+      const std::u16string& stem,
+      const std::vector<std::pair<std::u16string, std::u16string>>& entries) const;
   std::string ReadBytesOf(const std::u16string& path) const;  // "" when missing
   bool Exists(const std::u16string& path) const;
 
