@@ -1,1 +1,157 @@
+#include "window/flows.h"
+
 #include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "engine/entry_stores.h"
+#include "engine/test_support.h"
+#include "engine/text_rules.h"
+#include "window/publisher.h"
+
+namespace window {
+namespace {
+
+class FlowsTest : public engine::testing::ProgramFolderTest {
+ protected:
+  // The nine lists with only the «春» groups of the two-character lists filled.
+  void WriteSpringLists() {
+    WriteGbk(NotesPath(u"二字词汇"), u"\"春风 春雨 秋月 \"\r\n");
+    WriteGbk(NotesPath(u"二字韵词"), u"\"立春 新春 \"\r\n");
+    WriteGbk(NotesPath(u"三字韵词"), u"\"\"\r\n");
+    WriteGbk(NotesPath(u"四字韵词"), u"\"\"\r\n");
+  }
+  std::u16string Find(std::u16string search_box) {
+    RunFind(state_, host_, search_box);
+    EXPECT_TRUE(search_box.empty());
+    return host_.view;
+  }
+  std::u16string Select(const std::u16string& name) {
+    RunFolderSelection(state_, host_, state_.ProgramFolder + name);
+    return host_.view;
+  }
+  static constexpr std::u16string_view kSpring =
+      u"春：\r\n【组词部分】\r\n春风 春雨 \r\n【韵词部分】\r\n立春 新春 \r\n";
+};
+
+TEST_F(FlowsTest, FindCascadesFromArticleToEntryToComposition) {
+  WriteArticle(u"春晓", u"春眠不觉晓");
+  WriteStoreAndCatalog(u"词典", {{u"春风", u"吹面不寒。"}, {u"春雨", u"润物细无声。"}});
+  WriteSpringLists();
+  EXPECT_EQ(Find(u"春晓"), u"春眠不觉晓\r\n");
+  EXPECT_EQ(Find(u"春风"), std::u16string(engine::kGuideText) + u"【春风】吹面不寒。\r");
+  EXPECT_EQ(Find(u"春天"), kSpring) << "no article, no entry: the first character's words";
+  EXPECT_EQ(state_.Query, u"春天");
+  EXPECT_TRUE(host_.messages.empty());
+  EXPECT_TRUE(host_.opened.empty());
+}
+
+TEST_F(FlowsTest, FindWithAnEmptySearchBoxLooksUpTheView) {
+  WriteArticle(u"一二三四五六七八九十一二三四", u"长名");
+  host_.view = u"  一二三四五六七八九十一二三四五六\r\n其余";
+  EXPECT_EQ(Find(u""), u"长名\r\n");
+  host_.view = u"新\r\n词";  // the line break inside the first 14 characters vanishes
+  WriteArticle(u"新词", u"找到");
+  EXPECT_EQ(Find(u""), u"找到\r\n");
+}
+
+TEST_F(FlowsTest, FindWithNothingToLookUpSaysSoAndOpensTheSecondPage) {
+  host_.view = u"  \r\n";
+  EXPECT_EQ(Find(u""), u"  \r\n") << "the view stays";
+  EXPECT_EQ(host_.messages, std::vector<std::u16string>{std::u16string(kEmptyQuery)});
+  EXPECT_EQ(host_.opened, std::vector<std::u16string>{std::u16string(kSecondPage)});
+}
+
+TEST_F(FlowsTest, FindOfTheEndWordEmptiesTheView) {
+  WriteArticle(u"结尾", u"不应显示");
+  EXPECT_EQ(Find(u"结尾"), u"");
+}
+
+TEST_F(FlowsTest, FindShowsTheCatalogWhenTheEntryIsCutEmpty) {
+  // A catalog that names the word, with a number pointing at an end marker: the cut is
+  // empty, and the view keeps the catalog's text instead of a composition.
+  WriteStoreAndCatalog(u"词典", {{u"春风", u"吹面不寒。"}});
+  WriteArticle(u"词典.mul", u"词典.mul\r\n【春风】1");
+  WriteSpringLists();
+  EXPECT_EQ(Find(u"春风"), u"词典.mul\r\n【春风】1\r\n");
+}
+
+TEST_F(FlowsTest, FindNeverExpandsRhymeGroups) {
+  WriteStoreAndCatalog(u"韵部", {{u"东韵", u"平声上平一东：东同"}});
+  EXPECT_EQ(Find(u"东韵"), std::u16string(engine::kGuideText) + u"【东韵】平声上平一东：东同\r");
+}
+
+TEST_F(FlowsTest, LinkRuleOpensTheFirstLinkOfShortViewsOnly) {
+  struct Case {
+    const char* what;
+    std::u16string article;
+    std::vector<std::u16string> opened;
+  } const cases[] = {
+      {"a short article", u"见 http://example.org/a 与 http://example.org/b",
+       {u"http://example.org/a 与 http://example.org/b"}},
+      {"trailing blanks and the line break go", u"http://example.org/x \t\r\n", {u"http://example.org/x"}},
+      {"no link", u"没有链接", {}},
+      {"https is not a link here", u"https://example.org", {}},
+      // The view is the article and the CR LF that reading appends.
+      {"a 301-character view", std::u16string(281, u'字') + u"http://example.org", {}},
+      {"a 300-character view", std::u16string(280, u'字') + u"http://example.org",
+       {u"http://example.org"}},
+  };
+  for (const Case& c : cases) {
+    WriteArticle(u"链接", c.article);
+    host_.opened.clear();
+    Find(u"链接");
+    EXPECT_EQ(host_.opened, c.opened) << c.what;
+  }
+}
+
+TEST_F(FlowsTest, SelectingTheProgramFolderOrAboveIsRefused) {
+  for (std::u16string path : {state_.ProgramFolder.substr(0, state_.ProgramFolder.size() - 1),
+                              std::u16string(u"/")}) {
+    host_.shown_folders.clear();
+    RunFolderSelection(state_, host_, path);
+    EXPECT_EQ(host_.view, kInvalidSelection);
+    EXPECT_EQ(host_.shown_folders, std::vector<std::u16string>{state_.ProgramFolder});
+  }
+}
+
+TEST_F(FlowsTest, SelectingAFolderLooksUpItsName) {
+  WriteSpringLists();
+  WriteStoreAndCatalog(u"词典", {{u"春雨", u"润物细无声。"}});
+  EXPECT_EQ(Select(u"春风"), std::u16string(kFolderHeader) + u"\r\n" + std::u16string(kSpring));
+  EXPECT_EQ(state_.SelectedPath, state_.ProgramFolder + u"春风");
+  EXPECT_EQ(state_.ParentFolder, state_.ProgramFolder);
+  EXPECT_EQ(Select(u"主题/春雨"), std::u16string(engine::kGuideText) + u"【春雨】润物细无声。\r");
+  EXPECT_EQ(state_.ParentFolder, state_.ProgramFolder + u"主题/");
+  WriteArticle(u"春晓", u"春眠不觉晓");
+  EXPECT_EQ(Select(u"春晓"), u"春眠不觉晓\r\n") << "an article needs no header";
+}
+
+TEST_F(FlowsTest, SelectingARhymeGroupExpandsIt) {
+  WriteStoreAndCatalog(u"韵部", {{u"东韵", u"平声上平一东：东同"}});
+  WriteGbk(NotesPath(u"二字韵词"), u"\"春东 合同 \"\r\n");
+  WriteGbk(NotesPath(u"三字韵词"), u"\"大不同 \"\r\n");
+  WriteGbk(NotesPath(u"四字韵词"), u"\"\"\r\n");
+  EXPECT_EQ(Select(u"东韵"),
+            u"【东韵】平声上平一东：东同\r\r\n东：\r\n春东 \r\n同：\r\n合同 \r\n大不同 \r\n");
+}
+
+TEST_F(FlowsTest, AFolderLookupThatFailsOpensTheSecondPage) {
+  WriteStoreAndCatalog(u"韵部", {{u"东韵", u"平声上平一东：东同"}});
+  // No rhyme lists: the expansion cannot run.
+  host_.view = u"之前";
+  Select(u"东韵");
+  EXPECT_EQ(host_.opened, std::vector<std::u16string>{std::u16string(kSecondPage)});
+}
+
+TEST_F(FlowsTest, SelectingAFolderDeletesTheUnpackerCopy) {
+  WriteBytes(NotesPath(u"data.exe"), "MZ");
+  WriteGbk(NotesPath(u"二字词汇"), u"\"春风 \"");
+  Select(u"春风");
+  EXPECT_FALSE(Exists(NotesPath(u"data.exe")));
+  EXPECT_TRUE(Exists(NotesPath(u"二字词汇")));
+}
+
+}  // namespace
+}  // namespace window

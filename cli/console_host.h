@@ -1,0 +1,29 @@
+// The command-line host: the view is kept in memory and printed at the end; message boxes,
+// opened documents and started programs become lines on standard error as they happen.
+#pragma once
+#include <cstdio>
+#include <string>
+
+#include "host/host.h"
+
+namespace cli {
+
+// One line for standard error: CR, LF and backslash written as \r, \n and \\.
+std::string EscapeLine(std::u16string_view text);
+
+class ConsoleHost : public host::Host {
+ public:
+  explicit ConsoleHost(std::FILE* log) : log_(log) {}
+  std::u16string ViewText() const override { return view_; }
+  void SetViewText(std::u16string_view text) override { view_ = text; }
+  void ShowMessage(std::u16string_view text) override;
+  void OpenDocument(std::u16string_view target) override;
+  bool Launch(const std::u16string& program,
+              const std::vector<std::u16string>& arguments) override;
+
+ private:
+  std::FILE* log_;
+  std::u16string view_;
+};
+
+}  // namespace cli

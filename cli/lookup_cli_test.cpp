@@ -1,0 +1,115 @@
+// Runs the built zelora-lookup on a small program folder and checks its exact output.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/console_host.h"
+#include "engine/entry_stores.h"
+#include "engine/test_support.h"
+#include "host/path_text.h"
+#include "host/test_process.h"
+
+namespace cli {
+namespace {
+
+using Run = host::testing::ProcessResult;
+
+std::string Utf8(std::u16string_view text) { return engine::testing::Utf8(text); }
+
+class LookupCliTest : public engine::testing::ProgramFolderTest {
+ protected:
+  void SetUp() override {
+    ProgramFolderTest::SetUp();
+    WriteStoreAndCatalog(u"词典", {{u"春风", u"吹面不寒。"}});
+    WriteGbk(NotesPath(u"二字词汇"), u"\"春风 春雨 秋月 \"\r\n");
+    WriteGbk(NotesPath(u"二字韵词"), u"\"立春 \"\r\n");
+  }
+
+  Run Lookup(const std::vector<std::string>& args, const std::string& input = "") {
+    return host::testing::RunProcess(ZELORA_LOOKUP_BINARY, args, input);
+  }
+  std::string Folder() const { return root_.string(); }
+};
+
+TEST_F(LookupCliTest, EachCommandPrintsTheFinalView) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::u16string out;
+    std::string err;
+  } const cases[] = {
+      {"find an entry", {"find", "春风"}, std::u16string(engine::kGuideText) + u"【春风】吹面不寒。\r", ""},
+      {"find falls through to the composition", {"find", "春天"},
+       u"春：\r\n【组词部分】\r\n春风 春雨 \r\n【韵词部分】\r\n立春 \r\n", ""},
+      {"find nothing", {"find", " "}, u" ",
+       "message: 你查找的内容为空。\nopen: https://example.org/zelora/help\n"},
+      {"select a relative folder", {"select", "春天"},
+       u"词库查询结果：欲查下级项目可双击或回车！\r\n春：\r\n【组词部分】\r\n春风 春雨 \r\n"
+       u"【韵词部分】\r\n立春 \r\n", ""},
+      {"select the program folder itself", {"select", Folder()}, u"上述项目无效！", ""},
+      {"compose one character", {"compose", "秋"}, u"秋：\r\n【组词部分】\r\n秋月 \r\n", ""},
+      {"compose a letter", {"compose", "a"}, u"请输入中文。", ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"-C", Folder()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Run run = Lookup(args);
+    EXPECT_EQ(run.status, 0) << c.what;
+    EXPECT_EQ(run.out, Utf8(c.out)) << c.what;
+    EXPECT_EQ(run.err, c.err) << c.what;
+  }
+}
+
+TEST_F(LookupCliTest, SaveReadsTheViewFromStandardInput) {
+  Run run = Lookup({"-C", Folder(), "save"}, "新词\r\n解释,第二行\r\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "新词\r\n解释,第二行\r\n");
+  EXPECT_EQ(run.err, "");
+  run = Lookup({"-C", Folder(), "find", "新词"});
+  EXPECT_EQ(run.out, "新词\r\n解释,第二行\r\n\r\n");
+
+  run = Lookup({"-C", Folder(), "save"}, "【新词】\r\n");
+  EXPECT_EQ(run.err, "message: 数据已经存在不需修改！\n");
+}
+
+TEST_F(LookupCliTest, RebuildRewritesTheCatalogs) {
+  WriteArticle(u"词典.mul", u"词典.mul\r\n【乱码】99");
+  Run run = Lookup({"-C", Folder(), "rebuild"});
+  EXPECT_EQ(run.out, "词库文件修复完成。");
+  run = Lookup({"-C", Folder(), "find", "春风"});
+  EXPECT_EQ(run.out, Utf8(std::u16string(engine::kGuideText) + u"【春风】吹面不寒。\r"));
+}
+
+TEST_F(LookupCliTest, LinksAndLineBreaksAreEscapedOnStandardError) {
+  WriteArticle(u"链接", u"见 http://example.org/a\\b\r\n");
+  const Run run = Lookup({"-C", Folder(), "find", "链接"});
+  EXPECT_EQ(run.err, "open: http://example.org/a\\\\b\n");
+  EXPECT_EQ(EscapeLine(u"a\r\nb\\"), "a\\r\\nb\\\\");
+}
+
+TEST_F(LookupCliTest, WrongArgumentsAndMissingFolders) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+  } const cases[] = {
+      {{}, 2},
+      {{"find"}, 2},
+      {{"find", "a", "b"}, 2},
+      {{"rebuild", "x"}, 2},
+      {{"lookup", "x"}, 2},
+      {{"-C"}, 2},
+      {{"-C", "/no/such/folder", "find", "春"}, 1},
+      {{"--help"}, 0},
+  };
+  for (const Case& c : cases) {
+    const Run run = Lookup(c.args);
+    EXPECT_EQ(run.status, c.status) << ::testing::PrintToString(c.args);
+    if (c.status == 2) EXPECT_NE(run.err.find("usage: zelora-lookup"), std::string::npos);
+    if (c.status == 1) EXPECT_NE(run.err.find("/no/such/folder"), std::string::npos);
+    if (c.status == 0) EXPECT_NE(run.out.find("usage: zelora-lookup"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace cli

@@ -1,0 +1,118 @@
+// zelora-lookup: the dictionary's lookups from a terminal or a script. Runs the same flows
+// as the window over a program folder and prints the final view text.
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/console_host.h"
+#include "engine/app_state.h"
+#include "engine/articles.h"
+#include "engine/catalog_rebuild.h"
+#include "engine/word_lists.h"
+#include "host/path_text.h"
+#include "window/flows.h"
+
+namespace {
+
+constexpr char kUsage[] =
+    "usage: zelora-lookup [-C FOLDER] find TEXT | select PATH | compose CHAR | rebuild | save";
+
+constexpr char kHelp[] =
+    "\n"
+    "Runs one lookup of the dictionary in the program folder FOLDER (default: the current\n"
+    "folder) and prints the resulting view text, UTF-8, CR LF kept.\n"
+    "  find TEXT      look TEXT up as if typed into the search box\n"
+    "  select PATH    look up the folder PATH (absolute, or relative to FOLDER)\n"
+    "  compose CHAR   the composition and rhyme words of CHAR\n"
+    "  rebuild        rebuild every catalog from its entry store\n"
+    "  save           save the text read from standard input as an article\n"
+    "Message boxes, opened documents and started programs are reported on standard error\n"
+    "as 'message: TEXT', 'open: TEXT' and 'launch: PROGRAM ARG...'.\n";
+
+struct Request {
+  std::string folder = ".";
+  std::string command;
+  std::optional<std::string> argument;
+};
+
+// Parses the arguments; nullopt when they do not fit the usage.
+std::optional<Request> Parse(const std::vector<std::string>& args) {
+  Request request;
+  size_t i = 0;
+  if (i < args.size() && args[i] == "-C") {
+    if (i + 1 >= args.size()) return std::nullopt;
+    request.folder = args[i + 1];
+    i += 2;
+  }
+  if (i >= args.size()) return std::nullopt;
+  request.command = args[i++];
+  const bool takes_argument = request.command == "find" || request.command == "select" ||
+                              request.command == "compose";
+  const bool takes_none = request.command == "rebuild" || request.command == "save";
+  if (!takes_argument && !takes_none) return std::nullopt;
+  if (takes_argument) {
+    if (i >= args.size()) return std::nullopt;
+    request.argument = args[i++];
+  }
+  if (i != args.size()) return std::nullopt;
+  return request;
+}
+
+std::u16string FromArgument(const std::string& text) {
+  return host::FromUtf8(std::u8string(text.begin(), text.end()));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+    std::printf("%s\n%s", kUsage, kHelp);
+    return 0;
+  }
+  const std::optional<Request> request = Parse(args);
+  if (!request) {
+    std::fprintf(stderr, "%s\n", kUsage);
+    return 2;
+  }
+
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path folder_path(std::u8string(request->folder.begin(), request->folder.end()));
+  if (!fs::is_directory(folder_path, error)) {
+    std::fprintf(stderr, "zelora-lookup: %s: no such folder\n", request->folder.c_str());
+    return 1;
+  }
+  fs::path program_folder = fs::absolute(folder_path, error).lexically_normal();
+  std::u16string program = host::FromPath(program_folder);
+
+  engine::AppState state;
+  engine::SetProgramFolder(state, program);
+  cli::ConsoleHost console(stderr);
+
+  if (request->command == "find") {
+    std::u16string search_box = FromArgument(*request->argument);
+    window::RunFind(state, console, search_box);
+  } else if (request->command == "select") {
+    std::u16string path = FromArgument(*request->argument);
+    if (path.empty() || path[0] != host::kSeparator) path = state.ProgramFolder + path;
+    while (path.size() > 1 && path.back() == host::kSeparator) path.pop_back();
+    window::RunFolderSelection(state, console, path);
+  } else if (request->command == "compose") {
+    engine::ComposeWords(state, console, FromArgument(*request->argument));
+  } else if (request->command == "rebuild") {
+    engine::musj1(state, console, state.Catalog);
+  } else if (request->command == "save") {
+    std::string input;
+    char block[65536];
+    for (size_t n; (n = std::fread(block, 1, sizeof block, stdin)) > 0;) input.append(block, n);
+    console.SetViewText(FromArgument(input));
+    engine::SaveView(state, console);
+  }
+
+  const std::u8string view = host::ToUtf8(console.ViewText());
+  std::fwrite(view.data(), 1, view.size(), stdout);
+  return 0;
+}

@@ -1,0 +1,40 @@
+// The installer "qov.exe": fills the data folder "数据文件" beside it with the articles,
+// entry stores and catalogs appended to it, replacing the shipped files and leaving the
+// user's own articles alone, and makes the custom folder "自定义词典" when it is missing.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "installer/self_extract.h"
+
+int main(int argc, char** argv) {
+  namespace fs = std::filesystem;
+  if (argc > 1) {
+    std::fprintf(stderr, "usage: %s\n", argv[0]);
+    return 2;
+  }
+  const fs::path self = installer::OwnProgramFile(argv[0]);
+  const fs::path data_folder = self.parent_path() / fs::path(u8"数据文件");
+  const fs::path custom_folder = self.parent_path() / fs::path(u8"自定义词典");
+  std::vector<installer::PackedFile> files;
+  std::string error;
+  if (!installer::ReadAppendedArchive(self, files, error)) {
+    std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
+    return 1;
+  }
+  std::error_code folder_error;
+  fs::create_directories(data_folder, folder_error);
+  if (!folder_error) fs::create_directories(custom_folder, folder_error);
+  if (folder_error) {
+    std::fprintf(stderr, "%s: cannot make the folders: %s\n", argv[0],
+                 folder_error.message().c_str());
+    return 1;
+  }
+  if (!installer::ExtractInto(files, data_folder, /*overwrite=*/true, error)) {
+    std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
+    return 1;
+  }
+  std::printf("%zu files installed in %s\n", files.size(), data_folder.string().c_str());
+  return 0;
+}

@@ -1,0 +1,38 @@
+// Self-extracting programs: a program file with an archive appended, then a 16-byte trailer
+// (the archive's length as 8 little-endian bytes and the mark "ZELPACK1"). The installer and
+// the word-list unpacker are such programs; the packer writes them.
+#pragma once
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace installer {
+
+struct PackedFile {
+  std::string name;   // a single file name, UTF-8, no folders
+  std::string bytes;  // the file's content
+};
+
+// Writes `output`: the program `stub` followed by an xz-compressed tar archive of the files
+// and the trailer. False with a reason in `error` on failure.
+bool WriteSelfExtracting(const std::filesystem::path& stub, const std::vector<PackedFile>& files,
+                         const std::filesystem::path& output, std::string& error);
+
+// Reads the archive appended to `program` and returns its files. False with a reason in
+// `error` when there is no archive, it is damaged, or it holds anything but plain files
+// with single safe names.
+bool ReadAppendedArchive(const std::filesystem::path& program, std::vector<PackedFile>& files,
+                         std::string& error);
+
+// Writes every file into `folder`, each first under a temporary name and then renamed into
+// place, so a reader never sees half a file. Existing files are replaced only when
+// `overwrite` is set (otherwise they are kept). False with a reason on failure; temporary
+// files are removed.
+bool ExtractInto(const std::vector<PackedFile>& files, const std::filesystem::path& folder,
+                 bool overwrite, std::string& error);
+
+// The running program's own file.
+std::filesystem::path OwnProgramFile(const char* argv0);
+
+}  // namespace installer

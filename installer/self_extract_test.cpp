@@ -1,0 +1,130 @@
+#include "installer/self_extract.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "host/test_process.h"
+
+namespace installer {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SelfExtractTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::path(::testing::TempDir()) /
+            ("zelora_pack_" + std::to_string(std::random_device{}()));
+    fs::create_directories(root_ / "notes");
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  static std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  static void Write(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+  }
+  static fs::path U8(const char8_t* name) { return fs::path(name); }
+  std::vector<std::string> Names(const fs::path& folder) const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      const std::u8string name = entry.path().filename().u8string();
+      names.emplace_back(name.begin(), name.end());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path root_;
+  const std::vector<PackedFile> lists_ = {
+      {"二字词汇", "\"\xB4\xBA\xB7\xE7 \"\r\n"},
+      {"二字韵词", std::string("\0\x01\xFF binary", 10)},
+  };
+};
+
+TEST_F(SelfExtractTest, TheUnpackerWritesItsListsIntoItsOwnFolder) {
+  const fs::path unpacker = root_ / "notes" / "data.exe";
+  std::string error;
+  ASSERT_TRUE(WriteSelfExtracting(UNPACKER_BINARY, lists_, unpacker, error)) << error;
+  const auto run = host::testing::RunProcess(unpacker.string(), {"-A", "-Y"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Read(root_ / "notes" / U8(u8"二字词汇")), lists_[0].bytes);
+  EXPECT_EQ(Read(root_ / "notes" / U8(u8"二字韵词")), lists_[1].bytes);
+  EXPECT_EQ(Names(root_ / "notes"),
+            (std::vector<std::string>{"data.exe", "二字词汇", "二字韵词"}))
+      << "no temporary file is left";
+
+  // Without -Y an existing list is kept.
+  Write(root_ / "notes" / U8(u8"二字词汇"), "mine");
+  EXPECT_EQ(host::testing::RunProcess(unpacker.string(), {"-A"}).status, 0);
+  EXPECT_EQ(Read(root_ / "notes" / U8(u8"二字词汇")), "mine");
+  EXPECT_EQ(host::testing::RunProcess(unpacker.string(), {"-Z"}).status, 2);
+}
+
+TEST_F(SelfExtractTest, ADamagedOrMissingArchiveWritesNothing) {
+  const fs::path unpacker = root_ / "notes" / "data.exe";
+  std::string error;
+  ASSERT_TRUE(WriteSelfExtracting(UNPACKER_BINARY, lists_, unpacker, error)) << error;
+  const std::string good = Read(unpacker);
+  const size_t program_size = fs::file_size(UNPACKER_BINARY);
+
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  std::string flipped = good;
+  for (size_t i = program_size + 40; i < good.size() - 40; i += 7) flipped[i] ^= 0x5A;
+  std::string cut = good.substr(0, program_size + (good.size() - program_size) / 2) +
+                    good.substr(good.size() - 16);
+  std::string long_length = good;
+  long_length[good.size() - 10] = '\x7F';  // the length now points before the file
+  const Case cases[] = {
+      {"damaged bytes", flipped},
+      {"a cut archive", cut},
+      {"a wrong length", long_length},
+      {"no archive at all", Read(UNPACKER_BINARY)},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(root_ / "notes");
+    fs::create_directories(root_ / "notes");
+    Write(unpacker, c.bytes);
+    fs::permissions(unpacker, fs::perms::owner_all);
+    const auto run = host::testing::RunProcess(unpacker.string(), {"-A", "-Y"});
+    EXPECT_NE(run.status, 0) << c.what;
+    EXPECT_NE(run.err.find("data.exe: "), std::string::npos) << c.what << ": " << run.err;
+    EXPECT_EQ(Names(root_ / "notes"), std::vector<std::string>{"data.exe"}) << c.what;
+  }
+}
+
+TEST_F(SelfExtractTest, TheInstallerFillsTheDataFolderAndKeepsTheUsersArticles) {
+  const fs::path installer = root_ / "qov.exe";
+  const std::vector<PackedFile> data = {{"编写说明", "\"help\"\r\n"}, {"a.ddl", "store"}};
+  std::string error;
+  ASSERT_TRUE(WriteSelfExtracting(INSTALLER_BINARY, data, installer, error)) << error;
+  ASSERT_EQ(host::testing::RunProcess(installer.string(), {}).status, 0);
+  const fs::path data_folder = root_ / U8(u8"数据文件");
+  EXPECT_EQ(Read(data_folder / U8(u8"编写说明")), "\"help\"\r\n");
+  EXPECT_TRUE(fs::is_directory(root_ / U8(u8"自定义词典")));
+
+  Write(data_folder / "a.ddl", "changed");
+  Write(data_folder / U8(u8"我的文章"), "\"mine\"\r\n");
+  ASSERT_EQ(host::testing::RunProcess(installer.string(), {}).status, 0);
+  EXPECT_EQ(Read(data_folder / "a.ddl"), "store") << "shipped files are replaced";
+  EXPECT_EQ(Read(data_folder / U8(u8"我的文章")), "\"mine\"\r\n") << "the user's are kept";
+}
+
+TEST_F(SelfExtractTest, OnlySingleFileNamesArePacked) {
+  std::string error;
+  for (const char* name : {"../x", "a/b", "", ".."}) {
+    EXPECT_FALSE(WriteSelfExtracting(UNPACKER_BINARY, {{name, "x"}}, root_ / "out", error))
+        << name;
+  }
+}
+
+}  // namespace
+}  // namespace installer
