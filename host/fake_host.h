@@ -15,6 +15,13 @@ class FakeHost : public Host {
   std::vector<std::vector<std::u16string>> launched;  // program then arguments, in order
   std::vector<std::u16string> shown_folders;      // folders the folder list was set to
   bool launch_succeeds = true;                    // what Launch answers
+  std::u16string selected_folder;                 // what SelectedFolder answers
+  std::vector<std::u16string> browsed;            // folders the file browser was opened on
+  int windows_shown = 0;                          // ShowWindow calls
+  int windows_closed = 0;                         // CloseWindow calls
+  int programs_ended = 0;                         // EndProgram calls
+  std::vector<std::u16string> focused;            // u"Text1" / u"Dir1", in order
+  bool banner_shown = true;                       // the banner is designed into Image1
 
   std::u16string ViewText() const override { return view; }
   void SetViewText(std::u16string_view text) override { view = text; }
@@ -27,7 +34,22 @@ class FakeHost : public Host {
     launched.push_back(std::move(call));
     return launch_succeeds;
   }
-  void ShowFolder(const std::u16string& folder) override { shown_folders.push_back(folder); }
+  // Like a folder list, showing a folder selects it: its path without a trailing separator.
+  void ShowFolder(const std::u16string& folder) override {
+    shown_folders.push_back(folder);
+    selected_folder = folder;
+    while (selected_folder.size() > 1 && selected_folder.back() == Separator()) {
+      selected_folder.pop_back();
+    }
+  }
+  std::u16string SelectedFolder() const override { return selected_folder; }
+  void OpenFileBrowser(const std::u16string& folder) override { browsed.push_back(folder); }
+  void ShowWindow() override { ++windows_shown; }
+  void CloseWindow() override { ++windows_closed; }
+  void EndProgram() override { ++programs_ended; }
+  void FocusView() override { focused.push_back(u"Text1"); }
+  void FocusFolderList() override { focused.push_back(u"Dir1"); }
+  void ShowBanner(bool shown) override { banner_shown = shown; }
 };
 
 }  // namespace host

@@ -31,6 +31,22 @@ class Host {
   // The folder list (Dir1) shows this folder and re-reads it from disk. Hosts without a
   // folder list ignore it.
   virtual void ShowFolder(const std::u16string& folder) { (void)folder; }
+  // The full path of the folder list's selected entry, without a trailing separator (a root
+  // keeps its own); the current folder itself when no other entry is selected. Hosts without
+  // a folder list answer "".
+  virtual std::u16string SelectedFolder() const { return {}; }
+  // Opens the desktop's file browser on a folder ("" opens it at its own default place);
+  // detached, never through a shell.
+  virtual void OpenFileBrowser(const std::u16string& folder) { (void)folder; }
+
+  // The window. Hosts without one ignore these.
+  virtual void ShowWindow() {}                   // shows the window, centred on the screen
+  virtual void CloseWindow() {}                  // closes the window; its shut-down runs
+  virtual void EndProgram() {}                   // ends at once, without the shut-down
+  virtual void FocusView() {}                    // the view (Text1) takes the input focus
+  virtual void FocusFolderList() {}              // the folder list (Dir1) takes the input focus
+  // Image1 shows the banner picture (true), or is empty while Picture2 holds it (false).
+  virtual void ShowBanner(bool shown) { (void)shown; }
 };
 
 // The file list every host uses unless it has its own: ordinary files, code-point order.
