@@ -10,10 +10,15 @@ namespace engine {
 
 inline constexpr size_t kRhymeHeadingLength = 11;  // characters skipped before the expansion
 
-// siren: expands a rhyme-group entry, character by character. Reads state.EntryText and the
-// three rhyme lists of the folder Citag; writes the view, GuideText, RhymeText, RhymeHits and
-// sets CompositionHits to 0. hi, hk, Htag and xtag are the caller's working variables;
-// X1tag is not used. Returns false, having shown nothing, when a rhyme list cannot be read.
+// siren: expands a rhyme-group entry, character by character. GuideText becomes EntryText and
+// CR LF, then one block for every character of EntryText past its 11th that passes the
+// double-byte test (full-width punctuation included; ASCII and line breaks are passed over):
+// the character, "：", CR LF and a line per rhyme list of the folder Citag that holds words
+// ending in it. The view becomes GuideText; RhymeText keeps the last block, RhymeHits counts
+// the lines, CompositionHits is set to 0. comt failing the double-byte test, or "Ｏ": the view
+// becomes "请输入中文。". The three rhyme lists are read once per call; when one cannot be
+// read, returns false and leaves the view as it stood. hi, hk and xtag are working variables
+// (left at 0, 0 and the last search's run); Htag and X1tag are not used.
 bool siren(AppState& state, host::Host& host, int& hi, int& hk, std::u16string& Htag,
            const std::u16string& comt, std::u16string& xtag, std::u16string& X1tag,
            const std::u16string& Citag);

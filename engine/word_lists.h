@@ -4,7 +4,9 @@
 // "二字词汇" = «秋月 春风 春雨 春光 冬雪 » has hk 3, hi 0; its «春» group is «春风 春雨 春光 ».
 #pragma once
 #include <array>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "engine/app_state.h"
 #include "host/host.h"
@@ -33,19 +35,32 @@ inline constexpr std::array<WordList, 9> kWordLists = {{
     {u"三字韵词", 2, 4},
     {u"四字韵词", 3, 5},
 }};
+inline constexpr size_t kCompositionLists = 6;  // the first six lists; the rest are rhyme lists
 
-// htd3: the same group search over a list already loaded. Writes the first run of records
-// whose key is comt to xtag ("" when none); sets hi and hk to 0. X1tag and Citag are not used.
+// The group search over a list text, positions 1-based: the record starts s = 1, 1 + hk,
+// 1 + 2·hk, … are tried in turn until character hi + s equals comt; from there records are
+// taken whole (a short last record as it stands) while the next record's key, character
+// hi + s + hk, is comt again. Only this first run is returned. "" when no key matches, when
+// comt is not exactly one character, or when hk <= 0, hi < 0 or hi >= hk.
+std::u16string GroupSearch(std::u16string_view text, int hi, int hk, std::u16string_view comt);
+
+// htd3: the same group search over a list already loaded. Writes GroupSearch's run over Htag
+// to xtag ("" when none); sets hi and hk to 0. X1tag and Citag are not used.
 void htd3(int& hi, int& hk, const std::u16string& Htag, const std::u16string& comt,
           std::u16string& xtag, std::u16string& X1tag, std::u16string& Citag);
 
-// FindGroup: group search in a word-list file of the notes folder. Returns the first run
-// ("" when none or when the list cannot be read); sets hi and hk to 0.
+// FindGroup: group search in a word-list file of the notes folder, read with ReadField.
+// Returns GroupSearch's run ("" when none or when the list cannot be read); sets hi and hk
+// to 0.
 std::u16string FindGroup(AppState& state, int& hi, int& hk, const std::u16string& list_name,
                          const std::u16string& comt);
 
-// ComposeWords: composition and rhyme words for one character. Writes the view, EntryText,
-// RhymeText, CompositionHits and RhymeHits.
+// ComposeWords: composition and rhyme words for one character. The view becomes comt, "：",
+// CR LF, then "【组词部分】" CR LF and a line per composition list with a hit (kept in
+// EntryText), then "【韵词部分】" CR LF and a line per rhyme list with a hit (kept in
+// RhymeText); CompositionHits and RhymeHits count those lists. A list without a hit, or one
+// that cannot be read, adds nothing. comt failing the double-byte test, or "Ｏ": the view
+// becomes "请输入中文。" and nothing is searched.
 void ComposeWords(AppState& state, host::Host& host, const std::u16string& comt);
 
 }  // namespace engine
