@@ -60,7 +60,11 @@ bool SaveView(AppState& state, host::Host& host) {
     host.ShowMessage(kSaveFailed);
     return false;
   }
-  const std::u16string name = NormalizeKey(*first_line);
+  return SaveTextAs(state, host, NormalizeKey(*first_line), text);
+}
+
+bool SaveTextAs(AppState& state, host::Host& host, const std::u16string& name,
+                std::u16string_view text) {
   if ((!name.empty() && name[0] == u'【') || (name.size() > 1 && name[1] == u'：')) {
     host.ShowMessage(kAlreadyThere);
     return false;
@@ -70,7 +74,7 @@ bool SaveView(AppState& state, host::Host& host) {
     return false;
   }
   // The quoted format ends a field at the first double quote: such text would come back cut.
-  if (text.find(u'"') != std::u16string::npos) {
+  if (text.find(u'"') != std::u16string_view::npos) {
     host.ShowMessage(kNoDoubleQuote);
     return false;
   }

@@ -30,6 +30,12 @@ std::optional<std::u16string> ReadArticle(AppState& state, host::Host& host,
 // article is replaced in one step, so a failed save leaves the old one whole. True when saved.
 bool SaveView(AppState& state, host::Host& host);
 
+// SaveView with the name given by the caller instead of taken from the first line: stores
+// `text` as the article `name` after the same refusals (tested on that name and text), with
+// the same messages. The catalog rebuild saves each catalog under the name the lookup reads.
+bool SaveTextAs(AppState& state, host::Host& host, const std::u16string& name,
+                std::u16string_view text);
+
 // Stores text as the article `name` of the data folder in one step (temporary file, then a
 // rename over the target). Shows "保存失败！" and returns false on any failure, including a
 // name that is not a safe single name. No other refusal is applied.

@@ -1,1 +1,110 @@
-// (being written)
+// The catalog rebuild. Each store is read in large blocks and its end markers are found in
+// the bytes, at every byte offset, aligned with the characters or not. The catalog line of a
+// marker comes from the 30 bytes that start at it, decoded on their own: the marker's four
+// characters are exactly its eight bytes (no other bytes decode to them), so what follows
+// them is the decoding of the 22 bytes after the marker.
+#include "engine/catalog_rebuild.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/articles.h"
+#include "engine/entry_stores.h"
+#include "engine/text_rules.h"
+#include "host/path_text.h"
+
+namespace engine {
+namespace {
+
+constexpr size_t kWindowBytes = 30;      // decoded at every byte position of a store
+constexpr size_t kTakenCharacters = 25;  // taken from the window's 5th character on
+constexpr int64_t kHeadwordOffset = 12;  // end marker, CR LF and "【" stand before a headword
+constexpr size_t kBlockBytes = size_t{1} << 20;  // a store is read this much at a time
+
+// Appends the catalog line of the end marker at the 1-based byte position `position`: the
+// characters after the marker, one at a time, up to and including the first "】", which is
+// followed by the headword's byte position. Characters taken stay when no "】" comes.
+void AppendCatalogLine(std::u16string& catalog, std::string_view after_marker, int64_t position) {
+  const std::u16string characters = DecodeGbk(after_marker);
+  const size_t taken = std::min(characters.size(), kTakenCharacters);
+  for (size_t i = 0; i < taken; ++i) {
+    catalog.push_back(characters[i]);
+    if (characters[i] == u'】') {
+      for (char digit : std::to_string(position + kHeadwordOffset)) catalog.push_back(digit);
+      return;
+    }
+  }
+}
+
+// The catalog text of one store, without its name line. nullopt when the store cannot be
+// opened or read to its end.
+std::optional<std::u16string> BuildCatalog(const std::u16string& store_path) {
+  std::ifstream in(host::ToPath(store_path), std::ios::binary);
+  if (!in) return std::nullopt;
+  static const std::string marker = EncodeGbk(kEndMarker);
+  const std::boyer_moore_horspool_searcher searcher(marker.begin(), marker.end());
+
+  std::u16string catalog;
+  std::string block;       // store bytes from `block_start` on
+  int64_t block_start = 0;  // 0-based offset in the store of block[0]
+  bool at_end = false;
+  while (!at_end) {
+    const size_t kept = block.size();
+    block.resize(kept + kBlockBytes);
+    in.read(block.data() + kept, static_cast<std::streamsize>(kBlockBytes));
+    block.resize(kept + static_cast<size_t>(in.gcount()));
+    if (in.bad()) return std::nullopt;
+    at_end = in.eof();
+    // A marker is looked at only once its whole window is in the block (or the store ends),
+    // so the last bytes wait for the next block.
+    const size_t searched_up_to =
+        at_end ? block.size() : block.size() - std::min(block.size(), kWindowBytes - 1);
+    auto from = block.cbegin();
+    while (true) {
+      const auto found = std::search(from, block.cend(), searcher);
+      const size_t offset = static_cast<size_t>(found - block.cbegin());
+      if (found == block.cend() || offset >= searched_up_to) break;
+      const size_t after = offset + marker.size();
+      const std::string_view window_rest =
+          std::string_view(block).substr(after, kWindowBytes - marker.size());
+      AppendCatalogLine(catalog, window_rest, block_start + static_cast<int64_t>(offset) + 1);
+      from = found + static_cast<std::ptrdiff_t>(marker.size());  // markers never overlap
+    }
+    block.erase(0, searched_up_to);
+    block_start += static_cast<int64_t>(searched_up_to);
+  }
+  return catalog;
+}
+
+bool EndsWith(std::u16string_view text, std::u16string_view suffix) {
+  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+}  // namespace
+
+void musj1(AppState& state, host::Host& host, std::u16string& Musj) {
+  const std::u16string folder = DataFolder(state);
+  for (const std::u16string& name : host.FileList(folder)) {
+    if (!EndsWith(name, kStoreSuffix)) continue;
+    state.EntryText.clear();
+    state.CompositionHits = 0;
+    state.RhymeHits = 0;
+    std::optional<std::u16string> catalog = BuildCatalog(folder + name);
+    if (!catalog) continue;  // gone since the listing, or unreadable
+    // The catalog goes under the name the lookup reads, stem & ".mul", even when that name is
+    // longer than the 14 characters of a name taken from the view's first line.
+    const std::u16string catalog_name =
+        name.substr(0, name.size() - kStoreSuffix.size()) + std::u16string(kCatalogSuffix);
+    const std::u16string saved = catalog_name + *catalog;
+    Musj = std::move(*catalog);
+    SaveTextAs(state, host, catalog_name, saved);
+  }
+  host.SetViewText(kRebuildDone);
+}
+
+}  // namespace engine

@@ -1,1 +1,239 @@
+#include "engine/catalog_rebuild.h"
+
 #include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/articles.h"
+#include "engine/entry_stores.h"
+#include "engine/file_forms.h"
+#include "engine/test_support.h"
+#include "engine/text_rules.h"
+#include "host/path_text.h"
+
+namespace engine {
+namespace {
+
+using testing::Utf8;
+
+const std::string kMarker = "\xA1\xBE\xBD\xE1\xCE\xB2\xA1\xBF";  // «【结尾】» in code page 936
+
+// The rebuild as its rule states it, one 30-byte window decoded at every byte position.
+// Only a window whose first byte is A1 can begin with "【", so only those are decoded.
+std::u16string ReferenceCatalog(std::string_view store) {
+  std::u16string catalog;
+  for (size_t p = 1; p <= store.size(); ++p) {
+    if (store[p - 1] != '\xA1') continue;
+    const std::u16string window = DecodeGbk(store.substr(p - 1, 30));
+    if (window.substr(0, 4) != kEndMarker) continue;
+    for (size_t i = 4; i < window.size() && i < 4 + 25; ++i) {
+      catalog.push_back(window[i]);
+      if (window[i] == u'】') {
+        for (char digit : std::to_string(p + 12)) catalog.push_back(digit);
+        break;
+      }
+    }
+  }
+  return catalog;
+}
+
+class CatalogRebuildTest : public testing::ProgramFolderTest {
+ protected:
+  void Rebuild() {
+    host_.view = u"旧的视图";
+    musj1(state_, host_, state_.Catalog);
+    EXPECT_EQ(host_.view, kRebuildDone);
+    EXPECT_FALSE(Exists(DataPath(u"temp"))) << "no scratch file is left";
+  }
+  // The text of a catalog file as the lookup reads it; nullopt when there is none.
+  std::optional<std::u16string> CatalogText(std::u16string_view stem) {
+    return ReadOneField(DataPath(std::u16string(stem) + u".mul"));
+  }
+  std::u16string EntryOf(std::u16string_view word) {
+    std::u16string entry;
+    Duan1(state_, host_, state_.Catalog, std::u16string(word), entry);
+    return entry;
+  }
+};
+
+TEST_F(CatalogRebuildTest, CatalogsAStoreAndTheLookupUsesIt) {
+  WriteGbk(DataPath(u"a.ddl"),
+           u"【结尾】\r\n【春风】吹面不寒。\r\n【结尾】\r\n【春雨】润物细无声。\r\n【结尾】\r\n");
+  WriteArticle(u"a.mul", u"a.mul\r\n【旧的】99");
+  Rebuild();
+  // The store's last end marker is followed by CR LF only: they stay in the catalog.
+  const std::u16string catalog = u"\r\n【春风】13\r\n【春雨】43\r\n";
+  EXPECT_EQ(ReadBytesOf(DataPath(u"a.mul")), EncodeGbk(u"\"a.mul" + catalog + u"\"\r\n"));
+  EXPECT_EQ(state_.Catalog, catalog) << "Musj holds the catalog without its name line";
+  EXPECT_TRUE(host_.messages.empty());
+  EXPECT_EQ(EntryOf(u"春风"), u"【春风】吹面不寒。\r");
+  EXPECT_EQ(EntryOf(u"春雨"), u"【春雨】润物细无声。\r");
+}
+
+TEST_F(CatalogRebuildTest, EachEndMarkerGivesTheCharactersAfterIt) {
+  const std::string cr_lf_bracket = "\r\n\xA1\xBE";
+  struct Case {
+    const char* what;
+    std::string store;
+    std::u16string catalog;
+  } const cases[] = {
+      {"a marker at an odd byte", "x" + kMarker + EncodeGbk(u"\r\n【春风】"), u"\r\n【春风】14"},
+      {"a marker inside the bytes of other characters",  // B0 A1 is «啊» when read in line
+       EncodeGbk(u"啊") + "\xB0" + kMarker + EncodeGbk(u"\r\n【春风】"), u"\r\n【春风】16"},
+      {"a headword of eight characters fits the window",
+       kMarker + EncodeGbk(u"\r\n【一二三四五六七八】"), u"\r\n【一二三四五六七八】13"},
+      {"a longer headword has neither bracket nor number",
+       kMarker + EncodeGbk(u"\r\n【一二三四五六七八九】正文"), u"\r\n【一二三四五六七八九"},
+      {"the window cuts the closing bracket in half",
+       kMarker + EncodeGbk(u"\r\n【a一二三四五六七八】"), u"\r\n【a一二三四五六七八\uFFFD"},
+      {"bytes after the marker are taken as they decode",
+       kMarker + "abcdefghijklmnopqrstuvwxyz", u"abcdefghijklmnopqrstuv"},
+      {"the number is the marker's position plus 12 whatever follows",
+       kMarker + EncodeGbk(u"【春风】"), u"【春风】13"},
+      {"a marker right after a marker", kMarker + kMarker + EncodeGbk(u"\r\n【春风】"),
+       u"【结尾】13\r\n【春风】21"},
+      {"a marker at the end of the store", EncodeGbk(u"正文") + kMarker, u""},
+      {"a marker cut off at the end", EncodeGbk(u"正文") + kMarker.substr(0, 7), u""},
+      {"no marker at all", EncodeGbk(u"【春风】吹面不寒。\r\n"), u""},
+      {"an empty store", "", u""},
+  };
+  for (const Case& c : cases) {
+    WriteBytes(DataPath(u"a.ddl"), c.store);
+    Rebuild();
+    EXPECT_EQ(state_.Catalog, c.catalog) << c.what;
+    EXPECT_EQ(state_.Catalog, ReferenceCatalog(c.store)) << c.what;
+    // The file holds the catalog in code page 936: a U+FFFD of a cut character becomes "?".
+    EXPECT_EQ(CatalogText(u"a"), DecodeGbk(EncodeGbk(u"a.mul" + c.catalog))) << c.what;
+  }
+  EXPECT_TRUE(host_.messages.empty());
+}
+
+// The store is read in blocks of 1 MiB: markers stand at every offset around the ends of
+// the first two blocks, so that a window is split there at every one of its bytes. One store
+// ends exactly at a block's end, with an entry cut short.
+TEST_F(CatalogRebuildTest, MarkersAcrossBlockBoundaries) {
+  constexpr size_t kBlock = size_t{1} << 20;
+  const std::string entry = kMarker + EncodeGbk(u"\r\n【春风】");
+  std::mt19937 random(7);
+  for (size_t shift = 0; shift < 8; ++shift) {
+    std::string store(2 * kBlock + (shift == 0 ? 0 : 100), '\0');
+    for (char& byte : store) byte = static_cast<char>(random() % 256);
+    for (size_t boundary : {kBlock, 2 * kBlock}) {
+      for (size_t at = boundary - 40 + shift; at + kMarker.size() <= std::min(boundary + 8, store.size());
+           at += kMarker.size()) {
+        store.replace(at, kMarker.size(), kMarker);
+      }
+    }
+    store.replace(kBlock / 2, entry.size(), entry);
+    store.replace(store.size() - 12, 12, entry.substr(0, 12));
+    WriteBytes(DataPath(u"a.ddl"), store);
+    Rebuild();
+    const std::u16string reference = ReferenceCatalog(store);
+    EXPECT_EQ(state_.Catalog, reference) << shift;
+    EXPECT_NE(reference.find(u"\r\n【春风】"), std::u16string::npos) << shift;
+  }
+}
+
+TEST_F(CatalogRebuildTest, EveryStoreInFileListOrderAndOnlyExactDdl) {
+  WriteStoreAndCatalog(u"b", {{u"秋月", u"乙库"}});
+  WriteStoreAndCatalog(u"a", {{u"春风", u"甲库"}});
+  WriteGbk(DataPath(u"C.DDL"), u"【结尾】\r\n【夏雨】大写\r\n【结尾】\r\n");
+  WriteGbk(DataPath(u"d.Ddl"), u"【结尾】\r\n【冬雪】混写\r\n【结尾】\r\n");
+  WriteGbk(DataPath(u"e.ddl.bak"), u"【结尾】\r\n【冬雪】备份\r\n【结尾】\r\n");
+  ASSERT_TRUE(RemoveFile(DataPath(u"b.mul")));
+  state_.EntryText = u"旧的条目";
+  state_.CompositionHits = 2;
+  state_.RhymeHits = 3;
+  Rebuild();
+  EXPECT_EQ(CatalogText(u"a"), u"a.mul\r\n【春风】13\r\n");
+  EXPECT_EQ(CatalogText(u"b"), u"b.mul\r\n【秋月】13\r\n");
+  EXPECT_EQ(state_.Catalog, u"\r\n【秋月】13\r\n") << "Musj ends with the last store's catalog";
+  EXPECT_EQ(state_.EntryText, u"");
+  EXPECT_EQ(state_.CompositionHits, 0);
+  EXPECT_EQ(state_.RhymeHits, 0);
+  for (std::u16string_view other : {u"C", u"d", u"e.ddl", u"C.DDL", u"d.Ddl"}) {
+    EXPECT_FALSE(Exists(DataPath(std::u16string(other) + u".mul"))) << Utf8(other);
+  }
+  EXPECT_TRUE(host_.messages.empty());
+}
+
+TEST_F(CatalogRebuildTest, WithoutStoresOnlyTheViewChanges) {
+  WriteArticle(u"春风", u"一篇文章");
+  state_.Catalog = u"上次的目录";
+  Rebuild();
+  EXPECT_EQ(state_.Catalog, u"上次的目录");
+  EXPECT_EQ(host::ListOrdinaryFiles(DataFolder(state_)), std::vector<std::u16string>{u"春风"});
+}
+
+TEST_F(CatalogRebuildTest, ALongStemKeepsItsWholeCatalogName) {
+  const std::u16string stem = u"一二三四五六七八九十一";  // the name line has 15 characters
+  WriteStoreAndCatalog(stem, {{u"春风", u"吹面不寒。"}});
+  ASSERT_TRUE(RemoveFile(DataPath(stem + u".mul")));
+  Rebuild();
+  EXPECT_EQ(CatalogText(stem), stem + u".mul\r\n【春风】13\r\n");
+  EXPECT_EQ(host::ListOrdinaryFiles(DataFolder(state_)),
+            (std::vector<std::u16string>{stem + u".ddl", stem + u".mul"}))
+      << "nothing is saved under the first 14 characters of the name line";
+  EXPECT_EQ(EntryOf(u"春风"), u"【春风】吹面不寒。\r");
+}
+
+TEST_F(CatalogRebuildTest, ARefusedOrFailedSaveIsReportedAndTheRebuildGoesOn) {
+  const std::u16string store = u"【结尾】\r\n【春风】吹面不寒。\r\n【结尾】\r\n";
+  WriteGbk(DataPath(u"【甲】.ddl"), store);
+  WriteGbk(DataPath(u"乙：.ddl"), store);
+  WriteGbk(DataPath(u"丙.ddl"), u"【结尾】\r\n【\"引号\"】正文\r\n【结尾】\r\n");
+  WriteArticle(u"丙.mul", u"丙.mul\r\n【旧的】13");
+  WriteGbk(DataPath(u"丁.ddl"), store);
+  ASSERT_TRUE(MakeFolder(DataPath(u"丁.mul")));
+  WriteGbk(DataPath(u"戊.ddl"), store);
+  Rebuild();
+  // File-list order is code-point order: 【 丁 丙 乙 戊.
+  EXPECT_EQ(host_.messages, (std::vector<std::u16string>{
+                                std::u16string(kAlreadyThere), std::u16string(kSaveFailed),
+                                std::u16string(kNoDoubleQuote), std::u16string(kAlreadyThere)}));
+  EXPECT_EQ(CatalogText(u"丙"), u"丙.mul\r\n【旧的】13") << "the old catalog is kept whole";
+  EXPECT_EQ(CatalogText(u"戊"), u"戊.mul\r\n【春风】13\r\n");
+  EXPECT_FALSE(Exists(DataPath(u"【甲】.mul")));
+  EXPECT_FALSE(Exists(DataPath(u"乙：.mul")));
+  EXPECT_EQ(state_.Catalog, u"\r\n【春风】13\r\n");
+}
+
+// A generated store of a few thousand entries: every headword is found again through the
+// rebuilt catalog, with the entry of its first occurrence.
+TEST_F(CatalogRebuildTest, RebuiltCatalogFindsEveryEntryOfAGeneratedStore) {
+  std::mt19937 random(20240611);
+  auto pick = [&](size_t n) { return static_cast<size_t>(random() % n); };
+  // GB2312 hanzi: lead bytes B0 to D7, trail bytes A1 to FE.
+  auto hanzi = [&] {
+    const char bytes[2] = {static_cast<char>(0xB0 + pick(0xD8 - 0xB0)),
+                           static_cast<char>(0xA1 + pick(0xFF - 0xA1))};
+    return DecodeGbk(std::string_view(bytes, 2));
+  };
+  const std::u16string punctuation[] = {u"，", u"。", u"、", u"；", u"：", u"“", u"”", u"（",
+                                        u"）", u"！", u"？", u"【", u"】", u"《", u"》",
+                                        u",", u"\r\n", u" ", u"1", u"a"};
+  std::string store = kMarker + "\r\n";
+  std::map<std::u16string, std::u16string> first_entry;
+  std::vector<std::u16string> headwords;
+  for (int i = 0; i < 3000; ++i) {
+    std::u16string headword;
+    for (size_t n = 1 + pick(8); n > 0; --n) headword += hanzi();
+    std::u16string body;
+    for (size_t n = pick(200); n > 0; --n) body += pick(3) == 0 ? punctuation[pick(20)] : hanzi();
+    store += EncodeGbk(u"【" + headword + u"】" + body + u"\r\n") + kMarker + "\r\n";
+    first_entry.emplace(headword, u"【" + headword + u"】" + body + u"\r");
+    headwords.push_back(headword);
+  }
+  WriteBytes(DataPath(u"词库.ddl"), store);
+  Rebuild();
+  ASSERT_EQ(state_.Catalog, ReferenceCatalog(store));
+  for (const std::u16string& headword : headwords) {
+    ASSERT_EQ(EntryOf(headword), first_entry[headword]) << Utf8(headword);
+  }
+}
+
+}  // namespace
+}  // namespace engine

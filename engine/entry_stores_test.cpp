@@ -1,1 +1,238 @@
+#include "engine/entry_stores.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/file_forms.h"
+#include "engine/test_support.h"
+#include "engine/text_rules.h"
+#include "host/path_text.h"
+
+namespace engine {
+namespace {
+
+using testing::Utf8;
+
+// The store of the example «春风»/«春雨»: end markers at bytes 1, 31 and 67; headwords at 13
+// and 43.
+const std::vector<std::pair<std::u16string, std::u16string>> kSpringEntries = {
+    {u"春风", u"吹面不寒。"}, {u"春雨", u"润物细无声，随风潜入夜。"}};
+const std::u16string kSpringCatalog = u"a.mul\r\n【春风】13\r\n【春雨】43";
+
+class EntryStoresTest : public testing::ProgramFolderTest {
+ protected:
+  struct Result {
+    std::u16string entry;    // xtag
+    std::u16string view;     // the view afterwards
+    std::u16string catalog;  // Musj, passed as state.Catalog
+  };
+
+  Result Find(std::u16string_view word) {
+    std::u16string xtag = u"旧的条目";
+    state_.CompositionHits = 3;
+    state_.RhymeHits = 4;
+    host_.view = u"旧的视图";
+    Duan1(state_, host_, state_.Catalog, std::u16string(word), xtag);
+    EXPECT_EQ(xtag, state_.EntryText) << Utf8(word);
+    EXPECT_EQ(state_.GuideText, kGuideText) << Utf8(word);
+    EXPECT_EQ(state_.CompositionHits, 0);
+    EXPECT_EQ(state_.RhymeHits, 0);
+    EXPECT_TRUE(host_.messages.empty());
+    return {xtag, host_.view, state_.Catalog};
+  }
+
+  // The catalog as a quoted article written from raw bytes (for bytes no text encodes to).
+  void WriteCatalogBytes(std::u16string_view stem, std::string_view field) {
+    WriteBytes(DataPath(std::u16string(stem) + u".mul"), "\"" + std::string(field) + "\"\r\n");
+  }
+};
+
+TEST_F(EntryStoresTest, FindsTheEntryUpToTheCrBeforeTheNextEndMarker) {
+  WriteStoreAndCatalog(u"a", kSpringEntries);
+  Result spring_wind = Find(u"春风");
+  EXPECT_EQ(spring_wind.entry, u"【春风】吹面不寒。\r");
+  EXPECT_EQ(spring_wind.view, kSpringCatalog + u"\r\n");
+  EXPECT_EQ(spring_wind.catalog, kSpringCatalog + u"完");
+  // The last entry of the store ends at the store's last end marker.
+  EXPECT_EQ(Find(u"春雨").entry, u"【春雨】润物细无声，随风潜入夜。\r");
+}
+
+TEST_F(EntryStoresTest, TheBracketsMustMatchOnBothSides) {
+  WriteStoreAndCatalog(u"a", kSpringEntries);
+  for (std::u16string_view word : {u"春", u"风", u"春风雨", u""}) {
+    const Result result = Find(word);
+    EXPECT_EQ(result.entry, u"") << Utf8(word);
+    EXPECT_EQ(result.view, u"") << Utf8(word);
+    EXPECT_EQ(result.catalog, kSpringCatalog + u"完") << "the last catalog read is kept";
+  }
+}
+
+TEST_F(EntryStoresTest, StoresAreWalkedInFileListOrder) {
+  WriteStoreAndCatalog(u"b", {{u"春风", u"乙库的解释"}, {u"秋月", u"只在乙库"}});
+  WriteStoreAndCatalog(u"a", {{u"春风", u"甲库的解释"}});
+  WriteStoreAndCatalog(u"0", {{u"春风", u"没有目录的库"}});
+  ASSERT_TRUE(RemoveFile(DataPath(u"0.mul")));
+  WriteStoreAndCatalog(u"A", {{u"春风", u"大写扩展名"}});
+  std::filesystem::rename(host::ToPath(DataPath(u"A.ddl")), host::ToPath(DataPath(u"A.DDL")));
+
+  const Result first = Find(u"春风");
+  EXPECT_EQ(first.entry, u"【春风】甲库的解释\r") << "the first store with a catalog wins";
+  EXPECT_EQ(first.view.substr(0, 7), u"a.mul\r\n");
+  const Result second = Find(u"秋月");
+  EXPECT_EQ(second.entry, u"【秋月】只在乙库\r");
+  EXPECT_EQ(second.catalog.substr(0, 7), u"b.mul\r\n");
+}
+
+TEST_F(EntryStoresTest, WithoutAnyStoreTheViewIsEmptiedAndTheCatalogKept) {
+  WriteArticle(u"春风", u"一篇文章，不是词库");
+  state_.Catalog = u"上次的目录完";
+  const Result result = Find(u"春风");
+  EXPECT_EQ(result.entry, u"");
+  EXPECT_EQ(result.view, u"");
+  EXPECT_EQ(result.catalog, u"上次的目录完");
+}
+
+TEST_F(EntryStoresTest, CatalogsAreReadAsArticles) {
+  const std::string store = EncodeGbk(u"【结尾】\r\n【春风】吹面不寒。\r\n【结尾】\r\n");
+  struct Case {
+    const char* what;
+    std::string file;        // the catalog file's bytes
+    std::u16string entry;    // what the lookup of «春风» gives
+  } const cases[] = {
+      {"quoted", EncodeGbk(u"\"a.mul\r\n【春风】13\"\r\n"), u"【春风】吹面不寒。\r"},
+      {"blank lines before the quote", EncodeGbk(u"\r\n  \"a.mul\r\n【春风】13\""),
+       u"【春风】吹面不寒。\r"},
+      {"no closing quote", EncodeGbk(u"\"a.mul\r\n【春风】13\r\n"), u"【春风】吹面不寒。\r"},
+      {"unquoted: only the first line is read", EncodeGbk(u"a.mul\r\n【春风】13"), u""},
+      {"the field ends at its closing quote", EncodeGbk(u"\"a.mul\"\r\n【春风】13"), u""},
+  };
+  for (const Case& c : cases) {
+    WriteBytes(DataPath(u"a.ddl"), store);
+    WriteBytes(DataPath(u"a.mul"), c.file);
+    EXPECT_EQ(Find(u"春风").entry, c.entry) << c.what;
+  }
+  // An empty catalog file holds no field: the store is passed over and nothing is kept.
+  WriteBytes(DataPath(u"a.mul"), "");
+  state_.Catalog = u"上次的目录完";
+  EXPECT_EQ(Find(u"春风").catalog, u"上次的目录完");
+}
+
+TEST_F(EntryStoresTest, TheNumberIsTheLeadingDecimalAfterTheHeadword) {
+  const std::u16string entry = u"【春风】吹面不寒。\r";
+  struct Case {
+    const char* what;
+    std::u16string catalog;
+  } const cases[] = {
+      {"digits then the next line", u"a.mul\r\n【春风】13\r\n【春雨】43"},
+      {"leading spaces", u"a.mul\r\n【春风】  13\r\n"},
+      {"digits straight before the next headword", u"a.mul\r\n【春风】13【春雨】43"},
+      {"letters after the digits", u"a.mul\r\n【春风】13ab\r\n"},
+      {"at the end of the catalog", u"a.mul\r\n【春风】13"},
+      {"a number with leading zeros", u"a.mul\r\n【春风】0013"},
+  };
+  WriteStoreAndCatalog(u"a", kSpringEntries);
+  for (const Case& c : cases) {
+    WriteArticle(u"a.mul", c.catalog);
+    const Result result = Find(u"春风");
+    EXPECT_EQ(result.entry, entry) << c.what;
+    EXPECT_EQ(result.view, c.catalog + u"\r\n") << c.what;
+  }
+}
+
+// A damaged catalog still ends the walk at its store: the later store's entry is not used.
+TEST_F(EntryStoresTest, DamagedCatalogsGiveAnEmptyEntry) {
+  struct Case {
+    const char* what;
+    std::u16string catalog;
+  } const cases[] = {
+      {"a number below 3", u"a.mul\r\n【春风】2\r\n"},
+      {"the number 0", u"a.mul\r\n【春风】0\r\n"},
+      {"no digits after the headword", u"a.mul\r\n【春风】x13\r\n"},
+      {"a double-byte character after the headword", u"a.mul\r\n【春风】【春雨】43"},
+      {"only spaces after the headword", u"a.mul\r\n【春风】   "},
+      {"the headword ends the catalog", u"a.mul\r\n【春风】"},
+      {"a number beyond the end of the store", u"a.mul\r\n【春风】99999\r\n"},
+      {"a number beyond any integer", u"a.mul\r\n【春风】99999999999999999999999999\r\n"},
+      {"the read starts on an end marker", u"a.mul\r\n【春风】3\r\n"},
+      {"the end marker is the second character read", u"a.mul\r\n【春风】32\r\n"},
+  };
+  WriteStoreAndCatalog(u"a", kSpringEntries);
+  WriteStoreAndCatalog(u"b", {{u"春风", u"乙库的解释"}});
+  for (const Case& c : cases) {
+    WriteArticle(u"a.mul", c.catalog);
+    const Result result = Find(u"春风");
+    EXPECT_EQ(result.entry, u"") << c.what;
+    EXPECT_EQ(result.view, c.catalog + u"\r\n") << c.what;
+    EXPECT_EQ(result.catalog, c.catalog + u"完") << c.what;
+  }
+  // The read starting one character earlier gives the one-character entry CR.
+  WriteArticle(u"a.mul", u"a.mul\r\n【春风】31\r\n");
+  EXPECT_EQ(Find(u"春风").entry, u"\r");
+}
+
+TEST_F(EntryStoresTest, AnEntryMustEndWithinOneBoundedRead) {
+  // The entry text from its "【" to the end marker takes 10 bytes besides its body; the
+  // marker's 8 bytes must lie within the 5000 bytes read.
+  for (size_t entry_bytes : {kEntryReadBytes - 8, kEntryReadBytes - 7}) {
+    const std::u16string body(entry_bytes - 10, u'x');
+    WriteStoreAndCatalog(u"a", {{u"春风", body}});
+    const std::u16string expected =
+        entry_bytes + 8 <= kEntryReadBytes ? u"【春风】" + body + u"\r" : u"";
+    EXPECT_EQ(Find(u"春风").entry, expected) << entry_bytes;
+  }
+  // A store that ends without an end marker after its last entry.
+  WriteBytes(DataPath(u"a.ddl"), EncodeGbk(u"【结尾】\r\n【春风】吹面不寒。\r\n"));
+  EXPECT_EQ(Find(u"春风").entry, u"");
+}
+
+TEST_F(EntryStoresTest, HeadwordBytesInsideOtherCharactersAreNoHit) {
+  WriteStoreAndCatalog(u"a", kSpringEntries);
+  const std::string spring_wind = EncodeGbk(u"【春风】");
+  // B0 A1 is «啊»: a lone B0 before the bracket swallows its first byte, so the bytes of
+  // «【春风】» follow but the text holds no «【春风】» there.
+  const std::string hidden = EncodeGbk(u"啊啊啊") + "\xB0" + spring_wind + "43";
+  ASSERT_EQ(DecodeGbk(hidden).find(u"【春风】"), std::u16string::npos);
+
+  WriteCatalogBytes(u"a", EncodeGbk(u"a.mul\r\n") + hidden + EncodeGbk(u"\r\n【春风】13"));
+  EXPECT_EQ(Find(u"春风").entry, u"【春风】吹面不寒。\r") << "the real headword after it";
+  WriteCatalogBytes(u"a", EncodeGbk(u"a.mul\r\n") + hidden);
+  const Result result = Find(u"春风");
+  EXPECT_EQ(result.entry, u"");
+  EXPECT_EQ(result.view, u"");
+  EXPECT_EQ(result.catalog, DecodeGbk(EncodeGbk(u"a.mul\r\n") + hidden) + u"完");
+}
+
+TEST_F(EntryStoresTest, WordsTheCodePageCannotHoldAreComparedAsText) {
+  WriteStoreAndCatalog(u"a", kSpringEntries);
+  struct Case {
+    const char* what;
+    std::string catalog_field;  // bytes
+    std::u16string word;
+    std::u16string entry;
+  } const cases[] = {
+      {"a character the code page lacks is not its substitute \"?\"",
+       EncodeGbk(u"a.mul\r\n【?】13"), u"\U0001F600", u""},
+      {"\"?\" itself is found", EncodeGbk(u"a.mul\r\n【?】13"), u"?", u"【春风】吹面不寒。\r"},
+      {"a character dropped when encoded still counts",
+       EncodeGbk(u"a.mul\r\n【春风】13"), u"春\u200B风", u""},
+      {"U+FFFD decoded from a lead byte without its trail byte",
+       EncodeGbk(u"a.mul\r\n【") + "\x81" "1" + EncodeGbk(u"】13"), u"\uFFFD1",
+       u"【春风】吹面不寒。\r"},
+  };
+  for (const Case& c : cases) {
+    WriteCatalogBytes(u"a", c.catalog_field);
+    EXPECT_EQ(Find(c.word).entry, c.entry) << c.what;
+  }
+}
+
+TEST_F(EntryStoresTest, TheWordMayBeOneOfTheResultFields) {
+  WriteStoreAndCatalog(u"a", kSpringEntries);
+  state_.EntryText = u"春风";
+  Duan1(state_, host_, state_.Catalog, state_.EntryText, state_.EntryText);
+  EXPECT_EQ(state_.EntryText, u"【春风】吹面不寒。\r");
+}
+
+}  // namespace
+}  // namespace engine
