@@ -18,7 +18,8 @@ inline constexpr size_t kRhymeHeadingLength = 11;  // characters skipped before 
 // the lines, CompositionHits is set to 0. comt failing the double-byte test, or "Ｏ": the view
 // becomes "请输入中文。". The three rhyme lists are read once per call; when one cannot be
 // read, returns false and leaves the view as it stood. hi, hk and xtag are working variables
-// (left at 0, 0 and the last search's run); Htag and X1tag are not used.
+// that each search leaves as htd3 does (hi and hk at 0, xtag the run); Htag and X1tag are
+// not used.
 bool siren(AppState& state, host::Host& host, int& hi, int& hk, std::u16string& Htag,
            const std::u16string& comt, std::u16string& xtag, std::u16string& X1tag,
            const std::u16string& Citag);

@@ -43,10 +43,10 @@ TEST_F(RhymeTest, ExpandsEachCharacterAfterTheHeading) {
   state_.CompositionHits = 3;
   host_.view = u"旧的";
   ASSERT_TRUE(Expand(kHeading + u"东同铜"));
-  const std::u16string expected = kHeading + u"东同铜" + kBreak +                           //
+  const std::u16string expected = kHeading + u"东同铜" + kBreak +                               //
                                   u"东：" + kBreak + u"向东 " + kBreak + u"大江东 " + kBreak +  //
-                                  u"日出江东 " + kBreak +                                   //
-                                  u"同：" + kBreak + u"大同 " + kBreak +                    //
+                                  u"日出江东 " + kBreak +                                       //
+                                  u"同：" + kBreak + u"大同 " + kBreak +                        //
                                   u"铜：" + kBreak;
   EXPECT_EQ(host_.view, expected) << Utf8(host_.view);
   EXPECT_EQ(state_.GuideText, expected);

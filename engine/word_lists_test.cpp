@@ -24,14 +24,16 @@ struct GroupCase {
 
 const GroupCase kGroupCases[] = {
     {"the first-character group", u"春风 春雨 秋月 ", 0, 3, u"春", u"春风 春雨 "},
-    {"every record of the run, in order", u"秋月 春风 春雨 春光 冬雪 ", 0, 3, u"春", u"春风 春雨 春光 "},
+    {"every record of the run, in order", u"秋月 春风 春雨 春光 冬雪 ", 0, 3, u"春",
+     u"春风 春雨 春光 "},
     {"the key is the first character only", u"春风 春雨 秋月 ", 0, 3, u"月", u""},
     {"a last-character key", u"秋月 ", 1, 3, u"月", u"秋月 "},
     {"a run at the very end of the text", u"秋月 春风 春雨 ", 0, 3, u"春", u"春风 春雨 "},
     {"a short final record is taken as it is", u"秋月 春风 春雨", 0, 3, u"春", u"春风 春雨"},
     {"a final record too short to hold its key", u"秋月 春风 秋", 1, 3, u"秋", u""},
     {"only the first of two runs", u"春风 春雨 秋月 春光 ", 0, 3, u"春", u"春风 春雨 "},
-    {"the key only at record starts, not inside a record", u"秋春 冬春 春风 ", 0, 3, u"春", u"春风 "},
+    {"the key only at record starts, not inside a record", u"秋春 冬春 春风 ", 0, 3, u"春",
+     u"春风 "},
     {"the separator is never examined", u"春风春春雨春秋月春", 0, 3, u"春", u"春风春春雨春"},
     {"three-character records keyed on the second", u"大春天,小春天,冬至日,", 1, 4, u"春",
      u"大春天,小春天,"},
@@ -75,7 +77,7 @@ class WordListsTest : public testing::ProgramFolderTest {
 };
 
 TEST_F(WordListsTest, FindGroupSearchesTheListFileAndResetsItsParameters) {
-  WriteList(u"二字词汇", u"秋月 春风,春雨,冬雪 ");  // commas inside the quoted field are words
+  WriteList(u"二字词汇", u"秋月 春风,春雨,冬雪 ");     // commas inside the quoted field are words
   WriteGbk(NotesPath(u"二字韵词"), u"秋月,春风\r\n");  // unquoted: the field ends at the comma
   WriteGbk(NotesPath(u"空"), u"  \r\n");               // no field at all
   WriteArticle(u"三字词汇", u"春风吹,");               // in the data folder, not the notes folder
@@ -151,7 +153,8 @@ TEST_F(WordListsTest, ComposeWordsSearchesTheNineListsInOrderWithTheirOwnKeys) {
   EXPECT_EQ(host_.view, u"春：" + kBreak + u"【组词部分】" + kBreak + u"春风 " + kBreak +
                             u"春江水 " + kBreak + u"大春天 " + kBreak + u"春暖花开 " + kBreak +
                             u"一春一秋 " + kBreak + u"鸟语春声 " + kBreak + u"【韵词部分】" +
-                            kBreak + u"新春 " + kBreak + u"又一春 " + kBreak + u"妙手回春 " + kBreak)
+                            kBreak + u"新春 " + kBreak + u"又一春 " + kBreak + u"妙手回春 " +
+                            kBreak)
       << Utf8(host_.view);
   EXPECT_EQ(state_.CompositionHits, 6);
   EXPECT_EQ(state_.RhymeHits, 3);
