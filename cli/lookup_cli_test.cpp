@@ -13,7 +13,7 @@
 namespace cli {
 namespace {
 
-using Run = host::testing::ProcessResult;
+using Outcome = host::testing::ProcessResult;
 
 std::string Utf8(std::u16string_view text) { return engine::testing::Utf8(text); }
 
@@ -26,7 +26,7 @@ class LookupCliTest : public engine::testing::ProgramFolderTest {
     WriteGbk(NotesPath(u"二字韵词"), u"\"立春 \"\r\n");
   }
 
-  Run Lookup(const std::vector<std::string>& args, const std::string& input = "") {
+  Outcome Lookup(const std::vector<std::string>& args, const std::string& input = "") {
     return host::testing::RunProcess(ZELORA_LOOKUP_BINARY, args, input);
   }
   std::string Folder() const { return root_.string(); }
@@ -54,7 +54,7 @@ TEST_F(LookupCliTest, EachCommandPrintsTheFinalView) {
   for (const Case& c : cases) {
     std::vector<std::string> args{"-C", Folder()};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    const Run run = Lookup(args);
+    const Outcome run = Lookup(args);
     EXPECT_EQ(run.status, 0) << c.what;
     EXPECT_EQ(run.out, Utf8(c.out)) << c.what;
     EXPECT_EQ(run.err, c.err) << c.what;
@@ -62,7 +62,7 @@ TEST_F(LookupCliTest, EachCommandPrintsTheFinalView) {
 }
 
 TEST_F(LookupCliTest, SaveReadsTheViewFromStandardInput) {
-  Run run = Lookup({"-C", Folder(), "save"}, "新词\r\n解释,第二行\r\n");
+  Outcome run = Lookup({"-C", Folder(), "save"}, "新词\r\n解释,第二行\r\n");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "新词\r\n解释,第二行\r\n");
   EXPECT_EQ(run.err, "");
@@ -75,7 +75,7 @@ TEST_F(LookupCliTest, SaveReadsTheViewFromStandardInput) {
 
 TEST_F(LookupCliTest, RebuildRewritesTheCatalogs) {
   WriteArticle(u"词典.mul", u"词典.mul\r\n【乱码】99");
-  Run run = Lookup({"-C", Folder(), "rebuild"});
+  Outcome run = Lookup({"-C", Folder(), "rebuild"});
   EXPECT_EQ(run.out, "词库文件修复完成。");
   run = Lookup({"-C", Folder(), "find", "春风"});
   EXPECT_EQ(run.out, Utf8(std::u16string(engine::kGuideText) + u"【春风】吹面不寒。\r"));
@@ -83,7 +83,7 @@ TEST_F(LookupCliTest, RebuildRewritesTheCatalogs) {
 
 TEST_F(LookupCliTest, LinksAndLineBreaksAreEscapedOnStandardError) {
   WriteArticle(u"链接", u"见 http://example.org/a\\b\r\n");
-  const Run run = Lookup({"-C", Folder(), "find", "链接"});
+  const Outcome run = Lookup({"-C", Folder(), "find", "链接"});
   EXPECT_EQ(run.err, "open: http://example.org/a\\\\b\n");
   EXPECT_EQ(EscapeLine(u"a\r\nb\\"), "a\\r\\nb\\\\");
 }
@@ -103,7 +103,7 @@ TEST_F(LookupCliTest, WrongArgumentsAndMissingFolders) {
       {{"--help"}, 0},
   };
   for (const Case& c : cases) {
-    const Run run = Lookup(c.args);
+    const Outcome run = Lookup(c.args);
     EXPECT_EQ(run.status, c.status) << ::testing::PrintToString(c.args);
     if (c.status == 2) EXPECT_NE(run.err.find("usage: zelora-lookup"), std::string::npos);
     if (c.status == 1) EXPECT_NE(run.err.find("/no/such/folder"), std::string::npos);

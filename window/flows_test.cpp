@@ -48,7 +48,8 @@ TEST_F(FlowsTest, FindCascadesFromArticleToEntryToComposition) {
 }
 
 TEST_F(FlowsTest, FindWithAnEmptySearchBoxLooksUpTheView) {
-  WriteArticle(u"一二三四五六七八九十一二三四", u"长名");
+  // The first 14 characters hold two spaces, trimmed after the cut.
+  WriteArticle(u"一二三四五六七八九十一二", u"长名");
   host_.view = u"  一二三四五六七八九十一二三四五六\r\n其余";
   EXPECT_EQ(Find(u""), u"长名\r\n");
   host_.view = u"新\r\n词";  // the line break inside the first 14 characters vanishes
