@@ -7,8 +7,10 @@
 #include "cli/console_host.h"
 #include "engine/entry_stores.h"
 #include "engine/test_support.h"
+#include "engine/text_rules.h"
 #include "host/path_text.h"
 #include "host/test_process.h"
+#include "installer/self_extract.h"
 
 namespace cli {
 namespace {
@@ -109,6 +111,27 @@ TEST_F(LookupCliTest, WrongArgumentsAndMissingFolders) {
     if (c.status == 1) EXPECT_NE(run.err.find("/no/such/folder"), std::string::npos);
     if (c.status == 0) EXPECT_NE(run.out.find("usage: zelora-lookup"), std::string::npos);
   }
+}
+
+TEST_F(LookupCliTest, MissingWordListsAreUnpackedFromTheArchiveFirst) {
+  std::filesystem::remove_all(root_ / "编写说明");
+  std::string error;
+  ASSERT_TRUE(installer::WriteSelfExtracting(
+      UNPACKER_BINARY, {{"二字词汇", engine::EncodeGbk(u"\"秋月 \"")}}, root_ / "Qov.dll", error))
+      << error;
+  Outcome run = Lookup({"-C", Folder(), "compose", "秋"});
+  EXPECT_EQ(run.out, "秋：\r\n【组词部分】\r\n秋月 \r\n");
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(Exists(NotesPath(u"二字词汇")));
+  EXPECT_FALSE(Exists(NotesPath(u"data.exe"))) << "the unpacker's copy is removed";
+
+  // A damaged archive is reported, and the lookup still runs.
+  std::filesystem::remove_all(root_ / "编写说明");
+  WriteBytes(state_.ProgramFolder + u"Qov.dll", "not a program");
+  run = Lookup({"-C", Folder(), "compose", "秋"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "秋：\r\n");
+  EXPECT_NE(run.err.find("zelora-lookup: "), std::string::npos);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/console_host.h"
+#include "cli/unpack_lists.h"
 #include "engine/app_state.h"
 #include "engine/articles.h"
 #include "engine/catalog_rebuild.h"
@@ -91,6 +92,10 @@ int main(int argc, char** argv) {
   engine::AppState state;
   engine::SetProgramFolder(state, program);
   cli::ConsoleHost console(stderr);
+  std::string unpack_error;
+  if (!cli::UnpackMissingWordLists(state, unpack_error)) {
+    std::fprintf(stderr, "zelora-lookup: %s\n", unpack_error.c_str());
+  }
 
   if (request->command == "find") {
     std::u16string search_box = FromArgument(*request->argument);
