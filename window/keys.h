@@ -1,0 +1,44 @@
+// The function keys, the window's only menu, and the Enter key of the folder list. The window
+// sees every key before the control with the focus, so the keys work wherever the focus is.
+#pragma once
+#include <string_view>
+
+#include "engine/app_state.h"
+#include "host/host.h"
+
+namespace window {
+
+// Key codes as the window hands them over.
+inline constexpr int kKeyDivide = 111;  // "/" of the numeric keypad: handled like F5 to F10
+inline constexpr int kKeyF1 = 112;      // help
+inline constexpr int kKeyF2 = 113;      // the folder list takes the focus
+inline constexpr int kKeyF3 = 114;      // clear the view and focus it
+inline constexpr int kKeyF4 = 115;      // nothing
+inline constexpr int kKeyF5 = 116;      // make a custom folder
+inline constexpr int kKeyF6 = 117;      // rename a custom folder
+inline constexpr int kKeyF7 = 118;      // remove a custom folder
+inline constexpr int kKeyF8 = 119;
+inline constexpr int kKeyF9 = 120;  // rebuild the catalogs
+inline constexpr int kKeyF10 = 121;
+
+inline constexpr std::u16string_view kCustomFolderFailed =
+    u"自定义词典项目，帮助按F1。";  // any failure of a custom-folder key
+
+// The window's key handling, by key code:
+// F1 shows the help article "编写说明"; F2 gives the folder list the focus; F3 empties the
+// view and focuses it; F9 rebuilds every catalog (musj1) and goes on as below.
+// F5 to F10 and "/" of the keypad: the view's key (fff) is the folder name and SelectedPath
+// becomes the folder list's selected entry. With the custom folder "自定义词典" or a folder
+// inside it selected, F5 makes the folder SelectedPath/name and shows SelectedPath. With a
+// folder strictly inside it selected, F6 renames SelectedPath to ParentFolder & name and F7
+// removes the empty folder ParentFolder & name, each then showing ParentFolder.
+// Any failure (the folder exists, is not there or not empty, a name that is empty, "." or
+// "..", or holds the separator, a folder that would lie outside the custom folder) changes no
+// folder and sets the view to "自定义词典项目，帮助按F1。". Other keys do nothing.
+void HandleKeyDown(engine::AppState& state, host::Host& host, int key_code);
+
+// A character typed in the folder list: Enter (13) shows the selected entry's folder, so the
+// user descends into it. Nothing happens on a file-system root or for any other character.
+void HandleFolderListKeyPress(host::Host& host, char16_t character);
+
+}  // namespace window

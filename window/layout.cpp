@@ -1,0 +1,39 @@
+// The proportional placement of the window's controls.
+#include "window/layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace window {
+
+int TwipsToPixels(double twips, double dots_per_inch) {
+  return static_cast<int>(std::lround(twips * dots_per_inch / kTwipsPerInch));
+}
+
+std::array<Placement, kControlCount> PlaceControls(int width, int height, double dpi_x,
+                                                   double dpi_y) {
+  const double w = std::max(width, 0);
+  const double h = std::max(height, 0);
+  // Shares of the client area, and fixed lengths in twips.
+  auto across = [w](double percent) { return static_cast<int>(std::lround(w * percent / 100)); };
+  auto down = [h](double percent) { return static_cast<int>(std::lround(h * percent / 100)); };
+  auto twips_x = [dpi_x](double twips) { return TwipsToPixels(twips, dpi_x); };
+  auto twips_y = [dpi_y](double twips) { return TwipsToPixels(twips, dpi_y); };
+  const int right = static_cast<int>(w), bottom = static_cast<int>(h);
+  return {{
+      {Control::File1, {right, bottom, twips_x(48), twips_y(56)}},
+      {Control::Dir1, {across(2), down(8), across(26), down(80)}},
+      {Control::Label3, {across(65), down(2), twips_x(3500), twips_y(360)}},
+      {Control::Text2, {across(70), down(8), twips_x(1300), twips_y(460)}},
+      {Control::Picture2, {right, bottom, right, bottom}},
+      {Control::Image1, {across(30), down(85), across(68), down(13)}},
+      {Control::Text1, {across(30), down(18), across(68), down(66)}},
+      {Control::Label1, {across(30), down(8), across(40), down(10)}},
+      {Control::Command1, {across(88), down(8), twips_x(750), twips_y(460)}},
+      {Control::Command2, {across(2.5), down(90), across(25), twips_y(360)}},
+      {Control::Label4, {across(43), down(2), twips_x(1000), twips_y(260)}},
+      {Control::Label2, {across(2), down(2), twips_x(2600), twips_y(200)}},
+  }};
+}
+
+}  // namespace window

@@ -1,0 +1,360 @@
+// The window on Qt's offscreen platform, with a recording host for the desktop services.
+#include "window/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+#include <memory>
+
+#include "engine/test_support.h"
+#include "engine/text_rules.h"
+#include "host/path_text.h"
+#include "window/folder_list.h"
+#include "window/layout.h"
+#include "window/publisher.h"
+#include "window/side_commands.h"
+#include "window/view_text.h"
+
+namespace window {
+namespace {
+
+using engine::testing::Utf8;
+namespace fs = std::filesystem;
+
+std::string Utf8(const QString& text) { return text.toStdString(); }
+
+class MainWindowTest : public engine::testing::ProgramFolderTest {
+ protected:
+  void SetUp() override {
+    ProgramFolderTest::SetUp();
+    window_ =
+        std::make_unique<MainWindow>(&host_, QString::fromStdU16String(host::FromPath(root_)));
+  }
+  void TearDown() override {
+    window_.reset();
+    ProgramFolderTest::TearDown();
+  }
+
+  template <typename Widget>
+  Widget* Control(const char* name) const {
+    Widget* widget = window_->findChild<Widget*>(QString::fromLatin1(name));
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+  }
+  QPlainTextEdit* Text1() const { return Control<QPlainTextEdit>("Text1"); }
+  QLineEdit* Text2() const { return Control<QLineEdit>("Text2"); }
+  FolderList* Dir1() const { return Control<FolderList>("Dir1"); }
+  QLabel* Label(const char* name) const { return Control<QLabel>(name); }
+
+  std::u16string Program(std::u16string_view name) const {
+    return host::FromPath(root_) + u"/" + std::u16string(name);
+  }
+  // An installed program folder: the help article and the unpacker archive.
+  void Install() const {
+    WriteArticle(u"编写说明", u"【编写说明】\r\n查字请按查找。");
+    WriteBytes(Program(u"Qov.dll"), "unpacker");
+  }
+  void ShowActive() {
+    window_->show();
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  }
+  // Presses a key where the focus is, as the user would.
+  void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus != nullptr ? focus : window_.get(), key, modifiers);
+  }
+  void ClickEntry(const QString& path) {
+    for (int row = 0; row < Dir1()->count(); ++row) {
+      if (Dir1()->item(row)->toolTip() == path) {
+        QTest::mouseClick(Dir1()->viewport(), Qt::LeftButton, {},
+                          Dir1()->visualItemRect(Dir1()->item(row)).center());
+        return;
+      }
+    }
+    ADD_FAILURE() << "no entry " << Utf8(path);
+  }
+  QString Shown() const { return Text1()->toPlainText(); }
+  // Types text into a control as key presses carrying the characters (as an input method
+  // delivers Chinese text).
+  static void Type(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(widget, &press);
+      QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(widget, &release);
+    }
+  }
+
+  std::unique_ptr<MainWindow> window_;
+};
+
+TEST_F(MainWindowTest, ControlsPlacedOnEveryResize) {
+  ShowActive();
+  QWidget* client = window_->centralWidget();
+  EXPECT_EQ(client->width(), TwipsToPixels(kDesignedWidthTwips, window_->logicalDpiX()));
+  EXPECT_EQ(client->height(), TwipsToPixels(kDesignedHeightTwips, window_->logicalDpiY()));
+  const char* const kNames[kControlCount] = {"File1",    "Dir1",     "Label3", "Text2",
+                                             "Picture2", "Image1",   "Text1",  "Label1",
+                                             "Command1", "Command2", "Label4", "Label2"};
+  for (const QSize size : {client->size(), QSize(200, 150), QSize(1600, 1000), QSize(530, 420)}) {
+    window_->resize(size);
+    QApplication::processEvents();
+    ASSERT_EQ(client->size(), size);
+    for (const Placement& place : PlaceControls(size.width(), size.height(), window_->logicalDpiX(),
+                                                window_->logicalDpiY())) {
+      const char* name = kNames[static_cast<int>(place.control)];
+      QWidget* widget = Control<QWidget>(name);
+      EXPECT_EQ(widget->geometry(),
+                QRect(place.rect.left, place.rect.top, place.rect.width, place.rect.height))
+          << name << " at " << size.width() << "×" << size.height();
+    }
+    for (const char* helper : {"File1", "Picture2"}) {
+      EXPECT_FALSE(client->rect().intersects(Control<QWidget>(helper)->geometry()))
+          << helper << " is out of sight at " << size.width() << "×" << size.height();
+    }
+  }
+}
+
+TEST_F(MainWindowTest, CaptionsColoursAndFonts) {
+  EXPECT_EQ(Utf8(window_->windowTitle()), "Zelora");
+  struct Caption {
+    const char* control;
+    const char* text;
+  };
+  for (const Caption& c :
+       {Caption{"Label1", "Zelora"}, Caption{"Label2", "【高级查找】双击鼠标或者回车"},
+        Caption{"Label3", "请输入查找的内容：(最大14字节)"}, Caption{"Label4", "支持作者"}}) {
+    EXPECT_EQ(Utf8(Label(c.control)->text()), c.text);
+  }
+  EXPECT_EQ(Utf8(Control<QPushButton>("Command1")->text()), "查找");
+  EXPECT_EQ(Utf8(Control<QPushButton>("Command2")->text()), "文本数据保存");
+
+  struct Colour {
+    const char* control;
+    QPalette::ColorRole role;
+    QColor colour;
+  };
+  for (const Colour& c : {Colour{"Text1", QPalette::Base, QColor(0xFF, 0xC0, 0xFF)},
+                          Colour{"Text1", QPalette::Text, QColor(0xFF, 0x00, 0x00)},
+                          Colour{"Command1", QPalette::Button, QColor(0xFF, 0xFF, 0x00)},
+                          Colour{"Label1", QPalette::WindowText, QColor(0x00, 0x00, 0xFF)},
+                          Colour{"Label2", QPalette::WindowText, QColor(0xFF, 0x00, 0x00)},
+                          Colour{"Label4", QPalette::Window, QColor(0xC0, 0xC0, 0x00)},
+                          Colour{"Label4", QPalette::WindowText, QColor(0xFF, 0x00, 0x00)}}) {
+    EXPECT_EQ(Control<QWidget>(c.control)->palette().color(c.role), c.colour)
+        << c.control << " role " << c.role;
+  }
+  EXPECT_FALSE(Label("Label1")->autoFillBackground()) << "the title is transparent";
+  EXPECT_TRUE(Label("Label4")->autoFillBackground());
+
+  struct Font {
+    const char* control;
+    const char* first_family;
+    double points;
+  };
+  for (const Font& f :
+       {Font{"Text1", "SimSun", 10.5}, Font{"Text2", "SimSun", 15}, Font{"Command1", "SimSun", 12},
+        Font{"Label4", "SimSun", 12}, Font{"Label1", "STXingkai", 21.75}}) {
+    const QFont font = Control<QWidget>(f.control)->font();
+    EXPECT_EQ(Utf8(font.families().value(0)), f.first_family) << f.control;
+    EXPECT_DOUBLE_EQ(font.pointSizeF(), f.points) << f.control;
+    // Whatever family the desktop has, the one chosen draws Chinese.
+    EXPECT_TRUE(QFontMetrics(font).inFont(QChar(u'春')))
+        << f.control << " resolved to " << Utf8(QFontInfo(font).family());
+  }
+}
+
+TEST_F(MainWindowTest, TabOrderAndHiddenHelpersTakeNoFocus) {
+  ShowActive();
+  Dir1()->setFocus();
+  std::vector<std::string> order;
+  for (int i = 0; i < 5; ++i) {
+    Press(Qt::Key_Tab);
+    order.push_back(Utf8(QApplication::focusWidget()->objectName()));
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"Text1", "Command1", "Command2", "Text2", "Dir1"}));
+}
+
+TEST_F(MainWindowTest, FindButtonAndEnterLookUpTheSearchBox) {
+  Install();
+  window_->Start();
+  WriteGbk(NotesPath(u"二字词汇"), u"\"春风 春雨 秋月 \"\r\n");
+  Text2()->setText(QStringLiteral("春"));
+  QTest::mouseClick(Control<QPushButton>("Command1"), Qt::LeftButton);
+  EXPECT_EQ(Utf8(Text2()->text()), "");
+  EXPECT_EQ(Utf8(Shown()), "春：\n【组词部分】\n春风 春雨 \n");
+
+  ShowActive();
+  Text2()->setFocus();
+  Type(Text2(), QStringLiteral("秋"));
+  Press(Qt::Key_Return);
+  EXPECT_EQ(Utf8(Text2()->text()), "");
+  EXPECT_EQ(Utf8(Shown()), "秋：\n【组词部分】\n秋月 \n") << "Enter in the search box runs Find";
+}
+
+TEST_F(MainWindowTest, FolderSelectionLooksTheFolderUp) {
+  fs::create_directories(root_ / fs::path(u8"春风"));
+  Install();
+  window_->Start();
+  Dir1()->Refresh();
+  WriteGbk(NotesPath(u"二字词汇"), u"\"春风 春雨 秋月 \"\r\n");
+  ShowActive();
+  ClickEntry(QString::fromStdU16String(Program(u"春风")));
+  EXPECT_EQ(Utf8(Shown()),
+            "词库查询结果：欲查下级项目可双击或回车！\n春：\n【组词部分】\n春风 春雨 \n");
+  EXPECT_EQ(Utf8(window_->state().SelectedPath), Utf8(Program(u"春风")));
+  EXPECT_EQ(Utf8(window_->state().ParentFolder), Utf8(host::FromPath(root_) + u"/"));
+
+  // Enter descends into the selected folder; no lookup runs.
+  Press(Qt::Key_Return);
+  EXPECT_EQ(Utf8(Dir1()->Path()), Utf8(Program(u"春风")));
+  EXPECT_EQ(Dir1()->ListIndex(), -1);
+
+  // Moving the selection up with the keyboard selects the program folder: refused, and the
+  // list goes back to the program folder.
+  Press(Qt::Key_Up);
+  Press(Qt::Key_Up);
+  EXPECT_EQ(Utf8(Shown()), "上述项目无效！");
+  EXPECT_EQ(Utf8(Dir1()->Path()), Utf8(host::FromPath(root_)));
+}
+
+TEST_F(MainWindowTest, DoubleClickDescends) {
+  fs::create_directories(root_ / fs::path(u8"自定义词典") / fs::path(u8"新项"));
+  Dir1()->Refresh();
+  ShowActive();
+  const QString custom = QString::fromStdU16String(Program(u"自定义词典"));
+  for (int row = 0; row < Dir1()->count(); ++row) {
+    if (Dir1()->item(row)->toolTip() == custom) {
+      QTest::mouseDClick(Dir1()->viewport(), Qt::LeftButton, {},
+                         Dir1()->visualItemRect(Dir1()->item(row)).center());
+    }
+  }
+  EXPECT_EQ(Utf8(Dir1()->Path()), Utf8(custom));
+  EXPECT_EQ(Dir1()->ListCount(), 1);
+  EXPECT_EQ(Utf8(Dir1()->EntryPath(0)), Utf8(custom + QStringLiteral("/新项")));
+}
+
+TEST_F(MainWindowTest, StartUpShowsTheHelpAndMovesTheBannerAside) {
+  Install();
+  EXPECT_FALSE(Label("Image1")->pixmap().isNull()) << "designed with the banner";
+  window_->Start();
+  EXPECT_TRUE(window_->isVisible());
+  EXPECT_EQ(Utf8(Shown()), "查字请按查找。\n数据文件目录：");
+  EXPECT_TRUE(Label("Image1")->pixmap().isNull());
+  EXPECT_FALSE(Label("Picture2")->pixmap().isNull());
+  EXPECT_TRUE(Exists(NotesPath(u"data.exe")));
+  ASSERT_EQ(host_.launched.size(), 1u);
+  EXPECT_EQ(Utf8(host_.launched[0][0]), Utf8(NotesPath(u"data.exe")));
+
+  // Closing the window empties the notes folder.
+  WriteGbk(NotesPath(u"二字词汇"), u"春风 ");
+  window_->close();
+  EXPECT_FALSE(Exists(NotesPath(u"二字词汇")));
+  EXPECT_FALSE(Exists(NotesPath(u"data.exe")));
+}
+
+TEST_F(MainWindowTest, StartUpFailureClosesTheWindowAndRunsTheShutDown) {
+  WriteArticle(u"编写说明", u"help");  // installed, but no unpacker archive and no copy
+  WriteGbk(NotesPath(u"left over"), u"x");
+  window_->Start();
+  EXPECT_FALSE(window_->isVisible());
+  EXPECT_TRUE(host_.messages.empty());
+  EXPECT_FALSE(Exists(NotesPath(u"left over")));
+}
+
+TEST_F(MainWindowTest, InstallerBranchEndsWithoutTheShutDown) {
+  WriteGbk(NotesPath(u"二字词汇"), u"春风 ");
+  window_->Start();
+  EXPECT_FALSE(window_->isVisible());
+  EXPECT_EQ(host_.messages, std::vector<std::u16string>{u"安装完成以后，请重启动！"});
+  EXPECT_EQ(host_.programs_ended, 1);
+  EXPECT_TRUE(Exists(NotesPath(u"二字词汇")));
+}
+
+TEST_F(MainWindowTest, FunctionKeysWorkWhereverTheFocusIs) {
+  Install();
+  window_->Start();
+  ShowActive();
+  Text2()->setFocus();
+  Press(Qt::Key_F3);
+  EXPECT_EQ(Utf8(Shown()), "");
+  EXPECT_EQ(QApplication::focusWidget(), Text1());
+  Press(Qt::Key_F2);
+  EXPECT_EQ(QApplication::focusWidget(), Dir1()) << "F2 gives the folder list the focus";
+  Press(Qt::Key_F1);
+  EXPECT_EQ(Utf8(Shown()), "【编写说明】\n查字请按查找。\n");
+
+  // F5 with the custom folder selected makes a folder named by the view's first line.
+  fs::create_directories(root_ / fs::path(u8"自定义词典"));
+  Dir1()->SetPath(QString::fromStdU16String(Program(u"自定义词典")));
+  Text1()->setPlainText(QStringLiteral("新项"));
+  Dir1()->setFocus();
+  Press(Qt::Key_F5);
+  EXPECT_TRUE(fs::is_directory(root_ / fs::path(u8"自定义词典") / fs::path(u8"新项")));
+  EXPECT_EQ(Utf8(Shown()), "新项");
+  // A key held down acts once: its repeats do nothing.
+  QKeyEvent repeat(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier, QString(), /*autorep=*/true);
+  QApplication::sendEvent(QApplication::focusWidget(), &repeat);
+  EXPECT_EQ(Utf8(Shown()), "新项");
+  // A second press fails: the folder exists.
+  Press(Qt::Key_F5);
+  EXPECT_EQ(Utf8(Shown()), "自定义词典项目，帮助按F1。");
+}
+
+TEST_F(MainWindowTest, LabelCommands) {
+  Install();
+  window_->Start();
+  QTest::mouseClick(Label("Label1"), Qt::LeftButton);
+  EXPECT_EQ(host_.browsed, std::vector<std::u16string>{u""}) << "nothing selected yet";
+
+  QTest::mouseClick(Label("Label2"), Qt::LeftButton);
+  EXPECT_EQ(host_.opened, std::vector<std::u16string>{std::u16string(kMessageBoardPage)});
+
+  ASSERT_TRUE(Label("Image1")->pixmap().isNull());
+  QTest::mouseClick(Label("Label4"), Qt::LeftButton);
+  EXPECT_EQ(Utf8(Shown()), Utf8(QString::fromStdU16String(ToDisplayText(SupportText()))));
+  EXPECT_FALSE(Label("Image1")->pixmap().isNull()) << "the banner is back";
+  QTest::mouseClick(Label("Label4"), Qt::LeftButton);
+  EXPECT_FALSE(Label("Image1")->pixmap().isNull());
+}
+
+TEST_F(MainWindowTest, ViewKeepsTheEngineLineBreaksAndTheUsersEditsGetCrLf) {
+  Install();
+  WriteArticle(u"甲", u"甲\r乙");  // a lone CR, as an article may hold
+  window_->Start();
+  Text2()->setText(QStringLiteral("甲"));
+  QTest::mouseClick(Control<QPushButton>("Command1"), Qt::LeftButton);
+  EXPECT_EQ(Utf8(Shown()), "甲\n乙\n");
+  // Saving the unedited view stores the text exactly as the engine holds it.
+  QTest::mouseClick(Control<QPushButton>("Command2"), Qt::LeftButton);
+  EXPECT_EQ(ReadBytesOf(DataPath(u"甲")), engine::EncodeGbk(u"\"甲\r乙\r\n\"\r\n"));
+
+  // An edit by the user comes back with CR LF.
+  ShowActive();
+  Text1()->setFocus();
+  Text1()->moveCursor(QTextCursor::End);
+  Type(Text1(), QStringLiteral("丙"));
+  QTest::mouseClick(Control<QPushButton>("Command2"), Qt::LeftButton);
+  EXPECT_EQ(ReadBytesOf(DataPath(u"甲")), engine::EncodeGbk(u"\"甲\r\n乙\r\n丙\"\r\n"));
+}
+
+}  // namespace
+}  // namespace window
+
+int main(int argc, char** argv) {
+  // Listing the tests at build time has no display either.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,25 @@
+// The three labels that act as commands: the title opens the last selected folder in the
+// file browser, the web label opens the publisher's message board, and the support label
+// shows the support text and brings the banner back.
+#pragma once
+#include <string>
+
+#include "engine/app_state.h"
+#include "host/host.h"
+
+namespace window {
+
+// Label1: the file browser on SelectedPath (its default place before any selection).
+void OpenSelectedFolder(const engine::AppState& state, host::Host& host);
+
+// Label2: opens the publisher's message-board page.
+void OpenMessageBoard(host::Host& host);
+
+// Label4: the view becomes the support text and Image1 shows the banner again.
+void ShowSupport(host::Host& host);
+
+// The support text: the thanks, the request and the payment details, line by line, CR LF
+// after every line but the last.
+std::u16string SupportText();
+
+}  // namespace window

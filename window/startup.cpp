@@ -1,0 +1,61 @@
+// Start-up and shut-down of the window.
+#include "window/startup.h"
+
+#include <exception>
+
+#include "engine/articles.h"
+#include "engine/file_forms.h"
+
+namespace window {
+namespace {
+
+StartupOutcome Close(host::Host& host) {
+  host.CloseWindow();
+  return StartupOutcome::kClosed;
+}
+
+}  // namespace
+
+StartupOutcome RunStartup(engine::AppState& state, host::Host& host,
+                          const std::u16string& current_folder) {
+  host.ShowBanner(false);
+  try {
+    engine::SetProgramFolder(state, current_folder);
+    host.ShowWindow();
+
+    if (!engine::AnyFileMatches(engine::DataFolder(state))) {
+      if (!host.Launch(state.ProgramFolder + std::u16string(kInstallerName), {})) {
+        return Close(host);
+      }
+      host.ShowMessage(kRestartAfterInstall);
+      host.EndProgram();
+      return StartupOutcome::kInstalling;
+    }
+
+    host.SetViewText(u"");
+    const std::u16string unpacker = state.NotesFolder + std::u16string(kUnpackerName);
+    if (!engine::AnyFileMatches(unpacker) &&
+        !engine::CopyFileTo(state.ProgramFolder + std::u16string(kUnpackerArchive), unpacker)) {
+      return Close(host);
+    }
+    if (!host.Launch(unpacker, {u"-A", u"-Y"})) return Close(host);
+
+    engine::ReadArticle(state, host, std::u16string(engine::kHelpArticle));
+    std::u16string view = host.ViewText();
+    view.erase(0, kHelpHeadingLength);
+    host.SetViewText(view + std::u16string(kCatalogHeading) + state.Catalog);
+    return StartupOutcome::kRunning;
+  } catch (const std::exception&) {
+    return Close(host);
+  }
+}
+
+void RunShutdown(const engine::AppState& state) {
+  // Without fixed folders the patterns below would name files of the current folder.
+  if (state.ProgramFolder.empty() || state.NotesFolder.empty()) return;
+  const std::u16string notes_files =
+      state.ProgramFolder + std::u16string(engine::kNotesFolderName) + host::kSeparator + u"*";
+  if (engine::AnyFileMatches(notes_files)) engine::DeleteMatching(state.NotesFolder + u"*.*");
+}
+
+}  // namespace window

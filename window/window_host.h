@@ -1,0 +1,68 @@
+// The host the window hands to the engine and the flows: the view text lives in Text1, the
+// folder list is Dir1, the file list File1; message boxes, documents, programs and the file
+// browser go to the desktop services it is given (a recording host in tests).
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/host.h"
+
+class FolderList;
+class QLabel;
+class QListWidget;
+class QMainWindow;
+class QPlainTextEdit;
+
+namespace window {
+
+// The controls the host works on.
+struct WindowControls {
+  QMainWindow* window = nullptr;
+  QPlainTextEdit* Text1 = nullptr;  // the view
+  FolderList* Dir1 = nullptr;       // the folder list
+  QListWidget* File1 = nullptr;     // the hidden file list
+  QLabel* Image1 = nullptr;         // the banner
+  QLabel* Picture2 = nullptr;       // the hidden holder of the banner picture
+};
+
+class WindowHost : public host::Host {
+ public:
+  WindowHost(const WindowControls& controls, host::Host& desktop);
+
+  // The view text is kept exactly as written (CR LF and lone CRs); Text1 shows it with plain
+  // line breaks once the event that wrote it is over (ShowView). A text the user edited in
+  // Text1 is read back with CR LF line breaks.
+  std::u16string ViewText() const override;
+  void SetViewText(std::u16string_view text) override;
+  void ShowView();  // puts the latest view text into Text1, if it changed
+
+  void ShowMessage(std::u16string_view text) override;
+  void OpenDocument(std::u16string_view target) override;
+  bool Launch(const std::u16string& program, const std::vector<std::u16string>& arguments) override;
+  void OpenFileBrowser(const std::u16string& folder) override;
+
+  std::vector<std::u16string> FileList(const std::u16string& folder) const override;
+  void ShowFolder(const std::u16string& folder) override;
+  std::u16string SelectedFolder() const override;
+
+  void ShowWindow() override;
+  void CloseWindow() override;
+  void EndProgram() override;
+  void FocusView() override;
+  void FocusFolderList() override;
+  void ShowBanner(bool shown) override;
+
+  bool Ending() const { return ending_; }  // the program ends without its shut-down
+
+ private:
+  WindowControls controls_;
+  host::Host& desktop_;
+  mutable std::u16string view_text_;  // the view text as the engine wrote it
+  bool view_changed_ = false;         // view_text_ is not in Text1 yet
+  mutable bool user_edited_ = false;  // Text1 was edited since view_text_ was taken
+  bool writing_view_ = false;         // Text1 is being filled by the host, not the user
+  bool ending_ = false;
+};
+
+}  // namespace window
