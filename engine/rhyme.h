@@ -1,6 +1,7 @@
 // Rhyme expansion: a rhyme-group entry such as «【东韵】平声上平一东：东同铜» lists characters
 // after an 11-character heading; each gets a block of the words that end in it.
 #pragma once
+#include <cstddef>
 #include <string>
 
 #include "engine/app_state.h"

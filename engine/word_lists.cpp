@@ -1,6 +1,8 @@
 // The group search over the word lists, and the composition search that runs all nine.
 #include "engine/word_lists.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 
 #include "engine/articles.h"
@@ -13,19 +15,21 @@ std::u16string GroupSearch(std::u16string_view text, int hi, int hk, std::u16str
   // record, or a width below one, describes no list: nothing is found.
   if (comt.size() != 1 || hk <= 0 || hi < 0 || hi >= hk) return u"";
   const char16_t key = comt[0];
-  const size_t width = static_cast<size_t>(hk);
-  const size_t offset = static_cast<size_t>(hi);
-  const size_t length = text.size();
+  // 64-bit positions: a record start plus a width and an offset near INT_MAX stays exact.
+  const uint64_t width = static_cast<uint64_t>(hk);
+  const uint64_t offset = static_cast<uint64_t>(hi);
+  const uint64_t length = text.size();
   // The record starts lie every `width` characters; the first whose key is `key` opens the run.
-  size_t start = 0;
+  uint64_t start = 0;
   for (;; start += width) {
     if (start + offset >= length) return u"";  // no key left inside the text
     if (text[start + offset] == key) break;
   }
   // The run goes on while the next record's key is `key`; a short last record ends it.
-  size_t next = start + width;
+  uint64_t next = start + width;
   while (next + offset < length && text[next + offset] == key) next += width;
-  return std::u16string(text.substr(start, std::min(next, length) - start));
+  return std::u16string(
+      text.substr(static_cast<size_t>(start), static_cast<size_t>(std::min(next, length) - start)));
 }
 
 void htd3(int& hi, int& hk, const std::u16string& Htag, const std::u16string& comt,
