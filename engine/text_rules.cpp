@@ -30,10 +30,11 @@ UConverter* Cp936() {
 
 }  // namespace
 
-std::u16string DecodeGbk(std::string_view bytes) {
-  std::u16string text(bytes.size() + 1, u'\0');
+// ICU's decoding of the whole byte string in one call, as the reference for the table below.
+std::u16string DecodeWithIcu(std::string_view bytes) {
   UConverter* converter = Cp936();
   if (converter == nullptr || bytes.empty()) return {};
+  std::u16string text(bytes.size() + 1, u'\0');
   for (int attempt = 0; attempt < 2; ++attempt) {
     UErrorCode error = U_ZERO_ERROR;
     const int32_t length = ucnv_toUChars(converter, reinterpret_cast<UChar*>(text.data()),
@@ -48,6 +49,83 @@ std::u16string DecodeGbk(std::string_view bytes) {
     return text;
   }
   return {};
+}
+
+namespace {
+
+bool IsLead(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
+bool IsTrail(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFE); }
+
+// ICU's own mapping, read out once: every one-byte value and every lead/trail pair (each
+// pair is one UTF-16 unit). Decoding through the table is several times faster than
+// through the converter, and equal to it byte for byte (a test compares the two).
+struct DecodeTable {
+  std::array<char16_t, 256> single{};
+  std::array<char16_t, 65536> pair{};
+  bool complete = false;
+};
+
+const DecodeTable& Table() {
+  static const DecodeTable table = [] {
+    DecodeTable built;
+    // Byte by byte, so that no two bytes form a pair. Lead bytes alone decode as U+FFFD;
+    // they are never looked up singly.
+    std::u16string single_text;
+    for (int b = 0; b < 256; ++b) {
+      single_text += DecodeWithIcu(std::string(1, static_cast<char>(b)));
+    }
+    std::string pairs;
+    for (int lead = 0x81; lead <= 0xFE; ++lead) {
+      for (int trail = 0; trail < 256; ++trail) {
+        if (!IsTrail(static_cast<unsigned char>(trail))) continue;
+        pairs.push_back(static_cast<char>(lead));
+        pairs.push_back(static_cast<char>(trail));
+      }
+    }
+    const std::u16string pair_text = DecodeWithIcu(pairs);
+    if (single_text.size() != 256 || pair_text.size() * 2 != pairs.size()) return built;
+    std::copy(single_text.begin(), single_text.end(), built.single.begin());
+    for (size_t i = 0; i < pair_text.size(); ++i) {
+      const unsigned lead = static_cast<unsigned char>(pairs[2 * i]);
+      const unsigned trail = static_cast<unsigned char>(pairs[2 * i + 1]);
+      built.pair[lead << 8 | trail] = pair_text[i];
+    }
+    built.complete = true;
+    return built;
+  }();
+  return table;
+}
+
+}  // namespace
+
+std::u16string DecodeGbk(std::string_view bytes) {
+  const DecodeTable& table = Table();
+  if (!table.complete) return DecodeWithIcu(bytes);
+  std::u16string text;
+  text.resize(bytes.size());
+  char16_t* out = text.data();
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t size = bytes.size();
+  for (size_t i = 0; i < size;) {
+    const unsigned char b = in[i];
+    if (b < 0x80) {
+      *out++ = b;
+      ++i;
+    } else if (IsLead(b)) {
+      if (i + 1 < size && IsTrail(in[i + 1])) {
+        *out++ = table.pair[static_cast<unsigned>(b) << 8 | in[i + 1]];
+        i += 2;
+      } else {
+        *out++ = u'\uFFFD';  // the next byte is decoded on its own
+        ++i;
+      }
+    } else {
+      *out++ = table.single[b];
+      ++i;
+    }
+  }
+  text.resize(static_cast<size_t>(out - text.data()));
+  return text;
 }
 
 std::string EncodeGbk(std::u16string_view text) {

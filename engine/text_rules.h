@@ -15,6 +15,8 @@ inline constexpr std::u16string_view kLineBreak = u"\r\n";  // every line break 
 // not followed by a trail byte, or is cut off at the end, becomes U+FFFD alone and the next
 // byte is decoded on its own.
 std::u16string DecodeGbk(std::string_view bytes);
+// The same through the converter itself, byte string by byte string (the reference).
+std::u16string DecodeWithIcu(std::string_view bytes);
 
 // Encodes to code page 936. Never fails: an unrepresentable character becomes "?", and
 // default-ignorable characters (U+200B, U+FEFF, variation selectors) are dropped.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "engine/test_support.h"
 #include "host/fake_host.h"
 
@@ -29,6 +31,20 @@ TEST(CodePageTest, DecodesWithoutEverFailing) {
       {"nothing", "", u""},
   };
   for (const DecodeCase& c : cases) EXPECT_EQ(DecodeGbk(c.bytes), c.text) << c.what;
+}
+
+TEST(CodePageTest, TheFastDecoderDecodesAsTheConverterDoes) {
+  std::mt19937 random(936);
+  // Bytes biased towards lead and trail bytes, so that cut and broken pairs are common.
+  const unsigned char interesting[] = {0x00, 0x0D, 0x0A, 0x22, 0x3F, 0x40, 0x41, 0x7E, 0x7F,
+                                       0x80, 0x81, 0xA1, 0xBE, 0xD6, 0xF7, 0xF8, 0xFE, 0xFF};
+  std::uniform_int_distribution<int> any(0, 255), pick(0, sizeof interesting - 1), coin(0, 1);
+  std::uniform_int_distribution<size_t> size(0, 40);
+  for (int round = 0; round < 20000; ++round) {
+    std::string bytes(size(random), '\0');
+    for (char& b : bytes) b = static_cast<char>(coin(random) ? any(random) : interesting[pick(random)]);
+    ASSERT_EQ(DecodeGbk(bytes), DecodeWithIcu(bytes)) << ::testing::PrintToString(bytes);
+  }
 }
 
 TEST(CodePageTest, EncodesWithoutEverFailing) {

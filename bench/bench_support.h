@@ -1,0 +1,33 @@
+// Shared pieces of the benchmarks: generated Chinese words and lists, timing, and running a
+// program without a shell.
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// The 3755 hanzi of GB2312 level 1, in code order.
+std::u16string CommonHanzi();
+
+// `count` random words of `length` characters drawn from `hanzi`.
+std::vector<std::u16string> RandomWords(int count, int length, const std::u16string& hanzi,
+                                        std::mt19937& random);
+
+// A word-list text: the words grouped by the character at `key`, groups in code order except
+// that `last`'s group stands at the end; a space after every word.
+std::u16string GroupedList(std::vector<std::u16string> words, int key, char16_t last);
+
+// Writes text as one quoted code page 936 field.
+bool WriteQuotedGbk(const std::filesystem::path& path, const std::u16string& text);
+
+// The median wall time of `runs` runs of `work`, in milliseconds.
+double MedianMilliseconds(int runs, const std::function<void()>& work);
+
+// Runs a program with its arguments (no shell), standard output to /dev/null, and waits.
+// False when it could not be started or did not exit normally.
+bool RunQuietly(const std::vector<std::string>& command);
+
+}  // namespace bench
