@@ -36,7 +36,6 @@ class IndentDelegate : public QStyledItemDelegate {
 FolderList::FolderList(QWidget* parent) : QListWidget(parent) {
   setSelectionMode(QAbstractItemView::SingleSelection);
   setItemDelegate(new IndentDelegate(this));
-  setUniformItemSizes(true);
 }
 
 bool FolderList::SetPath(const QString& folder) {

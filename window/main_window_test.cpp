@@ -23,6 +23,7 @@
 #include "window/publisher.h"
 #include "window/side_commands.h"
 #include "window/view_text.h"
+#include "window/window_host.h"
 
 namespace window {
 namespace {
@@ -346,6 +347,34 @@ TEST_F(MainWindowTest, ViewKeepsTheEngineLineBreaksAndTheUsersEditsGetCrLf) {
   Type(Text1(), QStringLiteral("丙"));
   QTest::mouseClick(Control<QPushButton>("Command2"), Qt::LeftButton);
   EXPECT_EQ(ReadBytesOf(DataPath(u"甲")), engine::EncodeGbk(u"\"甲\r\n乙\r\n丙\"\r\n"));
+}
+
+TEST_F(MainWindowTest, ALongViewGoesInPieceByPieceAndANewerViewReplacesIt) {
+  Install();
+  std::u16string catalog = u"大.mul";
+  for (int i = 0; i < 40000; ++i) catalog += u"\r\n【春风】123456";
+  WriteArticle(u"大.mul", catalog);
+  window_->Start();
+  const QString whole = QString::fromStdU16String(ToDisplayText(catalog + u"\r\n"));
+  ASSERT_GT(whole.size(), 3 * kViewPieceLength);
+
+  Text2()->setText(QStringLiteral("大.mul"));
+  QTest::mouseClick(Control<QPushButton>("Command1"), Qt::LeftButton);
+  EXPECT_TRUE(Text1()->isReadOnly()) << "no edits while the view is going in";
+  EXPECT_EQ(Shown(), whole.left(kViewPieceLength));
+  for (int turn = 0; turn < 100 && Text1()->isReadOnly(); ++turn) QApplication::processEvents();
+  EXPECT_FALSE(Text1()->isReadOnly());
+  EXPECT_EQ(Shown(), whole);
+
+  // A lookup while a long view is still going in replaces it at once.
+  Text2()->setText(QStringLiteral("大.mul"));
+  QTest::mouseClick(Control<QPushButton>("Command1"), Qt::LeftButton);
+  QApplication::processEvents();
+  Text2()->setText(QStringLiteral("结尾"));
+  QTest::mouseClick(Control<QPushButton>("Command1"), Qt::LeftButton);
+  for (int turn = 0; turn < 20; ++turn) QApplication::processEvents();
+  EXPECT_EQ(Utf8(Shown()), "");
+  EXPECT_FALSE(Text1()->isReadOnly());
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QTextCursor>
+#include <QTimer>
+#include <algorithm>
 
 #include "window/folder_list.h"
 #include "window/view_text.h"
@@ -44,10 +47,45 @@ void WindowHost::SetViewText(std::u16string_view text) {
 
 void WindowHost::ShowView() {
   if (!view_changed_) return;
-  writing_view_ = true;
-  controls_.Text1->setPlainText(ToQString(ToDisplayText(view_text_)));
-  writing_view_ = false;
   view_changed_ = false;
+  ++display_generation_;
+  display_text_ = ToQString(ToDisplayText(view_text_));
+  display_offset_ = 0;
+  AppendViewPiece();
+}
+
+void WindowHost::AppendViewPiece() {
+  QPlainTextEdit* view = controls_.Text1;
+  qsizetype length = std::min(kViewPieceLength, display_text_.size() - display_offset_);
+  // A piece never ends between the two halves of a surrogate pair.
+  if (display_offset_ + length < display_text_.size() &&
+      display_text_.at(display_offset_ + length - 1).isHighSurrogate()) {
+    ++length;
+  }
+  const QString piece = display_text_.mid(display_offset_, length);
+  writing_view_ = true;
+  if (display_offset_ == 0) {
+    view->setPlainText(piece);  // the caret at the start, the view scrolled to the top
+  } else {
+    QTextCursor end(view->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(piece);
+  }
+  writing_view_ = false;
+  display_offset_ += length;
+  if (ViewLoading()) {
+    view->setReadOnly(true);
+    view->document()->setUndoRedoEnabled(false);
+    const unsigned generation = display_generation_;
+    QTimer::singleShot(0, view, [this, generation] {
+      if (generation == display_generation_) AppendViewPiece();
+    });
+    return;
+  }
+  display_text_.clear();
+  display_offset_ = 0;
+  view->document()->setUndoRedoEnabled(true);
+  view->setReadOnly(false);
 }
 
 void WindowHost::ShowMessage(std::u16string_view text) {

@@ -2,6 +2,7 @@
 // folder list is Dir1, the file list File1; message boxes, documents, programs and the file
 // browser go to the desktop services it is given (a recording host in tests).
 #pragma once
+#include <QString>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,9 @@ struct WindowControls {
   QLabel* Picture2 = nullptr;       // the hidden holder of the banner picture
 };
 
+// Characters put into Text1 per turn of the event loop.
+inline constexpr qsizetype kViewPieceLength = qsizetype{1} << 17;
+
 class WindowHost : public host::Host {
  public:
   WindowHost(const WindowControls& controls, host::Host& desktop);
@@ -35,7 +39,11 @@ class WindowHost : public host::Host {
   // Text1 is read back with CR LF line breaks.
   std::u16string ViewText() const override;
   void SetViewText(std::u16string_view text) override;
-  void ShowView();  // puts the latest view text into Text1, if it changed
+  // Puts the latest view text into Text1, if it changed. A long text goes in piece by piece,
+  // one piece per turn of the event loop, so the window keeps answering; Text1 is read-only
+  // until the last piece is in, and a newer view replaces it at once.
+  void ShowView();
+  bool ViewLoading() const { return display_offset_ < display_text_.size(); }
 
   void ShowMessage(std::u16string_view text) override;
   void OpenDocument(std::u16string_view target) override;
@@ -56,12 +64,17 @@ class WindowHost : public host::Host {
   bool Ending() const { return ending_; }  // the program ends without its shut-down
 
  private:
+  void AppendViewPiece();  // the next piece of display_text_ into Text1
+
   WindowControls controls_;
   host::Host& desktop_;
   mutable std::u16string view_text_;  // the view text as the engine wrote it
   bool view_changed_ = false;         // view_text_ is not in Text1 yet
   mutable bool user_edited_ = false;  // Text1 was edited since view_text_ was taken
   bool writing_view_ = false;         // Text1 is being filled by the host, not the user
+  QString display_text_;              // the view text as Text1 shows it
+  qsizetype display_offset_ = 0;      // how much of display_text_ is in Text1
+  unsigned display_generation_ = 0;   // which ShowView the pending pieces belong to
   bool ending_ = false;
 };
 
