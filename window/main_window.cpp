@@ -40,6 +40,16 @@ const QStringList kXingkaiFamilies =
 
 constexpr double kWindowPoints = 9;  // every control without a font of its own
 
+// Captions.
+constexpr char16_t kWindowCaption[] = u"Zelora";                          // window and title
+constexpr char16_t kWebLabelCaption[] = u"【高级查找】双击鼠标或者回车";  // opens the board
+constexpr char16_t kPromptCaption[] = u"请输入查找的内容：(最大14字节)";  // above the search box
+constexpr char16_t kSupportCaption[] = u"支持作者";                       // shows the support text
+constexpr char16_t kFindCaption[] = u"查找";                              // looks up the search box
+constexpr char16_t kSaveCaption[] = u"文本数据保存";  // saves the view as an article
+
+QString Caption(const char16_t* text) { return QString::fromUtf16(text); }
+
 QFont FontOf(const QStringList& families, double points) {
   QFont font;
   font.setFamilies(families);
@@ -88,7 +98,7 @@ int KeyCodeOf(const QKeyEvent& event) {
 }  // namespace
 
 MainWindow::MainWindow(host::Host* desktop, const QString& start_folder) {
-  setWindowTitle(QStringLiteral("Zelora"));
+  setWindowTitle(Caption(kWindowCaption));
   setWindowIcon(QIcon(QStringLiteral(":/zelora/icon.png")));
   setFont(FontOf(kSongFamilies, kWindowPoints));
   BuildControls();
@@ -119,7 +129,7 @@ void MainWindow::BuildControls() {
   setCentralWidget(client_);
 
   // Labels and the banner are drawn beneath the other controls, so they are made first.
-  Label1 = new CommandLabel(QStringLiteral("Zelora"), client_, [this] {
+  Label1 = new CommandLabel(Caption(kWindowCaption), client_, [this] {
     HandleEvent([this] { OpenSelectedFolder(state_, *host_); });
   });
   Label1->setObjectName(QStringLiteral("Label1"));
@@ -127,17 +137,17 @@ void MainWindow::BuildControls() {
   Label1->setAlignment(Qt::AlignCenter);
   SetColours(Label1, QPalette::Window, QColor(), QPalette::WindowText, QColor(0x00, 0x00, 0xFF));
 
-  Label2 = new CommandLabel(QStringLiteral("【高级查找】双击鼠标或者回车"), client_,
+  Label2 = new CommandLabel(Caption(kWebLabelCaption), client_,
                             [this] { HandleEvent([this] { OpenMessageBoard(*host_); }); });
   Label2->setObjectName(QStringLiteral("Label2"));
   Label2->setAutoFillBackground(true);
   SetColours(Label2, QPalette::Window, palette().color(QPalette::Button), QPalette::WindowText,
              QColor(0xFF, 0x00, 0x00));
 
-  Label3 = new QLabel(QStringLiteral("请输入查找的内容：(最大14字节)"), client_);
+  Label3 = new QLabel(Caption(kPromptCaption), client_);
   Label3->setObjectName(QStringLiteral("Label3"));
 
-  Label4 = new CommandLabel(QStringLiteral("支持作者"), client_,
+  Label4 = new CommandLabel(Caption(kSupportCaption), client_,
                             [this] { HandleEvent([this] { ShowSupport(*host_); }); });
   Label4->setObjectName(QStringLiteral("Label4"));
   Label4->setFont(FontOf(kSongFamilies, 12));
@@ -179,13 +189,13 @@ void MainWindow::BuildControls() {
   File1->setObjectName(QStringLiteral("File1"));
   File1->setFocusPolicy(Qt::NoFocus);  // a hidden helper never takes the focus
 
-  Command1 = new QPushButton(QStringLiteral("查找"), client_);
+  Command1 = new QPushButton(Caption(kFindCaption), client_);
   Command1->setObjectName(QStringLiteral("Command1"));
   Command1->setFont(FontOf(kSongFamilies, 12));
   SetColours(Command1, QPalette::Button, QColor(0xFF, 0xFF, 0x00), QPalette::ButtonText, QColor());
   connect(Command1, &QPushButton::clicked, this, &MainWindow::OnFindClicked);
 
-  Command2 = new QPushButton(QStringLiteral("文本数据保存"), client_);
+  Command2 = new QPushButton(Caption(kSaveCaption), client_);
   Command2->setObjectName(QStringLiteral("Command2"));
   connect(Command2, &QPushButton::clicked, this, &MainWindow::OnSaveClicked);
 
