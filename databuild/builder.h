@@ -1,0 +1,71 @@
+// The data builder: turns the three data packages into the skeleton of a program folder.
+//   数据文件/   the entry stores and their catalogs, and the help article "编写说明"
+//   词表/       the nine word lists, for the word-list unpacker to carry
+//   中华新韵/   the topic folder: one subfolder per rhyme group, named by its headword
+// Stores, in the file-list order the lookup walks them (code-point order of the names):
+// "中华新韵.ddl" (the rhyme groups, first so that a group's folder always reaches its group),
+// "成语熟语.ddl" and "汉语词语.ddl" (the Chinese explanations of four or more characters and
+// of two or three), then "英汉词典.ddl" (CC-CEDICT, only for words without a Chinese
+// explanation). The catalogs are made by the engine's own catalog rebuild.
+#pragma once
+#include <array>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "databuild/pinyin.h"
+
+namespace databuild {
+
+inline constexpr std::u16string_view kListFolderName = u"词表";  // the nine lists, for packing
+
+// The store names, in file-list order.
+inline constexpr std::u16string_view kRhymeStore = u"中华新韵.ddl";
+inline constexpr std::u16string_view kIdiomStore = u"成语熟语.ddl";
+inline constexpr std::u16string_view kWordStore = u"汉语词语.ddl";
+inline constexpr std::u16string_view kEnglishStore = u"英汉词典.ddl";
+
+// What a build made and what it left out, for the report.
+struct BuildReport {
+  struct Store {
+    std::u16string name;
+    size_t entries = 0;
+    size_t cut = 0;  // explanations cut to fit the lookup's read
+  };
+  // Headwords of one source: how many there were and why some have no entry.
+  struct Source {
+    std::string name;
+    size_t headwords = 0;
+    size_t entries = 0;
+    std::map<std::string, size_t> left_out;  // reason → count
+  };
+  struct RhymeGroup {
+    std::u16string headword;
+    size_t level = 0;    // characters read in a level tone
+    size_t oblique = 0;  // characters read only in an oblique tone
+  };
+  std::vector<Store> stores;
+  std::vector<Source> sources;
+  std::map<std::string, size_t> readings;  // where the Chinese entries' readings came from
+  std::vector<std::pair<std::u16string, size_t>> lists;  // list name → words
+  std::map<std::string, size_t> unlisted;  // words of 2 to 4 characters left out, by reason
+  std::vector<RhymeGroup> rhyme_groups;
+  std::vector<std::pair<std::string, double>> seconds;  // build step → seconds taken
+};
+
+// Builds from the packages under `sources` into `output` (made when missing). The three
+// folders above are made in a staging folder inside `output` and then replace their old
+// copies, so a failed build leaves the previous one as it was. Returns an error message
+// (a source missing or malformed, a file that cannot be written, a catalog that does not
+// match its store) or nullopt on success; fills `report` as far as the build got.
+std::optional<std::string> BuildDictionary(const std::filesystem::path& sources,
+                                           const std::filesystem::path& output,
+                                           BuildReport& report);
+
+// The report as text for standard output (UTF-8, LF line ends).
+std::string FormatReport(const BuildReport& report);
+
+}  // namespace databuild

@@ -1,0 +1,89 @@
+// Headword checks, entry bytes and store bytes.
+#include "databuild/entries.h"
+
+#include "databuild/code_page.h"
+#include "engine/entry_stores.h"
+#include "engine/text_rules.h"
+
+namespace databuild {
+namespace {
+
+constexpr std::u16string_view kLineBreak = u"\r\n";
+
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+size_t CodePointCount(std::u16string_view text) {
+  size_t count = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (!(IsLowSurrogate(text[i]) && i > 0 && IsHighSurrogate(text[i - 1]))) ++count;
+  }
+  return count;
+}
+
+// The largest entry: what the lookup reads, less the end marker that must fit in the read.
+size_t LargestEntryBytes() {
+  static const size_t largest = engine::kEntryReadBytes - engine::EncodeGbk(engine::kEndMarker).size();
+  return largest;
+}
+
+}  // namespace
+
+std::optional<HeadwordFault> CheckHeadword(std::u16string_view headword) {
+  if (CodePointCount(headword) <= 1) return HeadwordFault::kOneCharacter;
+  if (!RoundTrips(headword)) return HeadwordFault::kNotInCodePage;
+  for (char16_t c : headword) {
+    if (!engine::IsDoubleByte(c)) return HeadwordFault::kNotDoubleByte;
+  }
+  if (headword.size() > kLongestHeadword) return HeadwordFault::kTooLong;
+  if (headword.find_first_of(u"【】") != std::u16string_view::npos) {
+    return HeadwordFault::kStoreBracket;
+  }
+  return std::nullopt;
+}
+
+std::string EntryBytes(const StoreEntry& entry, bool* was_cut) {
+  const std::u16string head = u"【" + entry.headword + u"】" + entry.first_line + std::u16string(kLineBreak);
+  std::string bytes = engine::EncodeGbk(head + entry.text + std::u16string(kLineBreak));
+  *was_cut = bytes.size() > LargestEntryBytes();
+  if (!*was_cut) return bytes;
+
+  // Take whole characters (a surrogate pair is one) while they fit with "……" CR LF after them.
+  const std::string head_bytes = engine::EncodeGbk(head);
+  const std::string tail_bytes = engine::EncodeGbk(std::u16string(kCutMark) + std::u16string(kLineBreak));
+  const size_t budget = LargestEntryBytes() > head_bytes.size() + tail_bytes.size()
+                            ? LargestEntryBytes() - head_bytes.size() - tail_bytes.size()
+                            : 0;
+  size_t used = 0;
+  size_t kept = 0;
+  while (kept < entry.text.size()) {
+    size_t length = 1;
+    if (IsHighSurrogate(entry.text[kept]) && kept + 1 < entry.text.size() &&
+        IsLowSurrogate(entry.text[kept + 1])) {
+      length = 2;
+    }
+    const size_t size = engine::EncodeGbk(std::u16string_view(entry.text).substr(kept, length)).size();
+    if (used + size > budget) break;
+    used += size;
+    kept += length;
+  }
+  std::u16string_view text = std::u16string_view(entry.text).substr(0, kept);
+  while (!text.empty() && (text.back() == u'\r' || text.back() == u'\n' || text.back() == u' ')) {
+    text.remove_suffix(1);
+  }
+  return head_bytes + engine::EncodeGbk(text) + tail_bytes;
+}
+
+std::string StoreBytes(const std::vector<StoreEntry>& entries, size_t* cut_count) {
+  const std::string marker = engine::EncodeGbk(std::u16string(engine::kEndMarker) + std::u16string(kLineBreak));
+  std::string store = marker;
+  for (const StoreEntry& entry : entries) {
+    bool was_cut = false;
+    store += EntryBytes(entry, &was_cut);
+    store += marker;
+    if (was_cut) ++*cut_count;
+  }
+  return store;
+}
+
+}  // namespace databuild

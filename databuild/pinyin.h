@@ -1,0 +1,53 @@
+// Pinyin readings as the stores show them, and the rhyme groups of the 中华新韵 that the
+// finals of the readings fall into. CC-CEDICT writes tones as numbers ("dian4 nao3", "nu:3",
+// "r5"); @pinyin-pro/data writes tone marks ("diàn nǎo", the neutral tone unmarked). The
+// stores show tone marks, and a tone number where code page 936 lacks the marked letter
+// ("ḿ" and "ǹ", and capital vowels such as "À" of the proper noun "Ào mén").
+#pragma once
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace databuild {
+
+// A syllable taken apart: its letters without a tone mark (ü stays ü) and its tone, 1 to 4,
+// or 0 for the neutral tone.
+struct Syllable {
+  std::u16string letters;
+  int tone = 0;
+};
+
+// A numbered syllable ("hong2", "Nu:3", "r5", "xx5") taken apart; "u:" and "v" become ü.
+// nullopt when it is not letters (with at most one "u:") followed by at most one tone digit.
+std::optional<Syllable> ParseNumbered(std::u16string_view numbered);
+// A marked syllable ("hóng", "lǜ", "ḿ", "ǹg") taken apart. Combining tone marks count as well.
+Syllable ParseMarked(std::u16string_view marked);
+
+// The syllable as the stores show it: the tone mark on the letter the pinyin rules choose
+// (a or e; o of "ou"; otherwise the last vowel; m or n when there is no vowel), or letters
+// and tone number ("Ao4", "m2") when code page 936 lacks the marked letter. The neutral tone
+// has no mark and no number.
+std::u16string ShowSyllable(const Syllable& syllable);
+
+// A CC-CEDICT reading for the stores: each numbered syllable shown with its mark; anything
+// else between the spaces (",", "·", "xx") is kept as it stands.
+std::u16string MarkNumberedReading(std::u16string_view reading);
+// A @pinyin-pro/data reading for the stores: marked syllables that code page 936 cannot hold
+// are shown with tone numbers instead ("ḿ shá" becomes "m2 shá").
+std::u16string ShowMarkedReading(std::u16string_view reading);
+
+// The fourteen rhyme groups of the 中华新韵, in their traditional order; each is named by
+// one character (一麻 … 十四姑).
+inline constexpr int kRhymeGroupCount = 14;
+inline constexpr std::array<char16_t, kRhymeGroupCount> kRhymeGroupNames = {
+    u'麻', u'波', u'皆', u'开', u'微', u'豪', u'尤', u'寒', u'文', u'唐', u'庚', u'齐', u'支', u'姑'};
+
+// The rhyme group (0-based index into kRhymeGroupNames) of a syllable's letters (case is
+// ignored): its final decides, after the spelling rules of y, w and j/q/x are undone
+// ("yu" is ü, "wei" is uei). i after z, c, s, zh, ch, sh and r is 支, any other i is 齐; er
+// and ü are 齐, ê and ie/üe are 皆. nullopt for syllables without a final of the fourteen
+// groups (m, n, ng, hm, hng, the erhua r) and for anything that is not a syllable.
+std::optional<int> RhymeGroupOf(std::u16string_view letters);
+
+}  // namespace databuild

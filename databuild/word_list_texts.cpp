@@ -1,0 +1,41 @@
+// Building the word-list texts: one sort per list.
+#include "databuild/word_list_texts.h"
+
+#include <algorithm>
+
+namespace databuild {
+
+std::array<std::u16string, engine::kWordLists.size()> BuildWordListTexts(
+    const std::vector<std::u16string>& words, const FrequencyOf& frequency) {
+  struct Ranked {
+    const std::u16string* word;
+    double frequency;
+  };
+  // Words by length, each with its frequency looked up once.
+  std::array<std::vector<Ranked>, 5> by_length;
+  for (const std::u16string& word : words) {
+    if (word.size() >= 2 && word.size() <= 4) by_length[word.size()].push_back({&word, frequency(word)});
+  }
+
+  std::array<std::u16string, engine::kWordLists.size()> texts;
+  for (size_t list = 0; list < engine::kWordLists.size(); ++list) {
+    const engine::WordList& spec = engine::kWordLists[list];
+    const size_t length = static_cast<size_t>(spec.hk - 1);
+    const size_t key = static_cast<size_t>(spec.hi);
+    std::vector<Ranked> ranked = by_length[length];
+    std::sort(ranked.begin(), ranked.end(), [key](const Ranked& a, const Ranked& b) {
+      if ((*a.word)[key] != (*b.word)[key]) return (*a.word)[key] < (*b.word)[key];
+      if (a.frequency != b.frequency) return a.frequency > b.frequency;
+      return *a.word < *b.word;
+    });
+    std::u16string& text = texts[list];
+    text.reserve(ranked.size() * static_cast<size_t>(spec.hk));
+    for (const Ranked& entry : ranked) {
+      text += *entry.word;
+      text.push_back(u' ');
+    }
+  }
+  return texts;
+}
+
+}  // namespace databuild

@@ -1,0 +1,24 @@
+// The texts of the nine word lists of the notes folder. Each list holds every word of its
+// length, grouped by the key character at its list's offset: the groups in ascending
+// code-point order of the key, the words of a group by descending frequency, then in
+// code-point order, each word followed by one space. "二字词汇" over 春风 春雨 东风 (春雨 the
+// most frequent) is «东风 春雨 春风 » when 东 sorts before 春.
+#pragma once
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/word_lists.h"
+
+namespace databuild {
+
+// How often a word occurs; 0 for a word without a frequency.
+using FrequencyOf = std::function<double(const std::u16string&)>;
+
+// The nine list texts, in the order of engine::kWordLists. `words` holds distinct words whose
+// characters are all word characters (IsWordCharacter); words of other lengths are ignored.
+std::array<std::u16string, engine::kWordLists.size()> BuildWordListTexts(
+    const std::vector<std::u16string>& words, const FrequencyOf& frequency);
+
+}  // namespace databuild
