@@ -1,6 +1,7 @@
 // The installer "qov.exe": fills the data folder "数据文件" beside it with the articles,
 // entry stores and catalogs appended to it, replacing the shipped files and leaving the
-// user's own articles alone, and makes the custom folder "自定义词典" when it is missing.
+// user's own articles alone, and makes the notes folder "编写说明" and the custom folder
+// "自定义词典" when they are missing.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
   }
   const fs::path self = installer::OwnProgramFile(argv[0]);
   const fs::path data_folder = self.parent_path() / fs::path(u8"数据文件");
+  const fs::path notes_folder = self.parent_path() / fs::path(u8"编写说明");
   const fs::path custom_folder = self.parent_path() / fs::path(u8"自定义词典");
   std::vector<installer::PackedFile> files;
   std::string error;
@@ -25,6 +27,7 @@ int main(int argc, char** argv) {
   }
   std::error_code folder_error;
   fs::create_directories(data_folder, folder_error);
+  if (!folder_error) fs::create_directories(notes_folder, folder_error);
   if (!folder_error) fs::create_directories(custom_folder, folder_error);
   if (folder_error) {
     std::fprintf(stderr, "%s: cannot make the folders: %s\n", argv[0],

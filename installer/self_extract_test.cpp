@@ -110,6 +110,7 @@ TEST_F(SelfExtractTest, TheInstallerFillsTheDataFolderAndKeepsTheUsersArticles) 
   const fs::path data_folder = root_ / U8(u8"数据文件");
   EXPECT_EQ(Read(data_folder / U8(u8"编写说明")), "\"help\"\r\n");
   EXPECT_TRUE(fs::is_directory(root_ / U8(u8"自定义词典")));
+  EXPECT_TRUE(fs::is_directory(root_ / U8(u8"编写说明"))) << "start-up copies the unpacker there";
 
   Write(data_folder / "a.ddl", "changed");
   Write(data_folder / U8(u8"我的文章"), "\"mine\"\r\n");
