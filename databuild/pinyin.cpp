@@ -132,6 +132,10 @@ std::u16string MarkNumberedReading(std::u16string_view reading) {
     if (end == std::u16string_view::npos) end = reading.size();
     const std::u16string_view token = reading.substr(start, end - start);
     if (const std::optional<Syllable> syllable = ParseNumbered(token)) {
+      // The erhua r joins the syllable before it: "dong1 bian1 r5" is "dōng biānr".
+      if (syllable->letters == u"r" && syllable->tone == 0 && shown.ends_with(u' ')) {
+        shown.pop_back();
+      }
       shown += ShowSyllable(*syllable);
     } else {
       shown += token;
