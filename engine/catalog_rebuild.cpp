@@ -6,9 +6,11 @@
 #include "engine/catalog_rebuild.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,7 +26,8 @@ namespace {
 constexpr size_t kWindowBytes = 30;      // decoded at every byte position of a store
 constexpr size_t kTakenCharacters = 25;  // taken from the window's 5th character on
 constexpr int64_t kHeadwordOffset = 12;  // end marker, CR LF and "【" stand before a headword
-constexpr size_t kBlockBytes = size_t{1} << 20;  // a store is read this much at a time
+constexpr int64_t kMostReserved = int64_t{1} << 26;  // characters reserved for a catalog at most
+constexpr size_t kBlockBytes = size_t{256} << 10;  // a store is read this much at a time
 
 // Appends the catalog line of the end marker at the 1-based byte position `position`: the
 // characters after the marker, one at a time, up to and including the first "】", which is
@@ -41,44 +44,49 @@ void AppendCatalogLine(std::u16string& catalog, std::string_view after_marker, i
   }
 }
 
-// The catalog text of one store, without its name line. nullopt when the store cannot be
-// opened or read to its end.
-std::optional<std::u16string> BuildCatalog(const std::u16string& store_path) {
+// Appends the catalog text of one store to `catalog`. False when the store cannot be opened
+// or read to its end.
+bool AppendCatalog(const std::u16string& store_path, std::u16string& catalog) {
   std::ifstream in(host::ToPath(store_path), std::ios::binary);
-  if (!in) return std::nullopt;
+  if (!in) return false;
+  in.seekg(0, std::ios::end);
+  const std::streamoff store_size = in.tellg();
+  in.seekg(0);
+  if (store_size < 0 || !in) return false;
   static const std::string marker = EncodeGbk(kEndMarker);
   const std::boyer_moore_horspool_searcher searcher(marker.begin(), marker.end());
+  // A catalog line takes about a fifth of its entry's bytes in characters; what is reserved
+  // and not used is never touched.
+  catalog.reserve(catalog.size() + static_cast<size_t>(std::min<int64_t>(store_size / 4, kMostReserved)));
 
-  std::u16string catalog;
-  std::string block;       // store bytes from `block_start` on
-  int64_t block_start = 0;  // 0-based offset in the store of block[0]
+  const std::unique_ptr<char[]> buffer(new char[kBlockBytes + kWindowBytes]);
+  size_t kept = 0;          // bytes carried over from the last block, at the buffer's front
+  int64_t block_start = 0;  // 0-based offset in the store of buffer[0]
   bool at_end = false;
   while (!at_end) {
-    const size_t kept = block.size();
-    block.resize(kept + kBlockBytes);
-    in.read(block.data() + kept, static_cast<std::streamsize>(kBlockBytes));
-    block.resize(kept + static_cast<size_t>(in.gcount()));
-    if (in.bad()) return std::nullopt;
-    at_end = in.eof();
+    in.read(buffer.get() + kept, static_cast<std::streamsize>(kBlockBytes));
+    if (in.bad()) return false;
+    const size_t read = static_cast<size_t>(in.gcount());
+    at_end = read < kBlockBytes;
+    const std::string_view block(buffer.get(), kept + read);
     // A marker is looked at only once its whole window is in the block (or the store ends),
     // so the last bytes wait for the next block.
     const size_t searched_up_to =
         at_end ? block.size() : block.size() - std::min(block.size(), kWindowBytes - 1);
-    auto from = block.cbegin();
+    auto from = block.begin();
     while (true) {
-      const auto found = std::search(from, block.cend(), searcher);
-      const size_t offset = static_cast<size_t>(found - block.cbegin());
-      if (found == block.cend() || offset >= searched_up_to) break;
-      const size_t after = offset + marker.size();
-      const std::string_view window_rest =
-          std::string_view(block).substr(after, kWindowBytes - marker.size());
-      AppendCatalogLine(catalog, window_rest, block_start + static_cast<int64_t>(offset) + 1);
+      const auto found = std::search(from, block.end(), searcher);
+      const size_t offset = static_cast<size_t>(found - block.begin());
+      if (found == block.end() || offset >= searched_up_to) break;
+      AppendCatalogLine(catalog, block.substr(offset + marker.size(), kWindowBytes - marker.size()),
+                        block_start + static_cast<int64_t>(offset) + 1);
       from = found + static_cast<std::ptrdiff_t>(marker.size());  // markers never overlap
     }
-    block.erase(0, searched_up_to);
+    kept = block.size() - searched_up_to;
+    std::memmove(buffer.get(), buffer.get() + searched_up_to, kept);
     block_start += static_cast<int64_t>(searched_up_to);
   }
-  return catalog;
+  return true;
 }
 
 bool EndsWith(std::u16string_view text, std::u16string_view suffix) {
@@ -89,20 +97,22 @@ bool EndsWith(std::u16string_view text, std::u16string_view suffix) {
 
 void musj1(AppState& state, host::Host& host, std::u16string& Musj) {
   const std::u16string folder = DataFolder(state);
+  std::u16string saved;  // the name and catalog of a store; its memory serves store after store
   for (const std::u16string& name : host.FileList(folder)) {
     if (!EndsWith(name, kStoreSuffix)) continue;
     state.EntryText.clear();
     state.CompositionHits = 0;
     state.RhymeHits = 0;
-    std::optional<std::u16string> catalog = BuildCatalog(folder + name);
-    if (!catalog) continue;  // gone since the listing, or unreadable
     // The catalog goes under the name the lookup reads, stem & ".mul", even when that name is
-    // longer than the 14 characters of a name taken from the view's first line.
+    // longer than the 14 characters of a name taken from the view's first line. The text
+    // saved is that name followed by the catalog.
     const std::u16string catalog_name =
         name.substr(0, name.size() - kStoreSuffix.size()) + std::u16string(kCatalogSuffix);
-    const std::u16string saved = catalog_name + *catalog;
-    Musj = std::move(*catalog);
+    saved.assign(catalog_name);
+    if (!AppendCatalog(folder + name, saved)) continue;  // gone since the listing, or unreadable
     SaveTextAs(state, host, catalog_name, saved);
+    saved.erase(0, catalog_name.size());
+    Musj.swap(saved);
   }
   host.SetViewText(kRebuildDone);
 }

@@ -111,11 +111,11 @@ TEST_F(CatalogRebuildTest, EachEndMarkerGivesTheCharactersAfterIt) {
   EXPECT_TRUE(host_.messages.empty());
 }
 
-// The store is read in blocks of 1 MiB: markers stand at every offset around the ends of
+// The store is read in blocks of 256 KiB: markers stand at every offset around the ends of
 // the first two blocks, so that a window is split there at every one of its bytes. One store
 // ends exactly at a block's end, with an entry cut short.
 TEST_F(CatalogRebuildTest, MarkersAcrossBlockBoundaries) {
-  constexpr size_t kBlock = size_t{1} << 20;
+  constexpr size_t kBlock = size_t{256} << 10;
   const std::string entry = kMarker + EncodeGbk(u"\r\n【春风】");
   std::mt19937 random(7);
   for (size_t shift = 0; shift < 8; ++shift) {

@@ -1,16 +1,17 @@
 // Looking a headword up through the catalogs of the entry stores.
 //
-// A catalog is searched in its code page 936 bytes and decoded only when it has to be shown
-// or kept. Decoding is a one-to-one map between characters and their byte sequences (every
-// character but U+FFFD has exactly one, and each is one UTF-16 unit), so "【word】" stands in
-// the decoded text exactly where its bytes stand at a character start. A word whose bytes
-// do not decode back to it (U+FFFD, characters the code page lacks, dropped characters) is
-// searched in the decoded text instead.
+// A catalog is searched in its code page 936 bytes, read in blocks; only the catalog that is
+// shown or kept is read whole and decoded. Decoding maps byte sequences one-to-one onto
+// characters (every character but U+FFFD has exactly one, and each is one UTF-16 unit), so
+// "【word】" stands in the decoded text exactly where its bytes stand at a character start.
+// A word whose bytes do not decode back to it (U+FFFD, characters the code page lacks,
+// dropped characters) is searched in the decoded text instead.
 #include "engine/entry_stores.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
+#include <cstring>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@
 #include "engine/articles.h"
 #include "engine/file_forms.h"
 #include "engine/text_rules.h"
+#include "host/path_text.h"
 
 namespace engine {
 namespace {
@@ -25,6 +27,7 @@ namespace {
 constexpr char16_t kSentinel = u'完';  // appended to a catalog so the number scan stops
 // A catalog number beyond this lies beyond any store: the read finds nothing.
 constexpr int64_t kLargestNumber = int64_t{1} << 53;
+constexpr size_t kSearchBlockBytes = size_t{64} << 10;  // catalogs are searched this much at a time
 
 bool IsLeadByte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
 bool IsTrailByte(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFE); }
@@ -39,24 +42,137 @@ size_t CharacterBytes(std::string_view bytes, size_t at) {
   return 1;
 }
 
-// The first place where `needle` stands in `bytes` at a character start, as a byte offset.
-// A byte below 0x40 is never a trail byte, so the character after it starts a character:
-// each candidate is checked by parsing forward from the nearest such byte (or from the last
-// character start already known), which keeps the whole search linear.
-std::optional<size_t> FindAtCharacterStart(std::string_view bytes, std::string_view needle) {
-  const std::boyer_moore_horspool_searcher searcher(needle.begin(), needle.end());
+// The character start at or before `at` that is nearest to it. A byte below 0x40 is never a
+// trail byte, so a character starts right after one: parsing goes forward from the nearest
+// such byte before `at`, or from `known_start`, a character start at or before `at`.
+size_t CharacterStartAtOrBefore(std::string_view bytes, size_t at, size_t known_start) {
+  size_t start = at;
+  while (start > known_start && static_cast<unsigned char>(bytes[start - 1]) >= 0x40) --start;
+  while (start < at && start + CharacterBytes(bytes, start) <= at) {
+    start += CharacterBytes(bytes, start);
+  }
+  return start;
+}
+
+// Finds a byte string by one of its bytes that is likely to be rare in a catalog, located
+// with memchr, and then compares the whole string. Brackets, digits and line breaks are
+// everywhere in a catalog and lead bytes of hanzi are common; a byte that can only be a
+// trail byte is rare.
+class ByteSearch {
+ public:
+  explicit ByteSearch(std::string_view needle) : needle_(needle) {
+    auto commonness = [](unsigned char b) {
+      if (b < 0x40 || b == 0xA1 || b == 0xBE || b == 0xBF) return 3;
+      if (b >= 0xB0 && b <= 0xF7) return 2;
+      if (b >= 0xA2) return 1;
+      return 0;
+    };
+    for (size_t i = 0; i < needle_.size(); ++i) {
+      if (commonness(static_cast<unsigned char>(needle_[i])) <
+          commonness(static_cast<unsigned char>(needle_[anchor_]))) {
+        anchor_ = i;
+      }
+    }
+  }
+
+  size_t size() const { return needle_.size(); }
+
+  // The first offset at or after `from` where the needle stands in `bytes`, or npos.
+  size_t Find(std::string_view bytes, size_t from) const {
+    if (needle_.empty() || bytes.size() < needle_.size() || from > bytes.size() - needle_.size()) {
+      return std::string_view::npos;
+    }
+    const char* const first = bytes.data();
+    const char* at = first + from + anchor_;
+    const char* const end = first + bytes.size() - (needle_.size() - 1 - anchor_);
+    while (at < end) {
+      at = static_cast<const char*>(
+          std::memchr(at, needle_[anchor_], static_cast<size_t>(end - at)));
+      if (at == nullptr) break;
+      if (std::memcmp(at - anchor_, needle_.data(), needle_.size()) == 0) {
+        return static_cast<size_t>(at - anchor_ - first);
+      }
+      ++at;
+    }
+    return std::string_view::npos;
+  }
+
+ private:
+  std::string_view needle_;
+  size_t anchor_ = 0;  // the position of the byte that memchr looks for
+};
+
+// The first place where the needle stands in `bytes` at a character start, as a byte offset.
+// Each candidate is checked by parsing from the last character start known, which keeps the
+// search linear.
+std::optional<size_t> FindAtCharacterStart(std::string_view bytes, const ByteSearch& needle) {
   size_t known_start = 0;  // a character start at or before every candidate still to come
-  auto from = bytes.begin();
+  size_t from = 0;
   while (true) {
-    const auto found = std::search(from, bytes.end(), searcher);
-    if (found == bytes.end()) return std::nullopt;
-    const size_t candidate = static_cast<size_t>(found - bytes.begin());
-    size_t at = candidate;
-    while (at > known_start && static_cast<unsigned char>(bytes[at - 1]) >= 0x40) --at;
-    while (at < candidate) at += CharacterBytes(bytes, at);
-    if (at == candidate) return candidate;
-    known_start = at;  // the candidate was the trail byte of the character before `at`
-    from = found + 1;
+    const size_t candidate = needle.Find(bytes, from);
+    if (candidate == std::string_view::npos) return std::nullopt;
+    known_start = CharacterStartAtOrBefore(bytes, candidate, known_start);
+    if (known_start == candidate) return candidate;
+    from = candidate + 1;  // the candidate was the trail byte of a character
+  }
+}
+
+// Whether the one field of a catalog file, read as ReadArticle reads it, holds the needle at
+// a character start; nullopt when ReadArticle would fail on the file. The file is read in
+// blocks through `buffer`, which is reused from catalog to catalog, so that a search touches
+// little memory; only the catalog that is shown or kept is read whole.
+std::optional<bool> FieldHoldsAtCharacterStart(const std::u16string& path,
+                                               const ByteSearch& needle, std::string& buffer) {
+  std::ifstream in(host::ToPath(path), std::ios::binary);
+  if (!in) return std::nullopt;
+  in.seekg(0, std::ios::end);
+  const std::streamoff file_size = in.tellg();
+  in.seekg(0);
+  if (!in || file_size < 0 || static_cast<uint64_t>(file_size) > kMaxFieldBytes) {
+    return std::nullopt;
+  }
+  if (buffer.size() < kSearchBlockBytes + needle.size()) {
+    buffer.resize(kSearchBlockBytes + needle.size());
+  }
+  enum class Part { kLeadingBlanks, kQuoted, kUnquoted } part = Part::kLeadingBlanks;
+  size_t kept = 0;  // field bytes carried over from the last block, at the buffer's front
+  while (true) {
+    in.read(buffer.data() + kept, static_cast<std::streamsize>(kSearchBlockBytes));
+    if (in.bad()) return std::nullopt;
+    const size_t read = static_cast<size_t>(in.gcount());
+    bool field_ends = read < kSearchBlockBytes;  // the file ends within this block
+    size_t field_start = 0;                       // where the field's bytes begin in the buffer
+    size_t end = kept + read;
+    if (part == Part::kLeadingBlanks) {
+      while (field_start < end && (buffer[field_start] == ' ' || buffer[field_start] == '\r' ||
+                                   buffer[field_start] == '\n')) {
+        ++field_start;
+      }
+      if (field_start == end) {
+        if (field_ends) return std::nullopt;  // no field at all
+        continue;
+      }
+      part = buffer[field_start] == '"' ? Part::kQuoted : Part::kUnquoted;
+      if (part == Part::kQuoted) ++field_start;
+    }
+    // Quotes, commas, CR and LF are below 0x40, never a trail byte: the field ends at the
+    // first of them in its bytes.
+    const std::string_view in_buffer = std::string_view(buffer).substr(0, end);
+    const size_t terminator = part == Part::kQuoted
+                                  ? in_buffer.find('"', std::max(kept, field_start))
+                                  : in_buffer.find_first_of(",\r\n", std::max(kept, field_start));
+    if (terminator != std::string_view::npos) {
+      end = terminator;
+      field_ends = true;
+    }
+    const std::string_view field = std::string_view(buffer).substr(field_start, end - field_start);
+    if (FindAtCharacterStart(field, needle)) return true;
+    if (field_ends) return false;
+    // Carry the bytes that may begin a match in the next block, from a character start on.
+    const size_t carry_from = CharacterStartAtOrBefore(
+        field, field.size() - std::min(field.size(), needle.size() - 1), 0);
+    kept = field.size() - carry_from;
+    std::memmove(buffer.data(), field.data() + carry_from, kept);
   }
 }
 
@@ -112,11 +228,9 @@ struct CatalogBytes {
   }
 };
 
-// Reads the catalog as ReadArticle would (same name check, same field rule), undecoded.
-std::optional<CatalogBytes> ReadCatalogBytes(const std::u16string& folder,
-                                             const std::u16string& name) {
-  if (!IsSafeName(name)) return std::nullopt;
-  std::optional<std::string> file = ReadWholeFile(folder + name);
+// Reads a catalog file whole as ReadArticle would (the same field rule), undecoded.
+std::optional<CatalogBytes> ReadCatalogBytes(const std::u16string& path) {
+  std::optional<std::string> file = ReadWholeFile(path);
   if (!file) return std::nullopt;
   const std::optional<std::string_view> field = FieldBytes(*file);
   if (!field) return std::nullopt;
@@ -141,32 +255,44 @@ void Duan1(AppState& state, host::Host& host, std::u16string& Musj, const std::u
   const std::u16string bracketed = u"【" + headword + u"】";
   const std::string bracketed_bytes = EncodeGbk(bracketed);
   const bool search_bytes = DecodeGbk(bracketed_bytes) == bracketed;
+  const ByteSearch search(bracketed_bytes);
   const std::u16string folder = DataFolder(state);
 
-  std::optional<CatalogBytes> last_catalog;  // the last catalog read, decoded only if kept
+  std::string search_buffer;
+  std::optional<std::u16string> last_catalog;  // the path of the last catalog read
 
   for (const std::u16string& name : host.FileList(folder)) {
     if (!EndsWith(name, kStoreSuffix)) continue;
-    const std::u16string stem = name.substr(0, name.size() - kStoreSuffix.size());
-    std::optional<CatalogBytes> catalog =
-        ReadCatalogBytes(folder, stem + std::u16string(kCatalogSuffix));
+    const std::u16string catalog_name =
+        name.substr(0, name.size() - kStoreSuffix.size()) + std::u16string(kCatalogSuffix);
+    if (!IsSafeName(catalog_name)) continue;
+    const std::u16string catalog_path = folder + catalog_name;
+    if (search_bytes) {
+      const std::optional<bool> holds =
+          FieldHoldsAtCharacterStart(catalog_path, search, search_buffer);
+      if (!holds) continue;
+      if (!*holds) {
+        last_catalog = catalog_path;
+        continue;
+      }
+    }
+    // The catalog that holds the word (or, for a word searched as text, every catalog) is
+    // read whole and decoded.
+    const std::optional<CatalogBytes> catalog = ReadCatalogBytes(catalog_path);
     if (!catalog) continue;
-
-    std::u16string text;
+    const std::string_view field = catalog->Field();
+    std::u16string text = DecodeGbk(field);
     size_t hit = std::u16string::npos;  // where "【headword】" starts in the text
     if (!search_bytes) {
-      text = DecodeGbk(catalog->Field());
       hit = text.find(bracketed);
-    } else if (const std::optional<size_t> at =
-                   FindAtCharacterStart(catalog->Field(), bracketed_bytes)) {
-      text = DecodeGbk(catalog->Field());
-      hit = CharacterCount(catalog->Field().substr(0, *at));
+    } else if (const std::optional<size_t> at = FindAtCharacterStart(field, search)) {
+      hit = CharacterCount(field.substr(0, *at));
       if (hit > text.size() || text.compare(hit, bracketed.size(), bracketed) != 0) {
         hit = text.find(bracketed);  // never expected: the byte and text searches agree
       }
     }
     if (hit == std::u16string::npos) {
-      last_catalog = std::move(catalog);
+      last_catalog = catalog_path;
       continue;
     }
 
@@ -184,8 +310,10 @@ void Duan1(AppState& state, host::Host& host, std::u16string& Musj, const std::u
   }
 
   if (last_catalog) {
-    Musj = DecodeGbk(last_catalog->Field());
-    Musj.push_back(kSentinel);
+    if (std::optional<std::u16string> text = ReadOneField(*last_catalog)) {
+      Musj = std::move(*text);
+      Musj.push_back(kSentinel);
+    }
   }
   host.SetViewText(u"");
 }

@@ -105,6 +105,7 @@ TEST_F(EntryStoresTest, CatalogsAreReadAsArticles) {
       {"blank lines before the quote", EncodeGbk(u"\r\n  \"a.mul\r\n【春风】13\""),
        u"【春风】吹面不寒。\r"},
       {"no closing quote", EncodeGbk(u"\"a.mul\r\n【春风】13\r\n"), u"【春风】吹面不寒。\r"},
+      {"the headword opens the field", EncodeGbk(u"\"【春风】13\""), u"【春风】吹面不寒。\r"},
       {"unquoted: only the first line is read", EncodeGbk(u"a.mul\r\n【春风】13"), u""},
       {"the field ends at its closing quote", EncodeGbk(u"\"a.mul\"\r\n【春风】13"), u""},
   };
@@ -202,6 +203,54 @@ TEST_F(EntryStoresTest, HeadwordBytesInsideOtherCharactersAreNoHit) {
   EXPECT_EQ(result.entry, u"");
   EXPECT_EQ(result.view, u"");
   EXPECT_EQ(result.catalog, DecodeGbk(EncodeGbk(u"a.mul\r\n") + hidden) + u"完");
+}
+
+// Catalogs are searched in blocks of 64 KiB: the headword stands at every offset around the
+// ends of blocks, right after a character or inside one, after fillers with and without
+// bytes that mark a character start; fields and blanks run over block ends.
+TEST_F(EntryStoresTest, LargeCatalogsAreSearchedAcrossBlocks) {
+  constexpr size_t kBlock = size_t{64} << 10;
+  WriteStoreAndCatalog(u"a", kSpringEntries);
+  const std::string spring_wind = EncodeGbk(u"【春风】13");
+  struct Case {
+    std::string what;
+    std::string file;  // the catalog file's bytes
+    bool named;        // whether its text names «春风»
+  };
+  std::vector<Case> cases;
+  for (size_t boundary : {kBlock, 2 * kBlock}) {
+    for (const std::string& filler : {std::string("\xB0\xA1"), std::string("1\xB0\xA1")}) {
+      for (size_t shift = 0; shift < 16; ++shift) {
+        std::string file = "\"a.mul\r\n";
+        const size_t target = boundary - 12 + shift;
+        while (file.size() + filler.size() <= target) file += filler;
+        file += std::string(target - file.size(), 'x');
+        const std::string what =
+            "filler " + std::to_string(filler.size()) + " at " + std::to_string(target);
+        cases.push_back({what, file + spring_wind + "\"\r\n", true});
+        // A lone lead byte before the bracket swallows the bracket's first byte.
+        cases.push_back({what + " inside", file + "\xB0" + spring_wind + "\"\r\n", false});
+      }
+    }
+  }
+  const std::string hanzi(3 * kBlock, '\xB0');  // B0 B0 …: «癈» repeated
+  cases.push_back({"blanks over a block", std::string(kBlock + 5, '\n') + "\"a.mul" + spring_wind,
+                   true});
+  cases.push_back({"the opening quote ends a block",
+                   std::string(kBlock - 1, '\n') + "\"" + spring_wind + "\"", true});
+  cases.push_back({"an unquoted field over a block", "a.mul" + hanzi + spring_wind + "\r\n", true});
+  cases.push_back({"the quote ends the field before it", "\"a.mul" + hanzi + "\"" + spring_wind,
+                   false});
+  cases.push_back({"the line break ends an unquoted field before it",
+                   "a.mul" + hanzi + "\r\n" + spring_wind, false});
+  for (const Case& c : cases) {
+    WriteBytes(DataPath(u"a.mul"), c.file);
+    const std::u16string text = DecodeGbk(FieldBytes(c.file).value_or(""));
+    ASSERT_EQ(text.find(u"【春风】13") != std::u16string::npos, c.named) << c.what;
+    const Result result = Find(u"春风");
+    EXPECT_EQ(result.entry, c.named ? u"【春风】吹面不寒。\r" : u"") << c.what;
+    EXPECT_EQ(result.catalog, text + u"完") << c.what;
+  }
 }
 
 TEST_F(EntryStoresTest, WordsTheCodePageCannotHoldAreComparedAsText) {
