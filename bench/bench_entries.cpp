@@ -51,7 +51,7 @@ namespace fs = std::filesystem;
 
 constexpr int kEntries = 250'000;
 constexpr int kStoreShares[] = {40, 30, 20, 10};  // percent of the entries in each store
-constexpr int kRuns = 7;                           // timed runs per figure, after a warm-up
+constexpr int kRuns = 7;                          // timed runs per figure, after a warm-up
 
 struct RunResult {
   double seconds = 0;      // wall-clock time from start to end
@@ -128,8 +128,8 @@ std::string RandomHanzi(std::mt19937& random) {
 // Writes the stores, entry by entry (so that this process stays small: a child started
 // from it begins its peak resident set at this process's); returns their paths.
 std::vector<fs::path> GenerateStores(const fs::path& data_folder) {
-  static const char* const kPunctuation[] = {"，", "。", "、", "；", "：", "“", "”", "（",
-                                             "）", ",", "\r\n", "1", "a"};
+  static const char* const kPunctuation[] = {"，", "。", "、", "；",   "：", "“", "”",
+                                             "（", "）", ",",  "\r\n", "1",  "a"};
   std::vector<std::string> punctuation;
   for (const char* p : kPunctuation) {
     punctuation.push_back(engine::EncodeGbk(host::FromUtf8(reinterpret_cast<const char8_t*>(p))));
@@ -147,8 +147,8 @@ std::vector<fs::path> GenerateStores(const fs::path& data_folder) {
       for (int n = 2 + random() % 3; n > 0; --n) entry += RandomHanzi(random);
       entry += close;
       for (int n = 10 + random() % 21; n > 0; --n) {
-        entry += random() % 4 == 0 ? punctuation[random() % punctuation.size()]
-                                   : RandomHanzi(random);
+        entry +=
+            random() % 4 == 0 ? punctuation[random() % punctuation.size()] : RandomHanzi(random);
       }
       entry += "\r\n" + marker + "\r\n";
       out << entry;
@@ -260,9 +260,9 @@ int main(int argc, char** argv) {
       "grep", "-F", engine::EncodeGbk(u"【") + missing_word + engine::EncodeGbk(u"】")};
   for (const std::string& name : catalog_names) grep_lookup.push_back(name);
   const RunResult grep_miss = Measure(grep_lookup, data_folder, output);
-  const RunResult miss =
-      Measure({self.string(), "lookup", root.string(), Utf8Argument(engine::DecodeGbk(missing_word))},
-              root, output);
+  const RunResult miss = Measure(
+      {self.string(), "lookup", root.string(), Utf8Argument(engine::DecodeGbk(missing_word))}, root,
+      output);
   PrintTimes("lookup missing every catalog vs LC_ALL=C grep -F 【word】 (catalogs)", miss,
              grep_miss);
   std::ifstream last_file(data_folder / catalog_names.back(), std::ios::binary);
@@ -279,8 +279,8 @@ int main(int argc, char** argv) {
 
   std::printf("peak memory (largest resident set) vs the largest store\n");
   PrintFigure("rebuild", rebuild.peak_kib / 1024.0, largest_bytes / 1048576.0, "MiB", 4);
-  PrintFigure("lookup", std::max(miss.peak_kib, hit.peak_kib) / 1024.0,
-              largest_bytes / 1048576.0, "MiB", 4);
+  PrintFigure("lookup", std::max(miss.peak_kib, hit.peak_kib) / 1024.0, largest_bytes / 1048576.0,
+              "MiB", 4);
   const bool failed = rebuild.status != 0 || miss.status != 0 || hit.status != 0 ||
                       grep_names.status != 0 || grep_offsets.status != 0;
   if (failed) std::printf("a process failed\n");

@@ -6,8 +6,8 @@
 #include "engine/catalog_rebuild.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -27,7 +27,7 @@ constexpr size_t kWindowBytes = 30;      // decoded at every byte position of a 
 constexpr size_t kTakenCharacters = 25;  // taken from the window's 5th character on
 constexpr int64_t kHeadwordOffset = 12;  // end marker, CR LF and "【" stand before a headword
 constexpr int64_t kMostReserved = int64_t{1} << 26;  // characters reserved for a catalog at most
-constexpr size_t kBlockBytes = size_t{256} << 10;  // a store is read this much at a time
+constexpr size_t kBlockBytes = size_t{256} << 10;    // a store is read this much at a time
 
 // Appends the catalog line of the end marker at the 1-based byte position `position`: the
 // characters after the marker, one at a time, up to and including the first "】", which is
@@ -57,7 +57,8 @@ bool AppendCatalog(const std::u16string& store_path, std::u16string& catalog) {
   const std::boyer_moore_horspool_searcher searcher(marker.begin(), marker.end());
   // A catalog line takes about a fifth of its entry's bytes in characters; what is reserved
   // and not used is never touched.
-  catalog.reserve(catalog.size() + static_cast<size_t>(std::min<int64_t>(store_size / 4, kMostReserved)));
+  catalog.reserve(catalog.size() +
+                  static_cast<size_t>(std::min<int64_t>(store_size / 4, kMostReserved)));
 
   const std::unique_ptr<char[]> buffer(new char[kBlockBytes + kWindowBytes]);
   size_t kept = 0;          // bytes carried over from the last block, at the buffer's front

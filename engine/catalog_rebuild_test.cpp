@@ -73,6 +73,20 @@ TEST_F(CatalogRebuildTest, CatalogsAStoreAndTheLookupUsesIt) {
   EXPECT_EQ(EntryOf(u"春雨"), u"【春雨】润物细无声。\r");
 }
 
+TEST_F(CatalogRebuildTest, AHeadwordOfMoreThanEightCharactersCannotBeFound) {
+  WriteStoreAndCatalog(u"a", {{u"春风", u"吹面不寒。"},
+                              {u"一二三四五六七八九", u"九个字的词头"},
+                              {u"一二三四五六七八", u"八个字的词头"},
+                              {u"春雨", u"润物细无声。"}});
+  Rebuild();
+  EXPECT_EQ(state_.Catalog,
+            u"\r\n【春风】13\r\n【一二三四五六七八九\r\n【一二三四五六七八】89\r\n【春雨】133\r\n");
+  EXPECT_EQ(EntryOf(u"一二三四五六七八九"), u"");
+  EXPECT_EQ(host_.view, u"") << "no catalog names it";
+  EXPECT_EQ(EntryOf(u"一二三四五六七八"), u"【一二三四五六七八】八个字的词头\r");
+  EXPECT_EQ(EntryOf(u"春雨"), u"【春雨】润物细无声。\r");
+}
+
 TEST_F(CatalogRebuildTest, EachEndMarkerGivesTheCharactersAfterIt) {
   const std::string cr_lf_bracket = "\r\n\xA1\xBE";
   struct Case {
@@ -89,8 +103,8 @@ TEST_F(CatalogRebuildTest, EachEndMarkerGivesTheCharactersAfterIt) {
        kMarker + EncodeGbk(u"\r\n【一二三四五六七八九】正文"), u"\r\n【一二三四五六七八九"},
       {"the window cuts the closing bracket in half",
        kMarker + EncodeGbk(u"\r\n【a一二三四五六七八】"), u"\r\n【a一二三四五六七八\uFFFD"},
-      {"bytes after the marker are taken as they decode",
-       kMarker + "abcdefghijklmnopqrstuvwxyz", u"abcdefghijklmnopqrstuv"},
+      {"bytes after the marker are taken as they decode", kMarker + "abcdefghijklmnopqrstuvwxyz",
+       u"abcdefghijklmnopqrstuv"},
       {"the number is the marker's position plus 12 whatever follows",
        kMarker + EncodeGbk(u"【春风】"), u"【春风】13"},
       {"a marker right after a marker", kMarker + kMarker + EncodeGbk(u"\r\n【春风】"),
@@ -122,8 +136,8 @@ TEST_F(CatalogRebuildTest, MarkersAcrossBlockBoundaries) {
     std::string store(2 * kBlock + (shift == 0 ? 0 : 100), '\0');
     for (char& byte : store) byte = static_cast<char>(random() % 256);
     for (size_t boundary : {kBlock, 2 * kBlock}) {
-      for (size_t at = boundary - 40 + shift; at + kMarker.size() <= std::min(boundary + 8, store.size());
-           at += kMarker.size()) {
+      for (size_t at = boundary - 40 + shift;
+           at + kMarker.size() <= std::min(boundary + 8, store.size()); at += kMarker.size()) {
         store.replace(at, kMarker.size(), kMarker);
       }
     }
@@ -212,9 +226,9 @@ TEST_F(CatalogRebuildTest, RebuiltCatalogFindsEveryEntryOfAGeneratedStore) {
                            static_cast<char>(0xA1 + pick(0xFF - 0xA1))};
     return DecodeGbk(std::string_view(bytes, 2));
   };
-  const std::u16string punctuation[] = {u"，", u"。", u"、", u"；", u"：", u"“", u"”", u"（",
-                                        u"）", u"！", u"？", u"【", u"】", u"《", u"》",
-                                        u",", u"\r\n", u" ", u"1", u"a"};
+  const std::u16string punctuation[] = {u"，", u"。", u"、",   u"；", u"：", u"“",  u"”",
+                                        u"（", u"）", u"！",   u"？", u"【", u"】", u"《",
+                                        u"》", u",",  u"\r\n", u" ",  u"1",  u"a"};
   std::string store = kMarker + "\r\n";
   std::map<std::u16string, std::u16string> first_entry;
   std::vector<std::u16string> headwords;

@@ -121,8 +121,8 @@ std::optional<size_t> FindAtCharacterStart(std::string_view bytes, const ByteSea
 // a character start; nullopt when ReadArticle would fail on the file. The file is read in
 // blocks through `buffer`, which is reused from catalog to catalog, so that a search touches
 // little memory; only the catalog that is shown or kept is read whole.
-std::optional<bool> FieldHoldsAtCharacterStart(const std::u16string& path,
-                                               const ByteSearch& needle, std::string& buffer) {
+std::optional<bool> FieldHoldsAtCharacterStart(const std::u16string& path, const ByteSearch& needle,
+                                               std::string& buffer) {
   std::ifstream in(host::ToPath(path), std::ios::binary);
   if (!in) return std::nullopt;
   in.seekg(0, std::ios::end);
@@ -141,7 +141,7 @@ std::optional<bool> FieldHoldsAtCharacterStart(const std::u16string& path,
     if (in.bad()) return std::nullopt;
     const size_t read = static_cast<size_t>(in.gcount());
     bool field_ends = read < kSearchBlockBytes;  // the file ends within this block
-    size_t field_start = 0;                       // where the field's bytes begin in the buffer
+    size_t field_start = 0;                      // where the field's bytes begin in the buffer
     size_t end = kept + read;
     if (part == Part::kLeadingBlanks) {
       while (field_start < end && (buffer[field_start] == ' ' || buffer[field_start] == '\r' ||
@@ -223,9 +223,7 @@ struct CatalogBytes {
   std::string file;
   size_t field_start = 0;
   size_t field_size = 0;
-  std::string_view Field() const {
-    return std::string_view(file).substr(field_start, field_size);
-  }
+  std::string_view Field() const { return std::string_view(file).substr(field_start, field_size); }
 };
 
 // Reads a catalog file whole as ReadArticle would (the same field rule), undecoded.

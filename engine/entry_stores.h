@@ -23,12 +23,12 @@ inline constexpr std::u16string_view kGuideText =
 // folder in file-list order (exact, case-sensitive suffix), reading each catalog stem & ".mul"
 // as an article; the first catalog that names "【comt】" ends the walk. The entry is cut from
 // one read of 5000 bytes of that store, from two bytes before the catalog number up to the
-// next "【结尾】", without the character just before it (the LF): the entry ends with a CR. Writes the entry (or "") to xtag and
-// state.EntryText, the guidance to state.GuideText, and resets the hit counters. Musj keeps
-// the last catalog read with the sentinel "完" appended (unchanged when none could be read);
-// the view holds the catalog's text & CR LF on a hit, and is empty when no catalog names the
-// word. A damaged catalog (no number after the headword, a number below 3 or beyond the
-// store, an end marker at the first or second character read) gives an empty entry, and
+// next "【结尾】", without the character just before it (the LF): the entry ends with a CR. Writes
+// the entry (or "") to xtag and state.EntryText, the guidance to state.GuideText, and resets the
+// hit counters. Musj keeps the last catalog read with the sentinel "完" appended (unchanged when
+// none could be read); the view holds the catalog's text & CR LF on a hit, and is empty when no
+// catalog names the word. A damaged catalog (no number after the headword, a number below 3 or
+// beyond the store, an end marker at the first or second character read) gives an empty entry, and
 // still ends the walk. A store whose catalog cannot be read is passed over.
 void Duan1(AppState& state, host::Host& host, std::u16string& Musj, const std::u16string& comt,
            std::u16string& xtag);

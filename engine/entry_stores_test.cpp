@@ -98,8 +98,8 @@ TEST_F(EntryStoresTest, CatalogsAreReadAsArticles) {
   const std::string store = EncodeGbk(u"【结尾】\r\n【春风】吹面不寒。\r\n【结尾】\r\n");
   struct Case {
     const char* what;
-    std::string file;        // the catalog file's bytes
-    std::u16string entry;    // what the lookup of «春风» gives
+    std::string file;      // the catalog file's bytes
+    std::u16string entry;  // what the lookup of «春风» gives
   } const cases[] = {
       {"quoted", EncodeGbk(u"\"a.mul\r\n【春风】13\"\r\n"), u"【春风】吹面不寒。\r"},
       {"blank lines before the quote", EncodeGbk(u"\r\n  \"a.mul\r\n【春风】13\""),
@@ -234,13 +234,13 @@ TEST_F(EntryStoresTest, LargeCatalogsAreSearchedAcrossBlocks) {
     }
   }
   const std::string hanzi(3 * kBlock, '\xB0');  // B0 B0 …: «癈» repeated
-  cases.push_back({"blanks over a block", std::string(kBlock + 5, '\n') + "\"a.mul" + spring_wind,
-                   true});
+  cases.push_back(
+      {"blanks over a block", std::string(kBlock + 5, '\n') + "\"a.mul" + spring_wind, true});
   cases.push_back({"the opening quote ends a block",
                    std::string(kBlock - 1, '\n') + "\"" + spring_wind + "\"", true});
   cases.push_back({"an unquoted field over a block", "a.mul" + hanzi + spring_wind + "\r\n", true});
-  cases.push_back({"the quote ends the field before it", "\"a.mul" + hanzi + "\"" + spring_wind,
-                   false});
+  cases.push_back(
+      {"the quote ends the field before it", "\"a.mul" + hanzi + "\"" + spring_wind, false});
   cases.push_back({"the line break ends an unquoted field before it",
                    "a.mul" + hanzi + "\r\n" + spring_wind, false});
   for (const Case& c : cases) {
@@ -264,10 +264,10 @@ TEST_F(EntryStoresTest, WordsTheCodePageCannotHoldAreComparedAsText) {
       {"a character the code page lacks is not its substitute \"?\"",
        EncodeGbk(u"a.mul\r\n【?】13"), u"\U0001F600", u""},
       {"\"?\" itself is found", EncodeGbk(u"a.mul\r\n【?】13"), u"?", u"【春风】吹面不寒。\r"},
-      {"a character dropped when encoded still counts",
-       EncodeGbk(u"a.mul\r\n【春风】13"), u"春\u200B风", u""},
+      {"a character dropped when encoded still counts", EncodeGbk(u"a.mul\r\n【春风】13"),
+       u"春\u200B风", u""},
       {"U+FFFD decoded from a lead byte without its trail byte",
-       EncodeGbk(u"a.mul\r\n【") + "\x81" "1" + EncodeGbk(u"】13"), u"\uFFFD1",
+       EncodeGbk(u"a.mul\r\n【") + "\x81\x31" + EncodeGbk(u"】13"), u"\uFFFD1",
        u"【春风】吹面不寒。\r"},
   };
   for (const Case& c : cases) {

@@ -56,10 +56,17 @@ std::string Expand(std::string_view bytes) {
   std::string expanded;
   for (char byte : bytes) {
     switch (byte) {
-      case '\x01': expanded += "\xA1\xBE\xBD\xE1\xCE\xB2\xA1\xBF"; break;
-      case '\x02': expanded += "\r\n\xA1\xBE"; break;
-      case '\x03': expanded += "\xA1\xBF"; break;
-      default: expanded.push_back(byte);
+      case '\x01':
+        expanded += "\xA1\xBE\xBD\xE1\xCE\xB2\xA1\xBF";
+        break;
+      case '\x02':
+        expanded += "\r\n\xA1\xBE";
+        break;
+      case '\x03':
+        expanded += "\xA1\xBF";
+        break;
+      default:
+        expanded.push_back(byte);
     }
   }
   return expanded;
@@ -153,8 +160,8 @@ std::u16string PickWord(std::string_view seed, const std::u16string& catalog) {
     }
     default: {
       size_t open = catalog.find(u'【');
-      for (int skip = input.ConsumeIntegralInRange<int>(0, 8); skip > 0 && open != std::u16string::npos;
-           --skip) {
+      for (int skip = input.ConsumeIntegralInRange<int>(0, 8);
+           skip > 0 && open != std::u16string::npos; --skip) {
         open = catalog.find(u'【', open + 1);
       }
       if (open == std::u16string::npos) return u"";
