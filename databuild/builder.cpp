@@ -68,6 +68,8 @@ const char* FaultName(HeadwordFault fault) {
       return "longer than 8 characters";
     case HeadwordFault::kStoreBracket:
       return "holds a store bracket";
+    case HeadwordFault::kEndMarkerWord:
+      return "the end marker's word";
   }
   return "?";
 }
@@ -306,18 +308,28 @@ std::vector<std::u16string> ListableWords(const Sources& sources, BuildReport& r
   return words;
 }
 
-void AddStore(const fs::path& data_folder, std::u16string_view name,
-              const std::vector<StoreEntry>& entries, BuildReport& report) {
+// A store as written: its name, its entries and where each headword starts.
+struct WrittenStore {
+  std::u16string_view name;
+  const std::vector<StoreEntry>* entries;
+  std::vector<size_t> headword_positions;
+};
+
+WrittenStore WriteStore(const fs::path& data_folder, std::u16string_view name,
+                        const std::vector<StoreEntry>& entries, BuildReport& report) {
+  WrittenStore written{name, &entries, {}};
   BuildReport::Store store{std::u16string(name), entries.size(), 0};
-  WriteBytes(data_folder / host::ToPath(name), StoreBytes(entries, &store.cut));
+  WriteBytes(data_folder / host::ToPath(name),
+             StoreBytes(entries, &store.cut, &written.headword_positions));
   report.stores.push_back(std::move(store));
+  return written;
 }
 
-// The catalogs, made by the engine's rebuild over the data folder, then checked: each names
-// exactly its store's entries, and the lookup finds the first, a middle and the last one.
-void MakeCatalogs(const fs::path& program_folder,
-                  const std::vector<std::pair<std::u16string_view, const std::vector<StoreEntry>*>>&
-                      stores) {
+// The catalogs, made by the engine's rebuild over the data folder, then checked: each must
+// name exactly its store's entries at the positions they were written to (an end marker
+// hidden in an entry would add a line), and the lookup must find the first, a middle and
+// the last entry.
+void MakeCatalogs(const fs::path& program_folder, const std::vector<WrittenStore>& stores) {
   engine::AppState state;
   engine::SetProgramFolder(state, host::FromPath(program_folder));
   host::FakeHost host;
@@ -326,24 +338,34 @@ void MakeCatalogs(const fs::path& program_folder,
     throw BuildFailure("the catalog rebuild showed the message " + Utf8(host.messages.front()));
   }
 
-  for (const auto& [store_name, entries] : stores) {
-    const std::u16string stem(store_name.substr(0, store_name.size() - engine::kStoreSuffix.size()));
+  for (const WrittenStore& store : stores) {
+    const std::u16string stem(store.name.substr(0, store.name.size() - engine::kStoreSuffix.size()));
     const std::u16string catalog_name = stem + std::u16string(engine::kCatalogSuffix);
     const std::optional<std::u16string> catalog =
         engine::ReadField(engine::DataFolder(state), catalog_name);
     if (!catalog) throw BuildFailure(Utf8(catalog_name) + ": the rebuild made no catalog");
-    size_t lines = 0;
-    for (size_t at = catalog->find(u"\r\n【"); at != std::u16string::npos;
-         at = catalog->find(u"\r\n【", at + 1)) {
-      ++lines;
+    // The name line, a line per entry, and the CR LF after the store's last end marker.
+    std::u16string_view rest(*catalog);
+    const auto take = [&rest](std::u16string_view expected) {
+      if (!rest.starts_with(expected)) return false;
+      rest.remove_prefix(expected.size());
+      return true;
+    };
+    if (!take(catalog_name)) throw BuildFailure(Utf8(catalog_name) + ": no name line");
+    for (size_t i = 0; i < store.entries->size(); ++i) {
+      const std::u16string& headword = (*store.entries)[i].headword;
+      const std::string position = std::to_string(store.headword_positions[i]);
+      if (!take(u"\r\n【" + headword + u"】" + std::u16string(position.begin(), position.end()))) {
+        throw BuildFailure(Utf8(catalog_name) + ": the catalog line of " + Utf8(headword) +
+                           " is not the one its store needs");
+      }
     }
-    if (lines != entries->size()) {
-      throw BuildFailure(Utf8(catalog_name) + ": " + std::to_string(lines) + " catalog lines for " +
-                         std::to_string(entries->size()) + " entries");
+    if (!take(kLineBreak) || !rest.empty()) {
+      throw BuildFailure(Utf8(catalog_name) + ": the catalog holds more than its store's entries");
     }
-    if (entries->empty()) continue;
-    for (size_t index : {size_t{0}, entries->size() / 2, entries->size() - 1}) {
-      const std::u16string& headword = (*entries)[index].headword;
+    if (store.entries->empty()) continue;
+    for (size_t index : {size_t{0}, store.entries->size() / 2, store.entries->size() - 1}) {
+      const std::u16string& headword = (*store.entries)[index].headword;
       std::u16string found;
       engine::Duan1(state, host, state.Catalog, headword, found);
       if (!found.starts_with(u"【" + headword + u"】")) {
@@ -402,13 +424,12 @@ void Build(const fs::path& sources_root, const fs::path& output, BuildReport& re
     fs::create_directories(topic_folder / host::ToPath(group.headword));
   }
 
-  const std::vector<std::pair<std::u16string_view, const std::vector<StoreEntry>*>> stores = {
-      {kRhymeStore, &rhyme_entries},
-      {kIdiomStore, &chinese.idioms},
-      {kWordStore, &chinese.words},
-      {kEnglishStore, &english},
+  const std::vector<WrittenStore> stores = {
+      WriteStore(data_folder, kRhymeStore, rhyme_entries, report),
+      WriteStore(data_folder, kIdiomStore, chinese.idioms, report),
+      WriteStore(data_folder, kWordStore, chinese.words, report),
+      WriteStore(data_folder, kEnglishStore, english, report),
   };
-  for (const auto& [name, entries] : stores) AddStore(data_folder, name, *entries, report);
   WriteField(data_folder / host::ToPath(engine::kHelpArticle), HelpArticle(sources.cedict_date));
   for (size_t list = 0; list < engine::kWordLists.size(); ++list) {
     const engine::WordList& spec = engine::kWordLists[list];

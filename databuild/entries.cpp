@@ -39,6 +39,9 @@ std::optional<HeadwordFault> CheckHeadword(std::u16string_view headword) {
   if (headword.find_first_of(u"【】") != std::u16string_view::npos) {
     return HeadwordFault::kStoreBracket;
   }
+  if (u"【" + std::u16string(headword) + u"】" == engine::kEndMarker) {
+    return HeadwordFault::kEndMarkerWord;
+  }
   return std::nullopt;
 }
 
@@ -74,10 +77,13 @@ std::string EntryBytes(const StoreEntry& entry, bool* was_cut) {
   return head_bytes + engine::EncodeGbk(text) + tail_bytes;
 }
 
-std::string StoreBytes(const std::vector<StoreEntry>& entries, size_t* cut_count) {
+std::string StoreBytes(const std::vector<StoreEntry>& entries, size_t* cut_count,
+                       std::vector<size_t>* headword_positions) {
   const std::string marker = engine::EncodeGbk(std::u16string(engine::kEndMarker) + std::u16string(kLineBreak));
+  const size_t bracket_bytes = engine::EncodeGbk(u"【").size();
   std::string store = marker;
   for (const StoreEntry& entry : entries) {
+    if (headword_positions) headword_positions->push_back(store.size() + bracket_bytes + 1);
     bool was_cut = false;
     store += EntryBytes(entry, &was_cut);
     store += marker;

@@ -22,6 +22,7 @@ enum class HeadwordFault {
   kNotDoubleByte,   // a character that fails the double-byte test
   kTooLong,         // more than kLongestHeadword characters
   kStoreBracket,    // "【" or "】", which would break the store and its catalog
+  kEndMarkerWord,   // 结尾: "【结尾】" is the end marker itself, and the lookup refuses the word
 };
 
 // The fault of a headword, tested in the order of HeadwordFault; nullopt when it may have
@@ -40,7 +41,9 @@ struct StoreEntry {
 std::string EntryBytes(const StoreEntry& entry, bool* was_cut);
 
 // A whole store: the end marker and CR LF, then each entry and the end marker and CR LF.
-// Adds the number of cut explanations to *cut_count.
-std::string StoreBytes(const std::vector<StoreEntry>& entries, size_t* cut_count);
+// Adds the number of cut explanations to *cut_count and, when `headword_positions` is given,
+// appends the 1-based byte position of each entry's headword, which its catalog line names.
+std::string StoreBytes(const std::vector<StoreEntry>& entries, size_t* cut_count,
+                       std::vector<size_t>* headword_positions = nullptr);
 
 }  // namespace databuild

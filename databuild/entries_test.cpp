@@ -32,6 +32,8 @@ TEST(EntriesTest, HeadwordsThatCannotHaveAnEntry) {
       {"a GBK ideograph above F800", u"麤暴", HeadwordFault::kNotDoubleByte},
       {"nine characters", u"一二三四五六七八九", HeadwordFault::kTooLong},
       {"a store bracket", u"【春】", HeadwordFault::kStoreBracket},
+      {"the end marker's own word", u"结尾", HeadwordFault::kEndMarkerWord},
+      {"a word that merely holds it", u"结尾词", std::nullopt},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CheckHeadword(c.headword), c.fault) << c.what;
