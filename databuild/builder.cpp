@@ -36,7 +36,7 @@ constexpr std::u16string_view kStagingName = u".zelora-mkdata";  // inside the o
 constexpr std::u16string_view kLineBreak = u"\r\n";
 constexpr size_t kIdiomLength = 4;  // headwords this long or longer go to the idiom store
 constexpr std::u16string_view kClassifierLabel = u"量词：";  // CC-CEDICT's measure words
-constexpr std::u16string_view kReadingOpen = u"〔";   // opens a reading above its senses
+constexpr std::u16string_view kReadingOpen = u"〔";          // opens a reading above its senses
 constexpr std::u16string_view kReadingClose = u"〕";
 constexpr std::u16string_view kReadingSeparator = u"，";  // between readings of a headword
 
@@ -195,16 +195,15 @@ std::optional<StoreEntry> MakeEnglishEntry(const std::u16string& headword,
   };
   std::vector<ReadingGroup> groups;
   for (const CedictEntry* record : records) {
-    auto group = std::find_if(groups.begin(), groups.end(), [&](const ReadingGroup& g) {
-      return g.reading == record->reading;
-    });
+    auto group = std::find_if(groups.begin(), groups.end(),
+                              [&](const ReadingGroup& g) { return g.reading == record->reading; });
     if (group == groups.end()) {
       group = groups.insert(groups.end(), ReadingGroup{record->reading, {}, {}});
     }
     for (const std::u16string& raw : record->senses) {
       std::u16string sense = CleanEnglishSense(raw);
-      if (!sense.empty() && std::find(group->senses.begin(), group->senses.end(), sense) ==
-                                group->senses.end()) {
+      if (!sense.empty() &&
+          std::find(group->senses.begin(), group->senses.end(), sense) == group->senses.end()) {
         group->senses.push_back(std::move(sense));
       }
     }
@@ -218,9 +217,8 @@ std::optional<StoreEntry> MakeEnglishEntry(const std::u16string& headword,
       }
     }
   }
-  std::erase_if(groups, [](const ReadingGroup& g) {
-    return g.senses.empty() && g.measure_words.empty();
-  });
+  std::erase_if(groups,
+                [](const ReadingGroup& g) { return g.senses.empty() && g.measure_words.empty(); });
   if (groups.empty()) return std::nullopt;
 
   StoreEntry entry{headword, {}, {}};
@@ -273,7 +271,8 @@ std::vector<StoreEntry> MakeEnglishEntries(const Sources& sources,
       ++source.left_out[kRhymeHeadword];
       continue;
     }
-    std::optional<StoreEntry> entry = MakeEnglishEntry(headword, records[headword], sources.classifiers);
+    std::optional<StoreEntry> entry =
+        MakeEnglishEntry(headword, records[headword], sources.classifiers);
     if (!entry) {
       ++source.left_out[kEmptyExplanation];
       continue;
@@ -339,7 +338,8 @@ void MakeCatalogs(const fs::path& program_folder, const std::vector<WrittenStore
   }
 
   for (const WrittenStore& store : stores) {
-    const std::u16string stem(store.name.substr(0, store.name.size() - engine::kStoreSuffix.size()));
+    const std::u16string stem(
+        store.name.substr(0, store.name.size() - engine::kStoreSuffix.size()));
     const std::u16string catalog_name = stem + std::u16string(engine::kCatalogSuffix);
     const std::optional<std::u16string> catalog =
         engine::ReadField(engine::DataFolder(state), catalog_name);
@@ -395,12 +395,12 @@ void Build(const fs::path& sources_root, const fs::path& output, BuildReport& re
     return record == sources.pinyin.end() ? 0.0 : record->second.frequency;
   };
   std::vector<StoreEntry> rhyme_entries;
-  for (const RhymeGroupText& group : BuildRhymeGroups(
-           readings.CharacterSyllables(), character_frequency, IsFirstLevelCharacter)) {
+  for (const RhymeGroupText& group : BuildRhymeGroups(readings.CharacterSyllables(),
+                                                      character_frequency, IsFirstLevelCharacter)) {
     rhyme_entries.push_back({group.headword, group.level_line, group.oblique_line});
-    report.rhyme_groups.push_back(
-        {group.headword, group.level_line.size() - kRhymeDescriptionLength,
-         group.oblique_line.size()});
+    report.rhyme_groups.push_back({group.headword,
+                                   group.level_line.size() - kRhymeDescriptionLength,
+                                   group.oblique_line.size()});
   }
   stopwatch.Lap(report, "make the entries");
 

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <set>
-#include <algorithm>
 
 #include "databuild/help_article.h"
 #include "engine/app_state.h"
@@ -69,8 +69,8 @@ class SliceBuildTest : public ::testing::Test {
     return *output_ / host::ToPath(engine::kDataFolderName) / host::ToPath(name);
   }
   std::u16string ListText(std::u16string_view name) const {
-    return engine::ReadOneField(host::FromPath(*output_ / host::ToPath(kListFolderName) /
-                                               host::ToPath(name)))
+    return engine::ReadOneField(
+               host::FromPath(*output_ / host::ToPath(kListFolderName) / host::ToPath(name)))
         .value_or(u"(unreadable)");
   }
   std::u16string LookUp(const std::u16string& word) {
@@ -88,9 +88,9 @@ fs::path* SliceBuildTest::output_ = nullptr;
 BuildReport* SliceBuildTest::report_ = nullptr;
 
 TEST_F(SliceBuildTest, StoresStandInTheOrderTheLookupWalksThem) {
-  const std::vector<std::u16string> expected = {
-      u"中华新韵.ddl", u"中华新韵.mul", u"成语熟语.ddl", u"成语熟语.mul", u"汉语词语.ddl",
-      u"汉语词语.mul", u"编写说明",     u"英汉词典.ddl", u"英汉词典.mul"};
+  const std::vector<std::u16string> expected = {u"中华新韵.ddl", u"中华新韵.mul", u"成语熟语.ddl",
+                                                u"成语熟语.mul", u"汉语词语.ddl", u"汉语词语.mul",
+                                                u"编写说明",     u"英汉词典.ddl", u"英汉词典.mul"};
   EXPECT_EQ(host_.FileList(engine::DataFolder(state_)), expected);
 }
 
@@ -128,7 +128,8 @@ TEST_F(SliceBuildTest, TheLookupFindsEachKindOfEntry) {
        u"Spring and Autumn Annals, chronicle of Lu State (722-481 BC)\r\n〔chūn qiū〕\r\n"
        u"spring and autumn\r\nfour seasons\r\nyear\r\na person's age\r\n"
        u"annals (used in book titles)\r"},
-      {"a rhyme group", u"麻韵", u"【麻韵】中华新韵第一：家杀发拉花巴华峡蛙\r\n大下打法马画化亚夏\r"},
+      {"a rhyme group", u"麻韵",
+       u"【麻韵】中华新韵第一：家杀发拉花巴华峡蛙\r\n大下打法马画化亚夏\r"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Utf8(LookUp(c.word)), Utf8(c.entry)) << c.what;
@@ -151,15 +152,15 @@ TEST_F(SliceBuildTest, HeadwordsLeftOutHaveNoEntry) {
 TEST_F(SliceBuildTest, NoHeadwordIsCataloguedTwice) {
   std::set<std::u16string> seen;
   for (std::u16string_view store : {kRhymeStore, kIdiomStore, kWordStore, kEnglishStore}) {
-    const std::u16string catalog_name =
-        std::u16string(store.substr(0, store.size() - 4)) + u".mul";
+    const std::u16string catalog_name = std::u16string(store.substr(0, store.size() - 4)) + u".mul";
     const std::optional<std::u16string> catalog =
         engine::ReadField(engine::DataFolder(state_), catalog_name);
     ASSERT_TRUE(catalog) << Utf8(catalog_name);
     EXPECT_TRUE(catalog->starts_with(catalog_name + u"\r\n【")) << Utf8(catalog_name);
     for (size_t open = catalog->find(u'【'); open != std::u16string::npos;
          open = catalog->find(u'【', open + 1)) {
-      const std::u16string headword = catalog->substr(open + 1, catalog->find(u'】', open) - open - 1);
+      const std::u16string headword =
+          catalog->substr(open + 1, catalog->find(u'】', open) - open - 1);
       EXPECT_TRUE(seen.insert(headword).second) << Utf8(headword);
     }
   }
@@ -228,8 +229,8 @@ TEST_F(SliceBuildTest, ARhymeGroupFolderExpandsItsGroup) {
   state_.EntryText = LookUp(u"麻韵");
   int hi = 0, hk = 0;
   std::u16string list_text, found, unused;
-  ASSERT_TRUE(engine::siren(state_, host_, hi, hk, list_text, u"麻韵", found, unused,
-                            state_.NotesFolder));
+  ASSERT_TRUE(
+      engine::siren(state_, host_, hi, hk, list_text, u"麻韵", found, unused, state_.NotesFolder));
   const std::u16string expected_start =
       u"【麻韵】中华新韵第一：家杀发拉花巴华峡蛙\r\n大下打法马画化亚夏\r\r\n"
       u"家：\r\n东家 下家 \r\n杀：\r\n春生秋杀 \r\n发：\r\n春笋怒发 \r\n拉：\r\n";
@@ -260,8 +261,7 @@ TEST_F(SliceBuildTest, TheReportCountsWhatWasLeftOut) {
                                                  {"longer than 8 characters", 3},
                                                  {"one character", 1}};
   EXPECT_EQ(report_->sources[0].left_out, chinese);
-  EXPECT_EQ(report_->sources[0].entries,
-            report_->stores[1].entries + report_->stores[2].entries);
+  EXPECT_EQ(report_->sources[0].entries, report_->stores[1].entries + report_->stores[2].entries);
   EXPECT_EQ(report_->sources[1].left_out.at("not in code page 936"), 2u);
   EXPECT_EQ(report_->sources[1].entries, report_->stores[3].entries);
   const std::string text = FormatReport(*report_);

@@ -21,11 +21,15 @@ constexpr char16_t kIdeographicSpace = u'\u3000';
 constexpr std::u16string_view kMarkerInText = u"【结尾】";  // the stores' end marker
 
 // Small form punctuation and its ordinary form.
-constexpr std::array<std::pair<char16_t, char16_t>, 6> kSmallForms = {{
-    {u'﹐', u'，'}, {u'﹑', u'、'}, {u'﹔', u'；'}, {u'﹕', u'：'}, {u'﹝', u'〔'}, {u'﹞', u'〕'}}};
+constexpr std::array<std::pair<char16_t, char16_t>, 6> kSmallForms = {{{u'﹐', u'，'},
+                                                                       {u'﹑', u'、'},
+                                                                       {u'﹔', u'；'},
+                                                                       {u'﹕', u'：'},
+                                                                       {u'﹝', u'〔'},
+                                                                       {u'﹞', u'〕'}}};
 // Symbols that the conversion put in place of a character, wherever they stand.
-constexpr std::array<std::pair<char16_t, char16_t>, 6> kLostCharacters = {{
-    {u'⊥', u'和'}, {u'『', u'汉'}, {u'∮', u'河'}, {u'〓', u'湖'}, {u'♂', u'横'}, {u'≮', u'黑'}}};
+constexpr std::array<std::pair<char16_t, char16_t>, 6> kLostCharacters = {
+    {{u'⊥', u'和'}, {u'『', u'汉'}, {u'∮', u'河'}, {u'〓', u'湖'}, {u'♂', u'横'}, {u'≮', u'黑'}}};
 constexpr char16_t kLostHe = u'∥';   // 何, except inside pinyin
 constexpr char16_t kLostHan = u'‖';  // 含, except where it opens a note
 
@@ -36,8 +40,8 @@ bool IsLatinLetter(char16_t c) {
   return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0x24F);
 }
 bool IsBopomofo(char16_t c) {
-  return (c >= 0x3105 && c <= 0x312F) || (c >= 0x31A0 && c <= 0x31BF) || c == u'ˊ' ||
-         c == u'ˇ' || c == u'ˋ' || c == u'˙';
+  return (c >= 0x3105 && c <= 0x312F) || (c >= 0x31A0 && c <= 0x31BF) || c == u'ˊ' || c == u'ˇ' ||
+         c == u'ˋ' || c == u'˙';
 }
 bool IsCircledNumber(char16_t c) { return c >= u'①' && c <= u'⑳'; }
 // After these (or at the start of a line) a lost "。后" needs no full stop of its own.
@@ -107,8 +111,8 @@ std::u16string RestoreSeparators(std::u16string_view line, bool writes_examples)
       continue;
     }
     if (c == kBopomofoI) {
-      const bool among_bopomofo = (i > 0 && IsBopomofo(line[i - 1])) ||
-                                  (i + 1 < line.size() && IsBopomofo(line[i + 1]));
+      const bool among_bopomofo =
+          (i > 0 && IsBopomofo(line[i - 1])) || (i + 1 < line.size() && IsBopomofo(line[i + 1]));
       out.push_back(among_bopomofo ? c : kExampleSeparator);
       continue;
     }
@@ -237,7 +241,8 @@ std::u16string SimplifyCrossReferences(std::u16string_view sense) {
       start = end + 1;
     }
     const bool after_headword = open > 0 && IsHeadwordPart(out[open - 1]);
-    marked += all_syllables && after_headword ? MarkNumberedReading(inside) : std::u16string(inside);
+    marked +=
+        all_syllables && after_headword ? MarkNumberedReading(inside) : std::u16string(inside);
     marked.push_back(u']');
     from = close + 1;
   }

@@ -23,7 +23,8 @@ size_t CodePointCount(std::u16string_view text) {
 
 // The largest entry: what the lookup reads, less the end marker that must fit in the read.
 size_t LargestEntryBytes() {
-  static const size_t largest = engine::kEntryReadBytes - engine::EncodeGbk(engine::kEndMarker).size();
+  static const size_t largest =
+      engine::kEntryReadBytes - engine::EncodeGbk(engine::kEndMarker).size();
   return largest;
 }
 
@@ -46,14 +47,16 @@ std::optional<HeadwordFault> CheckHeadword(std::u16string_view headword) {
 }
 
 std::string EntryBytes(const StoreEntry& entry, bool* was_cut) {
-  const std::u16string head = u"【" + entry.headword + u"】" + entry.first_line + std::u16string(kLineBreak);
+  const std::u16string head =
+      u"【" + entry.headword + u"】" + entry.first_line + std::u16string(kLineBreak);
   std::string bytes = engine::EncodeGbk(head + entry.text + std::u16string(kLineBreak));
   *was_cut = bytes.size() > LargestEntryBytes();
   if (!*was_cut) return bytes;
 
   // Take whole characters (a surrogate pair is one) while they fit with "……" CR LF after them.
   const std::string head_bytes = engine::EncodeGbk(head);
-  const std::string tail_bytes = engine::EncodeGbk(std::u16string(kCutMark) + std::u16string(kLineBreak));
+  const std::string tail_bytes =
+      engine::EncodeGbk(std::u16string(kCutMark) + std::u16string(kLineBreak));
   const size_t budget = LargestEntryBytes() > head_bytes.size() + tail_bytes.size()
                             ? LargestEntryBytes() - head_bytes.size() - tail_bytes.size()
                             : 0;
@@ -65,7 +68,8 @@ std::string EntryBytes(const StoreEntry& entry, bool* was_cut) {
         IsLowSurrogate(entry.text[kept + 1])) {
       length = 2;
     }
-    const size_t size = engine::EncodeGbk(std::u16string_view(entry.text).substr(kept, length)).size();
+    const size_t size =
+        engine::EncodeGbk(std::u16string_view(entry.text).substr(kept, length)).size();
     if (used + size > budget) break;
     used += size;
     kept += length;
@@ -79,7 +83,8 @@ std::string EntryBytes(const StoreEntry& entry, bool* was_cut) {
 
 std::string StoreBytes(const std::vector<StoreEntry>& entries, size_t* cut_count,
                        std::vector<size_t>* headword_positions) {
-  const std::string marker = engine::EncodeGbk(std::u16string(engine::kEndMarker) + std::u16string(kLineBreak));
+  const std::string marker =
+      engine::EncodeGbk(std::u16string(engine::kEndMarker) + std::u16string(kLineBreak));
   const size_t bracket_bytes = engine::EncodeGbk(u"【").size();
   std::string store = marker;
   for (const StoreEntry& entry : entries) {

@@ -1,6 +1,6 @@
 // Entries and entry stores as the lookup reads them. An entry is "【" headword "】", its
-// first line (the reading), CR LF, the explanation (senses on separate lines) and CR LF; a store is the end
-// marker and CR LF, then every entry followed by the end marker and CR LF:
+// first line (the reading), CR LF, the explanation (senses on separate lines) and CR LF; a store is
+// the end marker and CR LF, then every entry followed by the end marker and CR LF:
 //   【结尾】␍␊【春风】chūn fēng␍␊spring breeze␍␊【结尾】␍␊【春雨】…␍␊【结尾】␍␊
 // The lookup reads 5000 bytes from an entry's opening bracket and must meet the next end
 // marker whole inside them, so an entry (its closing CR LF included) is at most 4992 bytes.
@@ -17,12 +17,12 @@ inline constexpr std::u16string_view kCutMark = u"……";  // ends an explanati
 
 // Why a headword cannot have an entry, or a word cannot be listed.
 enum class HeadwordFault {
-  kOneCharacter,    // one character: its compositions and rhymes must show instead
-  kNotInCodePage,   // a character code page 936 cannot represent
-  kNotDoubleByte,   // a character that fails the double-byte test
-  kTooLong,         // more than kLongestHeadword characters
-  kStoreBracket,    // "【" or "】", which would break the store and its catalog
-  kEndMarkerWord,   // 结尾: "【结尾】" is the end marker itself, and the lookup refuses the word
+  kOneCharacter,   // one character: its compositions and rhymes must show instead
+  kNotInCodePage,  // a character code page 936 cannot represent
+  kNotDoubleByte,  // a character that fails the double-byte test
+  kTooLong,        // more than kLongestHeadword characters
+  kStoreBracket,   // "【" or "】", which would break the store and its catalog
+  kEndMarkerWord,  // 结尾: "【结尾】" is the end marker itself, and the lookup refuses the word
 };
 
 // The fault of a headword, tested in the order of HeadwordFault; nullopt when it may have

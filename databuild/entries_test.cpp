@@ -42,9 +42,8 @@ TEST(EntriesTest, HeadwordsThatCannotHaveAnEntry) {
 
 TEST(EntriesTest, StoreBytesFollowTheStoreFormat) {
   size_t cut = 0;
-  const std::string store = StoreBytes({{u"春风", u"chūn fēng", u"吹面不寒。\r\n又一义。"},
-                                        {u"春雨", u"", u"贵如油。"}},
-                                       &cut);
+  const std::string store = StoreBytes(
+      {{u"春风", u"chūn fēng", u"吹面不寒。\r\n又一义。"}, {u"春雨", u"", u"贵如油。"}}, &cut);
   EXPECT_EQ(store, engine::EncodeGbk(u"【结尾】\r\n【春风】chūn fēng\r\n吹面不寒。\r\n又一义。\r\n"
                                      u"【结尾】\r\n【春雨】\r\n贵如油。\r\n【结尾】\r\n"));
   EXPECT_EQ(cut, 0u);

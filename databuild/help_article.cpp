@@ -4,6 +4,8 @@
 namespace databuild {
 namespace {
 
+// The text is kept one line of the article to one line of source.
+// clang-format off
 constexpr std::u16string_view kHeading = u"【编写说明】\r\n";
 
 constexpr std::u16string_view kUsage =
@@ -49,6 +51,7 @@ constexpr std::u16string_view kCedictDate = u"，数据日期 ";
 constexpr std::u16string_view kCedictAfter =
     u"。英汉词典的词条改用带声调符号的拼音，并按同一许可证发布。\r\n"
     u"数据转换中残缺的符号已按固定规则修复，个别词条仍可能有错字。";
+// clang-format on
 
 }  // namespace
 

@@ -175,8 +175,8 @@ std::optional<int> RhymeGroupOf(std::u16string_view letters) {
   for (std::u16string_view two : {u"zh", u"ch", u"sh"}) {
     if (syllable.starts_with(two)) initial = two;
   }
-  if (initial.empty() && std::u16string_view(u"bpmfdtnlgkhjqxrzcsyw").find(syllable[0]) !=
-                             std::u16string_view::npos) {
+  if (initial.empty() &&
+      std::u16string_view(u"bpmfdtnlgkhjqxrzcsyw").find(syllable[0]) != std::u16string_view::npos) {
     initial = syllable.substr(0, 1);
   }
   std::u16string final_part = syllable.substr(initial.size());
@@ -191,8 +191,8 @@ std::optional<int> RhymeGroupOf(std::u16string_view letters) {
   if (initial == u"w" && final_part != u"u") final_part = u"u" + final_part;
 
   if (final_part == u"i") {
-    const bool apical = initial == u"z" || initial == u"c" || initial == u"s" ||
-                        initial == u"zh" || initial == u"ch" || initial == u"sh" || initial == u"r";
+    const bool apical = initial == u"z" || initial == u"c" || initial == u"s" || initial == u"zh" ||
+                        initial == u"ch" || initial == u"sh" || initial == u"r";
     return apical ? 12 : 11;  // 支 : 齐
   }
   struct FinalGroup {
@@ -200,19 +200,19 @@ std::optional<int> RhymeGroupOf(std::u16string_view letters) {
     int group;
   };
   static constexpr FinalGroup kFinals[] = {
-      {u"a", 0},    {u"ia", 0},   {u"ua", 0},                                      // 麻
-      {u"o", 1},    {u"uo", 1},   {u"e", 1},   {u"io", 1},                         // 波
-      {u"ie", 2},   {u"üe", 2},   {u"ê", 2},                                       // 皆
-      {u"ai", 3},   {u"uai", 3},                                                   // 开
-      {u"ei", 4},   {u"ui", 4},   {u"uei", 4},                                     // 微
-      {u"ao", 5},   {u"iao", 5},                                                   // 豪
-      {u"ou", 6},   {u"iu", 6},   {u"iou", 6},                                     // 尤
-      {u"an", 7},   {u"ian", 7},  {u"uan", 7}, {u"üan", 7},                        // 寒
-      {u"en", 8},   {u"in", 8},   {u"un", 8},  {u"uen", 8},  {u"ün", 8},           // 文
-      {u"ang", 9},  {u"iang", 9}, {u"uang", 9},                                    // 唐
-      {u"eng", 10}, {u"ing", 10}, {u"ong", 10}, {u"iong", 10}, {u"ueng", 10},      // 庚
-      {u"er", 11},  {u"ü", 11},                                                    // 齐
-      {u"u", 13},                                                                  // 姑
+      {u"a", 0},    {u"ia", 0},   {u"ua", 0},                                  // 麻
+      {u"o", 1},    {u"uo", 1},   {u"e", 1},    {u"io", 1},                    // 波
+      {u"ie", 2},   {u"üe", 2},   {u"ê", 2},                                   // 皆
+      {u"ai", 3},   {u"uai", 3},                                               // 开
+      {u"ei", 4},   {u"ui", 4},   {u"uei", 4},                                 // 微
+      {u"ao", 5},   {u"iao", 5},                                               // 豪
+      {u"ou", 6},   {u"iu", 6},   {u"iou", 6},                                 // 尤
+      {u"an", 7},   {u"ian", 7},  {u"uan", 7},  {u"üan", 7},                   // 寒
+      {u"en", 8},   {u"in", 8},   {u"un", 8},   {u"uen", 8},   {u"ün", 8},     // 文
+      {u"ang", 9},  {u"iang", 9}, {u"uang", 9},                                // 唐
+      {u"eng", 10}, {u"ing", 10}, {u"ong", 10}, {u"iong", 10}, {u"ueng", 10},  // 庚
+      {u"er", 11},  {u"ü", 11},                                                // 齐
+      {u"u", 13},                                                              // 姑
   };
   for (const FinalGroup& entry : kFinals) {
     if (entry.final_part == final_part) return entry.group;

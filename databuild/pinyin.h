@@ -42,7 +42,8 @@ std::u16string ShowMarkedReading(std::u16string_view reading);
 // one character (一麻 … 十四姑).
 inline constexpr int kRhymeGroupCount = 14;
 inline constexpr std::array<char16_t, kRhymeGroupCount> kRhymeGroupNames = {
-    u'麻', u'波', u'皆', u'开', u'微', u'豪', u'尤', u'寒', u'文', u'唐', u'庚', u'齐', u'支', u'姑'};
+    u'麻', u'波', u'皆', u'开', u'微', u'豪', u'尤',
+    u'寒', u'文', u'唐', u'庚', u'齐', u'支', u'姑'};
 
 // The rhyme group (0-based index into kRhymeGroupNames) of a syllable's letters (case is
 // ignored): its final decides, after the spelling rules of y, w and j/q/x are undone

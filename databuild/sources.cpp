@@ -5,9 +5,8 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <string_view>
-
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "host/path_text.h"
 
@@ -191,8 +190,8 @@ void ReadCedict(const fs::path& root, Sources& sources) {
       const std::string date = status["updated_at"].get_ref<const std::string&>().substr(0, 10);
       // Only a plain date ("2026-01-04") goes into the help text.
       const bool plain = date.size() == 10 && std::all_of(date.begin(), date.end(), [](char c) {
-        return (c >= '0' && c <= '9') || c == '-';
-      });
+                           return (c >= '0' && c <= '9') || c == '-';
+                         });
       if (plain) sources.cedict_date = FromSourceText(date);
     }
   }
@@ -201,8 +200,8 @@ void ReadCedict(const fs::path& root, Sources& sources) {
 }  // namespace
 
 std::u16string FromSourceText(const std::string& utf8) {
-  return host::FromUtf8(std::u8string_view(reinterpret_cast<const char8_t*>(utf8.data()),
-                                           utf8.size()));
+  return host::FromUtf8(
+      std::u8string_view(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
 }
 
 Sources ReadSources(const std::filesystem::path& root) {

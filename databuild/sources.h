@@ -35,9 +35,9 @@ struct PinyinRecord {
 struct CedictEntry {
   std::u16string traditional;
   std::u16string simplified;
-  std::u16string reading;               // numbered: "dian4 nao3"
-  std::vector<std::u16string> senses;   // one or more English senses
-  std::vector<size_t> classifier_ids;   // indexes into Sources::classifiers
+  std::u16string reading;              // numbered: "dian4 nao3"
+  std::vector<std::u16string> senses;  // one or more English senses
+  std::vector<size_t> classifier_ids;  // indexes into Sources::classifiers
 };
 
 // A CC-CEDICT classifier: its simplified form and numbered reading.
@@ -50,12 +50,12 @@ struct Sources {
   // cnchar-data explanations: headword and raw explanation, files in name order, then the
   // keys of each file in code-point order.
   std::vector<std::pair<std::u16string, std::u16string>> explanations;
-  std::vector<std::u16string> listed_words;                    // cnchar-data words.json
-  std::unordered_map<std::u16string, PinyinRecord> pinyin;     // complete.json
-  std::unordered_map<std::u16string, std::u16string> rare_characters;  // chars.json
+  std::vector<std::u16string> listed_words;                             // cnchar-data words.json
+  std::unordered_map<std::u16string, PinyinRecord> pinyin;              // complete.json
+  std::unordered_map<std::u16string, std::u16string> rare_characters;   // chars.json
   std::unordered_map<std::u16string, std::u16string> simplified_forms;  // traditional.json
-  std::vector<CedictEntry> cedict;                             // all.js "all", in order
-  std::vector<Classifier> classifiers;                         // all.js "classifierLookup"
+  std::vector<CedictEntry> cedict;                                      // all.js "all", in order
+  std::vector<Classifier> classifiers;                                  // all.js "classifierLookup"
   std::u16string cedict_date;  // the date status.json records ("2026-01-04"), or ""
 };
 

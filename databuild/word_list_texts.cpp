@@ -14,7 +14,8 @@ std::array<std::u16string, engine::kWordLists.size()> BuildWordListTexts(
   // Words by length, each with its frequency looked up once.
   std::array<std::vector<Ranked>, 5> by_length;
   for (const std::u16string& word : words) {
-    if (word.size() >= 2 && word.size() <= 4) by_length[word.size()].push_back({&word, frequency(word)});
+    if (word.size() >= 2 && word.size() <= 4)
+      by_length[word.size()].push_back({&word, frequency(word)});
   }
 
   std::array<std::u16string, engine::kWordLists.size()> texts;

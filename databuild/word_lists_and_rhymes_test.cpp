@@ -16,8 +16,8 @@ TEST(WordListTextsTest, GroupsByKeyThenFrequencyThenCodePoint) {
   const std::map<std::u16string, double> frequency = {
       {u"春风", 2e-10}, {u"春秋", 3e-9}, {u"立春", 1e-9}, {u"东风", 5e-10}};
   // 春雨 and 春耕 have no frequency: they come last in their group, in code-point order.
-  const std::vector<std::u16string> words = {u"春风", u"春雨", u"春秋", u"春耕", u"立春",
-                                             u"东风", u"春风得意", u"春天里"};
+  const std::vector<std::u16string> words = {u"春风", u"春雨", u"春秋",     u"春耕",
+                                             u"立春", u"东风", u"春风得意", u"春天里"};
   const auto texts = BuildWordListTexts(words, [&](const std::u16string& word) {
     const auto found = frequency.find(word);
     return found == frequency.end() ? 0.0 : found->second;
@@ -25,8 +25,8 @@ TEST(WordListTextsTest, GroupsByKeyThenFrequencyThenCodePoint) {
   // 东 4E1C < 春 6625 < 秋 79CB < 立 7ACB < 耕 8015 < 雨 96E8 < 风 98CE.
   EXPECT_EQ(Utf8(texts[0]), Utf8(u"东风 春秋 春风 春耕 春雨 立春 "));  // 二字词汇, first character
   EXPECT_EQ(Utf8(texts[6]), Utf8(u"立春 春秋 春耕 春雨 东风 春风 "));  // 二字韵词, last character
-  EXPECT_EQ(Utf8(texts[2]), Utf8(u"春天里 "));                          // 三字第二字词汇
-  EXPECT_EQ(Utf8(texts[5]), Utf8(u"春风得意 "));                        // 四字第三字词汇
+  EXPECT_EQ(Utf8(texts[2]), Utf8(u"春天里 "));                         // 三字第二字词汇
+  EXPECT_EQ(Utf8(texts[5]), Utf8(u"春风得意 "));                       // 四字第三字词汇
 }
 
 TEST(RhymeGroupsTest, EachReadingPlacesTheCharacterInItsGroup) {
@@ -65,7 +65,7 @@ TEST(RhymeGroupsTest, EachReadingPlacesTheCharacterInItsGroup) {
   EXPECT_EQ(Utf8(group(u'波').level_line), "中华新韵第二：和");  // hé is level, hè oblique
   EXPECT_EQ(Utf8(group(u'波').oblique_line), "");
   EXPECT_EQ(Utf8(group(u'姑').level_line), "中华新韵十四：和");  // 麤 is not listed
-  EXPECT_EQ(Utf8(group(u'豪').oblique_line), "了");               // le counts nowhere
+  EXPECT_EQ(Utf8(group(u'豪').oblique_line), "了");              // le counts nowhere
   for (const RhymeGroupText& text : groups) {
     EXPECT_EQ(text.headword.size(), 2u);
     EXPECT_EQ(text.level_line.find(u'：'), kRhymeDescriptionLength - 1) << Utf8(text.headword);
