@@ -74,12 +74,6 @@ const char* FaultName(HeadwordFault fault) {
   return "?";
 }
 
-size_t CodePointCount(std::u16string_view text) {
-  return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char16_t c) {
-    return c < 0xDC00 || c > 0xDFFF;  // a low surrogate ends a character already counted
-  }));
-}
-
 class Stopwatch {
  public:
   // Seconds since the last lap (or the start), noted under `step`.
@@ -432,9 +426,10 @@ void Build(const fs::path& sources_root, const fs::path& output, BuildReport& re
   };
   WriteField(data_folder / host::ToPath(engine::kHelpArticle), HelpArticle(sources.cedict_date));
   for (size_t list = 0; list < engine::kWordLists.size(); ++list) {
-    const engine::WordList& spec = engine::kWordLists[list];
-    WriteField(list_folder / host::ToPath(spec.name), list_texts[list]);
-    report.lists.emplace_back(spec.name, list_texts[list].size() / static_cast<size_t>(spec.hk));
+    const engine::WordList& word_list = engine::kWordLists[list];
+    WriteField(list_folder / host::ToPath(word_list.name), list_texts[list]);
+    report.lists.emplace_back(word_list.name,
+                              list_texts[list].size() / static_cast<size_t>(word_list.hk));
   }
   stopwatch.Lap(report, "write the stores and lists");
 

@@ -29,6 +29,14 @@ bool RoundTrips(std::u16string_view text) {
   return true;
 }
 
+size_t CodePointCount(std::u16string_view text) {
+  size_t count = 0;
+  for (char16_t c : text) {
+    if (c < 0xDC00 || c > 0xDFFF) ++count;  // a low surrogate ends a character counted already
+  }
+  return count;
+}
+
 bool IsWordCharacter(char16_t c) { return engine::IsDoubleByte(c) && RoundTrips(c); }
 
 }  // namespace databuild

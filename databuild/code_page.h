@@ -2,6 +2,7 @@
 // a listed word and a reading must come back from it unchanged, and the lookups expect
 // every character of a headword or listed word to pass the double-byte test.
 #pragma once
+#include <cstddef>
 #include <string_view>
 
 namespace databuild {
@@ -11,6 +12,9 @@ namespace databuild {
 bool RoundTrips(char16_t c);
 // True when the whole text survives the trip.
 bool RoundTrips(std::u16string_view text);
+
+// Characters (code points) in a text: a surrogate pair counts once.
+size_t CodePointCount(std::u16string_view text);
 
 // A character that a headword or a listed word may hold: it passes the double-byte test and
 // survives the trip to code page 936.

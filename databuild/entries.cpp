@@ -13,14 +13,6 @@ constexpr std::u16string_view kLineBreak = u"\r\n";
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
-size_t CodePointCount(std::u16string_view text) {
-  size_t count = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (!(IsLowSurrogate(text[i]) && i > 0 && IsHighSurrogate(text[i - 1]))) ++count;
-  }
-  return count;
-}
-
 // The largest entry: what the lookup reads, less the end marker that must fit in the read.
 size_t LargestEntryBytes() {
   static const size_t largest =

@@ -20,9 +20,9 @@ std::array<std::u16string, engine::kWordLists.size()> BuildWordListTexts(
 
   std::array<std::u16string, engine::kWordLists.size()> texts;
   for (size_t list = 0; list < engine::kWordLists.size(); ++list) {
-    const engine::WordList& spec = engine::kWordLists[list];
-    const size_t length = static_cast<size_t>(spec.hk - 1);
-    const size_t key = static_cast<size_t>(spec.hi);
+    const engine::WordList& word_list = engine::kWordLists[list];
+    const size_t length = static_cast<size_t>(word_list.hk - 1);
+    const size_t key = static_cast<size_t>(word_list.hi);
     std::vector<Ranked> ranked = by_length[length];
     std::sort(ranked.begin(), ranked.end(), [key](const Ranked& a, const Ranked& b) {
       if ((*a.word)[key] != (*b.word)[key]) return (*a.word)[key] < (*b.word)[key];
@@ -30,7 +30,7 @@ std::array<std::u16string, engine::kWordLists.size()> BuildWordListTexts(
       return *a.word < *b.word;
     });
     std::u16string& text = texts[list];
-    text.reserve(ranked.size() * static_cast<size_t>(spec.hk));
+    text.reserve(ranked.size() * static_cast<size_t>(word_list.hk));
     for (const Ranked& entry : ranked) {
       text += *entry.word;
       text.push_back(u' ');
