@@ -34,16 +34,24 @@ void Check(bool holds, const char* what) {
   std::abort();
 }
 
-const fs::path& ProgramFolder() {
-  static const fs::path folder = [] {
-    fs::path made = fs::temp_directory_path() / ("zelora_entry_fuzz_" + std::to_string(getpid()));
-    fs::remove_all(made);
-    fs::create_directories(made / "数据文件");
-    std::atexit([] { fs::remove_all(ProgramFolder()); });
-    return made;
-  }();
-  return folder;
-}
+// A program folder of this process's own, made for one input and removed after it (libFuzzer
+// ends a run without running exit handlers).
+class ProgramFolder {
+ public:
+  ProgramFolder()
+      : path_(fs::temp_directory_path() / ("zelora_entry_fuzz_" + std::to_string(getpid()))) {
+    fs::remove_all(path_);
+    fs::create_directories(path_ / "数据文件");
+  }
+  ~ProgramFolder() {
+    std::error_code error;
+    fs::remove_all(path_, error);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
 
 void WriteFile(const fs::path& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -184,12 +192,10 @@ void LookUpAndCompare(engine::AppState& state, host::FakeHost& host, const std::
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider input(data, size);
-  const fs::path data_folder = ProgramFolder() / "数据文件";
-  for (const fs::directory_entry& entry : fs::directory_iterator(data_folder)) {
-    fs::remove_all(entry.path());
-  }
+  const ProgramFolder program_folder;
+  const fs::path data_folder = program_folder.path() / "数据文件";
   engine::AppState state;
-  engine::SetProgramFolder(state, host::FromPath(ProgramFolder()));
+  engine::SetProgramFolder(state, host::FromPath(program_folder.path()));
   host::FakeHost host;
 
   // Two stores, each with a catalog of random bytes (quoted or not) or none.
