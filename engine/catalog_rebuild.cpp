@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,6 +43,20 @@ void AppendCatalogLine(std::u16string& catalog, std::string_view after_marker, i
   }
 }
 
+// The first end marker in `bytes` at or after `from`, or npos. It is located with memchr by
+// its fourth byte (the second byte of "结"), which is far rarer in a store than the brackets.
+size_t FindMarker(std::string_view bytes, size_t from, std::string_view marker) {
+  constexpr size_t kAnchor = 3;
+  for (size_t at = from + kAnchor; at + marker.size() - kAnchor <= bytes.size(); ++at) {
+    const void* found = std::memchr(bytes.data() + at, marker[kAnchor],
+                                    bytes.size() - (marker.size() - kAnchor) + 1 - at);
+    if (found == nullptr) break;
+    at = static_cast<size_t>(static_cast<const char*>(found) - bytes.data());
+    if (bytes.compare(at - kAnchor, marker.size(), marker) == 0) return at - kAnchor;
+  }
+  return std::string_view::npos;
+}
+
 // Appends the catalog text of one store to `catalog`. False when the store cannot be opened
 // or read to its end.
 bool AppendCatalog(const std::u16string& store_path, std::u16string& catalog) {
@@ -54,7 +67,6 @@ bool AppendCatalog(const std::u16string& store_path, std::u16string& catalog) {
   in.seekg(0);
   if (store_size < 0 || !in) return false;
   static const std::string marker = EncodeGbk(kEndMarker);
-  const std::boyer_moore_horspool_searcher searcher(marker.begin(), marker.end());
   // A catalog line takes about a fifth of its entry's bytes in characters; what is reserved
   // and not used is never touched.
   catalog.reserve(catalog.size() +
@@ -74,14 +86,10 @@ bool AppendCatalog(const std::u16string& store_path, std::u16string& catalog) {
     // so the last bytes wait for the next block.
     const size_t searched_up_to =
         at_end ? block.size() : block.size() - std::min(block.size(), kWindowBytes - 1);
-    auto from = block.begin();
-    while (true) {
-      const auto found = std::search(from, block.end(), searcher);
-      const size_t offset = static_cast<size_t>(found - block.begin());
-      if (found == block.end() || offset >= searched_up_to) break;
+    for (size_t offset = FindMarker(block, 0, marker); offset < searched_up_to;
+         offset = FindMarker(block, offset + marker.size(), marker)) {  // markers never overlap
       AppendCatalogLine(catalog, block.substr(offset + marker.size(), kWindowBytes - marker.size()),
                         block_start + static_cast<int64_t>(offset) + 1);
-      from = found + static_cast<std::ptrdiff_t>(marker.size());  // markers never overlap
     }
     kept = block.size() - searched_up_to;
     std::memmove(buffer.get(), buffer.get() + searched_up_to, kept);
