@@ -10,7 +10,6 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -114,7 +113,8 @@ void musj1(AppState& state, host::Host& host, std::u16string& Musj) {
     state.RhymeHits = 0;
     // The catalog goes under the name the lookup reads, stem & ".mul", even when that name is
     // longer than the 14 characters of a name taken from the view's first line. The text
-    // saved is that name followed by the catalog.
+    // saved is that name followed by the catalog; it is saved without passing through the
+    // view, which the rebuild, running to its end, only ever shows with its final text.
     const std::u16string catalog_name =
         name.substr(0, name.size() - kStoreSuffix.size()) + std::u16string(kCatalogSuffix);
     saved.assign(catalog_name);
