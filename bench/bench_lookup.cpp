@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 constexpr int kEntries = 250000;
 constexpr int kStores = 3;
 constexpr int kRuns = 9;
-constexpr double kTarget = 3.0;  // every lookup within 3 times grep -F
+constexpr double kTarget = 3.0;                   // every lookup within 3 times grep -F
 const int kListWords[] = {211000, 24000, 39000};  // two-, three- and four-character words
 
 std::string Utf8(const std::u16string& text) {
@@ -41,7 +41,8 @@ std::string Utf8(const std::u16string& text) {
 
 int main(int argc, char** argv) {
   const std::string lookup = argc > 1 ? argv[1] : ZELORA_LOOKUP_BINARY;
-  const fs::path root = fs::temp_directory_path() / ("zelora_bench_lookup_" + std::to_string(getpid()));
+  const fs::path root =
+      fs::temp_directory_path() / ("zelora_bench_lookup_" + std::to_string(getpid()));
   fs::create_directories(root);
   engine::AppState state;
   engine::SetProgramFolder(state, host::FromPath(root));
@@ -122,8 +123,10 @@ int main(int argc, char** argv) {
     std::vector<std::string> grep = {"grep", "-F", engine::EncodeGbk(c.word)};
     for (const fs::path& file : c.files) grep.push_back(file.string());
     bool ran = true;
-    const double lookup_ms = bench::MedianMilliseconds(kRuns, [&] { ran &= bench::RunQuietly(find); });
-    const double grep_ms = bench::MedianMilliseconds(kRuns, [&] { ran &= bench::RunQuietly(grep); });
+    const double lookup_ms =
+        bench::MedianMilliseconds(kRuns, [&] { ran &= bench::RunQuietly(find); });
+    const double grep_ms =
+        bench::MedianMilliseconds(kRuns, [&] { ran &= bench::RunQuietly(grep); });
     if (!ran) {
       std::fprintf(stderr, "could not run %s or grep\n", lookup.c_str());
       return 1;
@@ -134,7 +137,9 @@ int main(int argc, char** argv) {
                 c.what, lookup_ms, grep_ms, ratio, kTarget, ratio <= kTarget ? "met" : "MISSED");
   }
   std::error_code error;
-  if (std::getenv("ZELORA_BENCH_KEEP") == nullptr) fs::remove_all(root, error);
-  else std::printf("data kept in %s\n", root.c_str());
+  if (std::getenv("ZELORA_BENCH_KEEP") == nullptr)
+    fs::remove_all(root, error);
+  else
+    std::printf("data kept in %s\n", root.c_str());
   return all_met ? 0 : 3;
 }

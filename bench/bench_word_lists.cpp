@@ -1,29 +1,21 @@
 // Composition and rhyme expansion over word lists of the shipped size: ComposeWords for a
 // character whose groups stand last in every list, against `grep -c` over the same nine
 // files, and siren for a 200-character rhyme group, against one ComposeWords.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "engine/app_state.h"
 #include "engine/rhyme.h"
 #include "engine/text_rules.h"
 #include "engine/word_lists.h"
 #include "host/fake_host.h"
 #include "host/path_text.h"
-
-extern char** environ;
 
 namespace {
 
@@ -35,78 +27,6 @@ constexpr int kRuns = 15;
 constexpr double kComposeTarget = 3.0;  // ComposeWords within 3 times grep -c
 constexpr double kSirenTarget = 10.0;   // siren within 10 times one ComposeWords
 const std::u16string kRhymeEntryHeading = u"【东韵】平声上平一东：";
-
-using Clock = std::chrono::steady_clock;
-
-// The 3755 hanzi of GB2312 level 1, in code order.
-std::u16string CommonHanzi() {
-  std::string bytes;
-  for (int lead = 0xB0; lead <= 0xD7; ++lead) {
-    for (int trail = 0xA1; trail <= 0xFE; ++trail) {
-      if (lead == 0xD7 && trail > 0xF9) break;
-      bytes.push_back(static_cast<char>(lead));
-      bytes.push_back(static_cast<char>(trail));
-    }
-  }
-  return engine::DecodeGbk(bytes);
-}
-
-std::vector<std::u16string> RandomWords(int count, int length, const std::u16string& hanzi,
-                                        std::mt19937& random) {
-  std::uniform_int_distribution<size_t> pick(0, hanzi.size() - 1);
-  std::vector<std::u16string> words(static_cast<size_t>(count));
-  for (std::u16string& word : words) {
-    for (int i = 0; i < length; ++i) word.push_back(hanzi[pick(random)]);
-  }
-  return words;
-}
-
-// A list text: the words grouped by the character at `key`, groups in code order except
-// that `last`'s group stands at the end; a space after every word.
-std::u16string GroupedList(std::vector<std::u16string> words, int key, char16_t last) {
-  std::stable_sort(words.begin(), words.end(),
-                   [&](const std::u16string& a, const std::u16string& b) {
-                     const bool a_last = a[key] == last, b_last = b[key] == last;
-                     if (a_last != b_last) return b_last;
-                     return a[key] < b[key];
-                   });
-  std::u16string text;
-  for (const std::u16string& word : words) text += word + u" ";
-  return text;
-}
-
-bool WriteQuotedGbk(const std::filesystem::path& path, const std::u16string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << '"' << engine::EncodeGbk(text) << "\"\r\n";
-  return static_cast<bool>(out);
-}
-
-double MedianMilliseconds(const std::function<void()>& work) {
-  std::vector<double> times;
-  for (int run = 0; run < kRuns; ++run) {
-    const auto start = Clock::now();
-    work();
-    times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-  }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
-
-// Runs a program with its arguments (no shell), output to /dev/null, and waits for it.
-bool RunQuietly(const std::vector<std::string>& command) {
-  std::vector<char*> argv;
-  for (const std::string& argument : command) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (error != 0) return false;
-  int status = 0;
-  return waitpid(pid, &status, 0) == pid && WIFEXITED(status);
-}
 
 }  // namespace
 
@@ -120,12 +40,12 @@ int main() {
   fs::create_directories(host::ToPath(state.NotesFolder));
 
   std::mt19937 random(20240601);
-  const std::u16string hanzi = CommonHanzi();
+  const std::u16string hanzi = bench::CommonHanzi();
   const char16_t target = hanzi.back();  // its groups are put last in every list
   std::vector<std::vector<std::u16string>> words_by_length(5);
-  words_by_length[2] = RandomWords(kTwoCharacterWords, 2, hanzi, random);
-  words_by_length[3] = RandomWords(kThreeCharacterWords, 3, hanzi, random);
-  words_by_length[4] = RandomWords(kFourCharacterWords, 4, hanzi, random);
+  words_by_length[2] = bench::RandomWords(kTwoCharacterWords, 2, hanzi, random);
+  words_by_length[3] = bench::RandomWords(kThreeCharacterWords, 3, hanzi, random);
+  words_by_length[4] = bench::RandomWords(kFourCharacterWords, 4, hanzi, random);
 
   std::vector<std::string> grep_command = {"grep", "-c", "-F",
                                            engine::EncodeGbk(std::u16string(1, target))};
@@ -133,9 +53,9 @@ int main() {
   for (size_t i = 0; i < engine::kWordLists.size(); ++i) {
     const engine::WordList& list = engine::kWordLists[i];
     const std::u16string text =
-        GroupedList(words_by_length[static_cast<size_t>(list.hk - 1)], list.hi, target);
+        bench::GroupedList(words_by_length[static_cast<size_t>(list.hk - 1)], list.hi, target);
     const fs::path path = host::ToPath(state.NotesFolder + std::u16string(list.name));
-    if (!WriteQuotedGbk(path, text)) {
+    if (!bench::WriteQuotedGbk(path, text)) {
       std::fprintf(stderr, "cannot write %s\n", path.c_str());
       return 1;
     }
@@ -154,11 +74,12 @@ int main() {
                  state.RhymeHits);
     return 1;
   }
-  const double compose_ms = MedianMilliseconds([&] { engine::ComposeWords(state, host, query); });
+  const double compose_ms =
+      bench::MedianMilliseconds(kRuns, [&] { engine::ComposeWords(state, host, query); });
   bool grep_ran = true;
-  const double grep_ms =
-      MedianMilliseconds([&] { grep_ran = grep_ran && RunQuietly(grep_command); });
-  const double start_ms = MedianMilliseconds([&] { RunQuietly({"true"}); });
+  const double grep_ms = bench::MedianMilliseconds(
+      kRuns, [&] { grep_ran = grep_ran && bench::RunQuietly(grep_command); });
+  const double start_ms = bench::MedianMilliseconds(kRuns, [&] { bench::RunQuietly({"true"}); });
   if (!grep_ran) {
     std::fprintf(stderr, "grep could not be run\n");
     return 1;
@@ -174,7 +95,7 @@ int main() {
   std::u16string list_text, found, unused;
   const std::u16string rhyme_folder = state.NotesFolder;
   bool siren_ok = true;
-  const double siren_ms = MedianMilliseconds([&] {
+  const double siren_ms = bench::MedianMilliseconds(kRuns, [&] {
     state.EntryText = kRhymeEntryHeading + group;
     siren_ok = siren_ok &&
                engine::siren(state, host, hi, hk, list_text, u"东韵", found, unused, rhyme_folder);
