@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -150,23 +151,42 @@ std::string EncodeGbk(std::u16string_view text) {
 }
 
 int SignedCode(char16_t c) {
-  // Built once: the code of every UTF-16 unit. A lone surrogate cannot be encoded alone.
+  // Built once: the code of every UTF-16 unit, from one conversion of all of them in which
+  // the offsets tell which unit each byte came from. A lone surrogate cannot be encoded
+  // alone, and default-ignorable characters give no bytes (code 0).
   static const std::array<int16_t, 65536> kCodes = [] {
     std::array<int16_t, 65536> codes{};
+    std::u16string units;
     for (uint32_t unit = 0; unit < 65536; ++unit) {
       if (unit >= 0xD800 && unit <= 0xDFFF) {
         codes[unit] = '?';
-        continue;
-      }
-      const char16_t one = static_cast<char16_t>(unit);
-      const std::string bytes = EncodeGbk(std::u16string_view(&one, 1));
-      if (bytes.size() == 2) {
-        codes[unit] = static_cast<int16_t>(static_cast<unsigned char>(bytes[0]) * 256 +
-                                           static_cast<unsigned char>(bytes[1]) - 65536);
-      } else if (bytes.size() == 1) {
-        codes[unit] = static_cast<unsigned char>(bytes[0]);
       } else {
-        codes[unit] = 0;  // dropped when encoded (default-ignorable)
+        units.push_back(static_cast<char16_t>(unit));
+      }
+    }
+    std::string bytes(units.size() * 2, '\0');
+    std::vector<int32_t> offsets(bytes.size(), -1);
+    UConverter* converter = Cp936();
+    UErrorCode error = U_ZERO_ERROR;
+    char* target = bytes.data();
+    const UChar* source = reinterpret_cast<const UChar*>(units.data());
+    if (converter != nullptr) {
+      ucnv_resetFromUnicode(converter);
+      ucnv_fromUnicode(converter, &target, bytes.data() + bytes.size(), &source,
+                       source + units.size(), offsets.data(), true, &error);
+    }
+    if (converter == nullptr || U_FAILURE(error)) return codes;
+    const size_t length = static_cast<size_t>(target - bytes.data());
+    for (size_t i = 0; i < length;) {
+      const int32_t from = offsets[i];
+      const char16_t unit = units[static_cast<size_t>(from)];
+      if (i + 1 < length && offsets[i + 1] == from) {
+        codes[unit] = static_cast<int16_t>(static_cast<unsigned char>(bytes[i]) * 256 +
+                                           static_cast<unsigned char>(bytes[i + 1]) - 65536);
+        i += 2;
+      } else {
+        codes[unit] = static_cast<unsigned char>(bytes[i]);
+        i += 1;
       }
     }
     return codes;

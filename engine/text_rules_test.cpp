@@ -71,6 +71,20 @@ TEST(CodePageTest, EveryTwoByteCodeRoundTrips) {
   }
 }
 
+TEST(DoubleByteTest, EveryCodeIsTheCharactersOwnEncoding) {
+  for (uint32_t unit = 0; unit < 65536; ++unit) {
+    if (unit >= 0xD800 && unit <= 0xDFFF) continue;
+    const char16_t c = static_cast<char16_t>(unit);
+    const std::string bytes = EncodeGbk(std::u16string_view(&c, 1));
+    const int expected =
+        bytes.size() == 2 ? static_cast<unsigned char>(bytes[0]) * 256 +
+                                static_cast<unsigned char>(bytes[1]) - 65536
+        : bytes.size() == 1 ? static_cast<unsigned char>(bytes[0])
+                            : 0;
+    ASSERT_EQ(SignedCode(c), expected) << unit;
+  }
+}
+
 TEST(DoubleByteTest, FollowsTheSignedCode) {
   struct Case {
     char16_t c;
