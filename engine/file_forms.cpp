@@ -47,7 +47,8 @@ void ForEachMatch(const std::u16string& pattern, Visit visit) {
   for (; it != fs::directory_iterator(); it.increment(error)) {
     if (error) return;
     if (!IsOrdinaryFile(*it)) continue;
-    if (name_pattern.empty() || WildcardMatch(name_pattern, host::FromPath(it->path().filename()))) {
+    if (name_pattern.empty() ||
+        WildcardMatch(name_pattern, host::FromPath(it->path().filename()))) {
       if (!visit(it->path())) return;
     }
   }
@@ -64,10 +65,12 @@ std::optional<std::string_view> FieldBytes(std::string_view bytes) {
   if (bytes[i] == '"') {
     const size_t start = i + 1;
     const size_t end = bytes.find('"', start);
-    return bytes.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    return bytes.substr(start,
+                        end == std::string_view::npos ? std::string_view::npos : end - start);
   }
-  const size_t end = bytes.find_first_of(",\r\n", i);
-  return bytes.substr(i, end == std::string_view::npos ? std::string_view::npos : end - i);
+  size_t end = i;  // a plain loop: find_first_of calls memchr once per byte
+  while (end < bytes.size() && bytes[end] != ',' && bytes[end] != '\r' && bytes[end] != '\n') ++end;
+  return bytes.substr(i, end - i);
 }
 
 std::optional<std::u16string> ReadOneField(const std::u16string& path) {
