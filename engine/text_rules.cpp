@@ -4,6 +4,7 @@
 #include <unicode/ucnv.h>
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -54,6 +55,8 @@ std::u16string DecodeWithIcu(std::string_view bytes) {
 
 namespace {
 
+constexpr size_t kSmallText = 16 * 1024;  // decoded through the converter until a larger one
+
 bool IsLead(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
 bool IsTrail(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFE); }
 
@@ -100,6 +103,13 @@ const DecodeTable& Table() {
 }  // namespace
 
 std::u16string DecodeGbk(std::string_view bytes) {
+  // Reading the table out costs about as much as decoding 50 KB through the converter, so
+  // a process that only ever decodes small texts (one article) never builds it.
+  static std::atomic<bool> table_wanted{false};
+  if (bytes.size() < kSmallText && !table_wanted.load(std::memory_order_relaxed)) {
+    return DecodeWithIcu(bytes);
+  }
+  table_wanted.store(true, std::memory_order_relaxed);
   const DecodeTable& table = Table();
   if (!table.complete) return DecodeWithIcu(bytes);
   std::u16string text;

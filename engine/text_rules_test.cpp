@@ -39,11 +39,11 @@ TEST(CodePageTest, TheFastDecoderDecodesAsTheConverterDoes) {
   const unsigned char interesting[] = {0x00, 0x0D, 0x0A, 0x22, 0x3F, 0x40, 0x41, 0x7E, 0x7F,
                                        0x80, 0x81, 0xA1, 0xBE, 0xD6, 0xF7, 0xF8, 0xFE, 0xFF};
   std::uniform_int_distribution<int> any(0, 255), pick(0, sizeof interesting - 1), coin(0, 1);
-  std::uniform_int_distribution<size_t> size(0, 40);
-  for (int round = 0; round < 20000; ++round) {
-    std::string bytes(size(random), '\0');
+  // Texts of 64 KB and more go through the fast decoder; each ends differently.
+  for (size_t size = 64 * 1024; size < 64 * 1024 + 40; ++size) {
+    std::string bytes(size, '\0');
     for (char& b : bytes) b = static_cast<char>(coin(random) ? any(random) : interesting[pick(random)]);
-    ASSERT_EQ(DecodeGbk(bytes), DecodeWithIcu(bytes)) << ::testing::PrintToString(bytes);
+    ASSERT_EQ(DecodeGbk(bytes), DecodeWithIcu(bytes)) << size;
   }
 }
 
