@@ -1,4 +1,5 @@
 #include "engine/catalog_rebuild.h"
+#include "engine/catalog_reference.h"
 
 #include <gtest/gtest.h>
 
@@ -20,25 +21,6 @@ namespace {
 using testing::Utf8;
 
 const std::string kMarker = "\xA1\xBE\xBD\xE1\xCE\xB2\xA1\xBF";  // «【结尾】» in code page 936
-
-// The rebuild as its rule states it, one 30-byte window decoded at every byte position.
-// Only a window whose first byte is A1 can begin with "【", so only those are decoded.
-std::u16string ReferenceCatalog(std::string_view store) {
-  std::u16string catalog;
-  for (size_t p = 1; p <= store.size(); ++p) {
-    if (store[p - 1] != '\xA1') continue;
-    const std::u16string window = DecodeGbk(store.substr(p - 1, 30));
-    if (window.substr(0, 4) != kEndMarker) continue;
-    for (size_t i = 4; i < window.size() && i < 4 + 25; ++i) {
-      catalog.push_back(window[i]);
-      if (window[i] == u'】') {
-        for (char digit : std::to_string(p + 12)) catalog.push_back(digit);
-        break;
-      }
-    }
-  }
-  return catalog;
-}
 
 class CatalogRebuildTest : public testing::ProgramFolderTest {
  protected:

@@ -16,6 +16,7 @@
 #include "engine/app_state.h"
 #include "engine/articles.h"
 #include "engine/catalog_rebuild.h"
+#include "engine/catalog_reference.h"
 #include "engine/entry_stores.h"
 #include "engine/file_forms.h"
 #include "engine/text_rules.h"
@@ -133,25 +134,6 @@ LookupResult ReferenceLookup(const engine::AppState& state, const std::u16string
   return {u"", u"", musj};
 }
 
-// The rebuild's catalog of one store: the 30 bytes at every byte position decoded on their
-// own. Only a window that starts with byte A1 can start with "【", so only those are decoded.
-std::u16string ReferenceCatalog(std::string_view store) {
-  std::u16string catalog;
-  for (size_t p = 1; p <= store.size(); ++p) {
-    if (store[p - 1] != '\xA1') continue;
-    const std::u16string window = DecodeGbk(store.substr(p - 1, 30));
-    if (window.compare(0, 4, engine::kEndMarker) != 0) continue;
-    for (size_t i = 4; i < window.size() && i < 4 + 25; ++i) {
-      catalog.push_back(window[i]);
-      if (window[i] == u'】') {
-        for (char digit : std::to_string(p + 12)) catalog.push_back(digit);
-        break;
-      }
-    }
-  }
-  return catalog;
-}
-
 // A word made from the seed: code page 936 bytes decoded, raw UTF-16 units, or a headword
 // taken from the catalog text.
 std::u16string PickWord(std::string_view seed, const std::u16string& catalog) {
@@ -225,7 +207,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LookUpAndCompare(state, host, word);
 
   // The rebuild, then a lookup through the rebuilt catalogs.
-  const std::u16string expected_catalog = ReferenceCatalog(store);
+  const std::u16string expected_catalog = engine::ReferenceCatalog(store);
   engine::musj1(state, host, state.Catalog);
   Check(state.Catalog == expected_catalog, "rebuilt catalog");
   Check(host.view == engine::kRebuildDone, "view after the rebuild");
