@@ -124,46 +124,43 @@ std::u16string ShowSyllable(const Syllable& syllable) {
   return RoundTrips(marked) ? marked : numbered;
 }
 
-std::u16string MarkNumberedReading(std::u16string_view reading) {
+// Rewrites a reading syllable by syllable: `show` appends each space-separated token's form
+// to the text shown so far (it may take back the space before it); the spaces stay.
+namespace {
+template <typename Show>
+std::u16string ShowEachSyllable(std::u16string_view reading, Show show) {
   std::u16string shown;
   size_t start = 0;
-  while (start <= reading.size()) {
+  while (true) {
     size_t end = reading.find(u' ', start);
     if (end == std::u16string_view::npos) end = reading.size();
-    const std::u16string_view token = reading.substr(start, end - start);
-    if (const std::optional<Syllable> syllable = ParseNumbered(token)) {
-      // The erhua r joins the syllable before it: "dong1 bian1 r5" is "dōng biānr".
-      if (syllable->letters == u"r" && syllable->tone == 0 && shown.ends_with(u' ')) {
-        shown.pop_back();
-      }
-      shown += ShowSyllable(*syllable);
-    } else {
-      shown += token;
-    }
-    if (end == reading.size()) break;
+    show(reading.substr(start, end - start), shown);
+    if (end == reading.size()) return shown;
     shown.push_back(u' ');
     start = end + 1;
   }
-  return shown;
+}
+}  // namespace
+
+std::u16string MarkNumberedReading(std::u16string_view reading) {
+  return ShowEachSyllable(reading, [](std::u16string_view token, std::u16string& shown) {
+    const std::optional<Syllable> syllable = ParseNumbered(token);
+    if (!syllable) {
+      shown += token;
+      return;
+    }
+    // The erhua r joins the syllable before it: "dong1 bian1 r5" is "dōng biānr".
+    if (syllable->letters == u"r" && syllable->tone == 0 && shown.ends_with(u' ')) {
+      shown.pop_back();
+    }
+    shown += ShowSyllable(*syllable);
+  });
 }
 
 std::u16string ShowMarkedReading(std::u16string_view reading) {
-  std::u16string shown;
-  size_t start = 0;
-  while (start <= reading.size()) {
-    size_t end = reading.find(u' ', start);
-    if (end == std::u16string_view::npos) end = reading.size();
-    const std::u16string_view token = reading.substr(start, end - start);
-    if (RoundTrips(token)) {
-      shown += token;
-    } else {
-      shown += ShowSyllable(ParseMarked(token));
-    }
-    if (end == reading.size()) break;
-    shown.push_back(u' ');
-    start = end + 1;
-  }
-  return shown;
+  return ShowEachSyllable(reading, [](std::u16string_view token, std::u16string& shown) {
+    shown += RoundTrips(token) ? std::u16string(token) : ShowSyllable(ParseMarked(token));
+  });
 }
 
 std::optional<int> RhymeGroupOf(std::u16string_view letters) {
