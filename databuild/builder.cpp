@@ -6,14 +6,18 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <span>
 #include <stdexcept>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "databuild/attested_words.h"
 #include "databuild/cleaning.h"
 #include "databuild/code_page.h"
 #include "databuild/entries.h"
 #include "databuild/help_article.h"
+#include "databuild/pingshui.h"
 #include "databuild/readings.h"
 #include "databuild/rhyme_groups.h"
 #include "databuild/sources.h"
@@ -42,6 +46,7 @@ constexpr std::u16string_view kReadingSeparator = u"，";  // between readings o
 
 // Reasons in the report.
 constexpr char kEmptyExplanation[] = "empty explanation";
+constexpr char kOnlyDebris[] = "an explanation that was only a form the source lost";
 constexpr char kRhymeHeadword[] = "a rhyme group's headword";
 constexpr char kExplainedInChinese[] = "explained in Chinese";
 constexpr char kRepeated[] = "repeated";
@@ -62,6 +67,8 @@ const char* FaultName(HeadwordFault fault) {
       return "one character";
     case HeadwordFault::kNotInCodePage:
       return "not in code page 936";
+    case HeadwordFault::kDebrisMark:
+      return "holds a debris mark";
     case HeadwordFault::kNotDoubleByte:
       return "fails the double-byte test";
     case HeadwordFault::kTooLong:
@@ -113,9 +120,12 @@ std::u16string Joined(const std::vector<std::u16string>& lines) {
   return text;
 }
 
+// The headwords of both rhyme books, which no other store may hold: the lookup must reach
+// the group.
 std::unordered_set<std::u16string> RhymeHeadwords() {
   std::unordered_set<std::u16string> headwords;
   for (char16_t name : kRhymeGroupNames) headwords.insert({name, kRhymeSuffix});
+  for (const PingshuiGroup& group : kPingshuiGroups) headwords.insert({group.key, kRhymeSuffix});
   return headwords;
 }
 
@@ -144,7 +154,8 @@ ChineseEntries MakeChineseEntries(const Sources& sources, const WordReadings& re
     }
     std::u16string text = CleanChineseExplanation(headword, raw);
     if (text.empty()) {
-      ++source.left_out[kEmptyExplanation];
+      const bool blank = raw.find_first_not_of(u" \t\r\n") == std::u16string::npos;
+      ++source.left_out[blank ? kEmptyExplanation : kOnlyDebris];
       continue;
     }
     if (!entries.headwords.insert(headword).second) {
@@ -279,28 +290,6 @@ std::vector<StoreEntry> MakeEnglishEntries(const Sources& sources,
   return entries;
 }
 
-// Every distinct word of the three sources that the lists can hold.
-std::vector<std::u16string> ListableWords(const Sources& sources, BuildReport& report) {
-  std::unordered_set<std::u16string> seen;
-  std::vector<std::u16string> words;
-  const auto consider = [&](const std::u16string& word) {
-    const size_t length = CodePointCount(word);
-    if (length < 2 || length > 4 || !seen.insert(word).second) return;
-    if (!RoundTrips(word)) {
-      ++report.unlisted["not in code page 936"];
-    } else if (!std::all_of(word.begin(), word.end(), IsWordCharacter)) {
-      ++report.unlisted["fails the double-byte test"];
-    } else {
-      words.push_back(word);
-    }
-  };
-  for (const auto& [word, text] : sources.explanations) consider(word);
-  for (const std::u16string& word : sources.listed_words) consider(word);
-  for (const auto& [word, record] : sources.pinyin) consider(word);
-  for (const CedictEntry& entry : sources.cedict) consider(entry.simplified);
-  return words;
-}
-
 // A store as written: its name, its entries and where each headword starts.
 struct WrittenStore {
   std::u16string_view name;
@@ -376,34 +365,57 @@ void MoveIntoPlace(const fs::path& staging, const fs::path& output, std::u16stri
   fs::rename(staging / host::ToPath(name), target);
 }
 
+// The rhyme groups of a book as store entries, noted in the report.
+std::vector<StoreEntry> RhymeEntries(std::span<const RhymeGroupText> groups,
+                                     std::vector<BuildReport::RhymeGroup>& noted) {
+  std::vector<StoreEntry> entries;
+  for (const RhymeGroupText& group : groups) {
+    entries.push_back({group.headword, group.first_line, group.second_line});
+    noted.push_back({group.headword, group.first_line.size() - kRhymeDescriptionLength,
+                     group.second_line.size(), group.left_out});
+  }
+  return entries;
+}
+
 void Build(const fs::path& sources_root, const fs::path& output, BuildReport& report) {
   Stopwatch stopwatch;
   const Sources sources = ReadSources(sources_root);
+  report.damaged = sources.damaged;
   stopwatch.Lap(report, "read the sources");
 
   const WordReadings readings(sources);
   ChineseEntries chinese = MakeChineseEntries(sources, readings, report);
   const std::vector<StoreEntry> english = MakeEnglishEntries(sources, chinese.headwords, report);
-  const auto character_frequency = [&](char16_t c) {
-    const auto record = sources.pinyin.find(std::u16string(1, c));
-    return record == sources.pinyin.end() ? 0.0 : record->second.frequency;
-  };
-  std::vector<StoreEntry> rhyme_entries;
-  for (const RhymeGroupText& group : BuildRhymeGroups(readings.CharacterSyllables(),
-                                                      character_frequency, IsFirstLevelCharacter)) {
-    rhyme_entries.push_back({group.headword, group.level_line, group.oblique_line});
-    report.rhyme_groups.push_back({group.headword,
-                                   group.level_line.size() - kRhymeDescriptionLength,
-                                   group.oblique_line.size()});
+  std::vector<std::u16string> headwords;  // every headword of the stores
+  for (const std::vector<StoreEntry>& store : {std::cref(chinese.idioms), std::cref(chinese.words),
+                                                std::cref(english)}) {
+    for (const StoreEntry& entry : store) headwords.push_back(entry.headword);
   }
+
+  const std::unordered_map<char16_t, uint64_t> character_counts = CharacterCounts(sources.corpus);
+  const auto character_frequency = [&](char16_t c) {
+    const auto count = character_counts.find(c);
+    return count == character_counts.end() ? uint64_t{0} : count->second;
+  };
+  const auto modern_groups = BuildModernRhymeGroups(readings.CommonReadings(headwords),
+                                                    character_frequency, IsFirstLevelCharacter);
+  const std::vector<StoreEntry> modern_entries = RhymeEntries(modern_groups, report.modern_groups);
+  PingshuiReport pingshui;
+  const std::vector<RhymeGroupText> classical_groups =
+      BuildPingshuiGroups(sources.guangyun, ModernForms(sources), character_frequency, pingshui);
+  const std::vector<StoreEntry> classical_entries =
+      RhymeEntries(classical_groups, report.classical_groups);
+  report.guangyun_characters = pingshui.characters;
+  report.guangyun_folded = pingshui.folded;
+  report.guangyun_left_out = pingshui.left_out;
   stopwatch.Lap(report, "make the entries");
 
-  const std::vector<std::u16string> words = ListableWords(sources, report);
-  const auto word_frequency = [&](const std::u16string& word) {
-    const auto record = sources.pinyin.find(word);
-    return record == sources.pinyin.end() ? 0.0 : record->second.frequency;
-  };
-  const auto list_texts = BuildWordListTexts(words, word_frequency);
+  AttestedWords listed = ChooseListedWords(headwords, sources.corpus);
+  report.listed_with_entry = listed.with_entry;
+  report.listed_from_corpus = listed.from_corpus;
+  report.unlisted = std::move(listed.left_out);
+  const auto list_texts = BuildWordListTexts(
+      listed.words, [&](const std::u16string& word) { return CorpusCount(sources.corpus, word); });
   stopwatch.Lap(report, "sort the word lists");
 
   fs::create_directories(output);
@@ -411,15 +423,21 @@ void Build(const fs::path& sources_root, const fs::path& output, BuildReport& re
   fs::remove_all(staging);
   const fs::path data_folder = staging / host::ToPath(engine::kDataFolderName);
   const fs::path list_folder = staging / host::ToPath(kListFolderName);
-  const fs::path topic_folder = staging / host::ToPath(kRhymeStoreStem);
   fs::create_directories(data_folder);
   fs::create_directories(list_folder);
-  for (const StoreEntry& group : rhyme_entries) {
-    fs::create_directories(topic_folder / host::ToPath(group.headword));
-  }
+  const auto make_topic_folders = [&staging](std::span<const RhymeGroupText> groups) {
+    for (const RhymeGroupText& group : groups) {
+      fs::path folder = staging;
+      for (const std::u16string& part : group.folder) folder /= host::ToPath(part);
+      fs::create_directories(folder);
+    }
+  };
+  make_topic_folders(modern_groups);
+  make_topic_folders(classical_groups);
 
   const std::vector<WrittenStore> stores = {
-      WriteStore(data_folder, kRhymeStore, rhyme_entries, report),
+      WriteStore(data_folder, kModernRhymeStore, modern_entries, report),
+      WriteStore(data_folder, kClassicalRhymeStore, classical_entries, report),
       WriteStore(data_folder, kIdiomStore, chinese.idioms, report),
       WriteStore(data_folder, kWordStore, chinese.words, report),
       WriteStore(data_folder, kEnglishStore, english, report),
@@ -436,7 +454,8 @@ void Build(const fs::path& sources_root, const fs::path& output, BuildReport& re
   MakeCatalogs(staging, stores);
   stopwatch.Lap(report, "rebuild and check the catalogs");
 
-  for (std::u16string_view name : {engine::kDataFolderName, kListFolderName, kRhymeStoreStem}) {
+  for (std::u16string_view name :
+       {engine::kDataFolderName, kListFolderName, kModernBook, kClassicalBook}) {
     MoveIntoPlace(staging, output, name);
   }
   fs::remove_all(staging);
@@ -488,13 +507,26 @@ std::string FormatReport(const BuildReport& report) {
   for (const auto& [name, words] : report.lists) {
     line(std::string("  ") + Utf8(name) + ": " + std::to_string(words) + " words");
   }
+  line("Listed words: " + std::to_string(report.listed_with_entry) + " with an entry, " +
+       std::to_string(report.listed_from_corpus) + " attested by the corpus alone");
   line("Words of 2 to 4 characters left out of the lists: " + reasons(report.unlisted));
-  std::string groups;
-  for (const BuildReport::RhymeGroup& group : report.rhyme_groups) {
-    groups += std::string(" ") + Utf8(group.headword) + " " + std::to_string(group.level) + "+" +
-              std::to_string(group.oblique);
-  }
-  line("Rhyme groups (level+oblique characters):" + groups);
+  line("Damaged source records left out: " + reasons(report.damaged));
+  const auto groups = [](const std::vector<BuildReport::RhymeGroup>& noted, bool two_lines) {
+    std::string text;
+    for (const BuildReport::RhymeGroup& group : noted) {
+      text += " " + Utf8(group.headword) + " " + std::to_string(group.first);
+      if (two_lines) text += "+" + std::to_string(group.second);
+      if (group.left_out > 0) text += " (" + std::to_string(group.left_out) + " left out)";
+    }
+    return text;
+  };
+  line("Rhyme groups of " + Utf8(kModernBook) +
+       " (level+oblique characters):" + groups(report.modern_groups, true));
+  line("Rhyme groups of " + Utf8(kClassicalBook) +
+       " (characters):" + groups(report.classical_groups, false));
+  line("Characters of the 广韵: " + std::to_string(report.guangyun_characters) +
+       ", variants folded " + std::to_string(report.guangyun_folded) +
+       "; left out: " + reasons(report.guangyun_left_out));
   std::string timing;
   for (const auto& [step, seconds] : report.seconds) {
     char figure[32];

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "databuild/help_article.h"
+#include "databuild/pingshui.h"
 #include "engine/app_state.h"
 #include "engine/articles.h"
 #include "engine/entry_stores.h"
@@ -88,9 +89,9 @@ fs::path* SliceBuildTest::output_ = nullptr;
 BuildReport* SliceBuildTest::report_ = nullptr;
 
 TEST_F(SliceBuildTest, StoresStandInTheOrderTheLookupWalksThem) {
-  const std::vector<std::u16string> expected = {u"中华新韵.ddl", u"中华新韵.mul", u"成语熟语.ddl",
-                                                u"成语熟语.mul", u"汉语词语.ddl", u"汉语词语.mul",
-                                                u"编写说明",     u"英汉词典.ddl", u"英汉词典.mul"};
+  const std::vector<std::u16string> expected = {
+      u"中华通韵.ddl", u"中华通韵.mul", u"平水韵.ddl",   u"平水韵.mul",   u"成语熟语.ddl", u"成语熟语.mul",
+      u"汉语词语.ddl", u"汉语词语.mul", u"编写说明",     u"英汉词典.ddl", u"英汉词典.mul"};
   EXPECT_EQ(host_.FileList(engine::DataFolder(state_)), expected);
 }
 
@@ -128,8 +129,14 @@ TEST_F(SliceBuildTest, TheLookupFindsEachKindOfEntry) {
        u"Spring and Autumn Annals, chronicle of Lu State (722-481 BC)\r\n〔chūn qiū〕\r\n"
        u"spring and autumn\r\nfour seasons\r\nyear\r\na person's age\r\n"
        u"annals (used in book titles)\r"},
-      {"a rhyme group", u"麻韵",
-       u"【麻韵】中华新韵第一：家杀发拉花巴华峡蛙\r\n大下打法马画化亚夏\r"},
+      {"a group of the modern book", u"啊韵",
+       u"【啊韵】中华通韵一啊：家杀发拉花巴华峡蛙\r\n大下打法马亚画化夏\r"},
+      {"a group of the classical book", u"冬韵", u"【冬韵】平声上平二冬：胸冬匈伀凶妐彸忪恟橦汹炂笗籦苳蚣衳讻蹱銎钟\r"},
+      {"a lost form's clause dropped, the senses numbered again", u"婆婆",
+       u"【婆婆】pó po\r\n1.对老年妇女的尊称。\r\n2.祖母。\r\n3.母亲。\r\n4.丈夫之母。 5.妻子。\r"},
+      {"a code of a character the code page lacks", u"澔澔涆涆", u"【澔澔涆涆】\r\n1.盛貌。\r"},
+      {"a lost character inside a form", u"丑恶",
+       u"【丑恶】chǒu è\r\n1.丑陋恶劣。\r\n2.谓使人感到以做恶事为耻。\r\n3.指人下体。\r"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Utf8(LookUp(c.word)), Utf8(c.entry)) << c.what;
@@ -144,14 +151,15 @@ TEST_F(SliceBuildTest, TheLongestExplanationComesOutWhole) {
 
 TEST_F(SliceBuildTest, HeadwordsLeftOutHaveNoEntry) {
   for (const std::u16string word : {u"铜", u"春", u"东j", u"心惊胆寒", u"𰻝𰻝面", u"万能㹴",
-                                    u"东方汇理与苏伊士银行", u"AA制"}) {
+                                    u"东方汇理与苏伊士银行", u"AA制", u"眙■", u"殷洪"}) {
     EXPECT_EQ(Utf8(LookUp(word)), "") << Utf8(word);
   }
 }
 
 TEST_F(SliceBuildTest, NoHeadwordIsCataloguedTwice) {
   std::set<std::u16string> seen;
-  for (std::u16string_view store : {kRhymeStore, kIdiomStore, kWordStore, kEnglishStore}) {
+  for (std::u16string_view store :
+       {kModernRhymeStore, kClassicalRhymeStore, kIdiomStore, kWordStore, kEnglishStore}) {
     const std::u16string catalog_name = std::u16string(store.substr(0, store.size() - 4)) + u".mul";
     const std::optional<std::u16string> catalog =
         engine::ReadField(engine::DataFolder(state_), catalog_name);
@@ -188,37 +196,47 @@ TEST_F(SliceBuildTest, WordListsAreOneQuotedFieldOfRecords) {
   }
 }
 
-TEST_F(SliceBuildTest, WordListGroupsFollowFrequency) {
+TEST_F(SliceBuildTest, WordListsHoldAttestedWordsByCorpusCount) {
   struct Case {
+    const char* what;
     std::u16string list;
     int hi;
     int hk;
     std::u16string key;
     std::u16string group;
   } const cases[] = {
-      {u"二字词汇", 0, 3, u"春", u"春秋 春天 春节 春风 春雨 "},
-      {u"二字词汇", 0, 3, u"和", u"和平 和面 "},  // 和面 has no frequency
-      {u"二字韵词", 1, 3, u"春", u"青春 长春 探春 回春 立春 "},
-      {u"四字韵词", 3, 5, u"春", u"温暖如春 四季如春 妙手回春 大地回春 "},
+      {"common words first", u"二字词汇", 0, 3, u"春", u"春秋 春天 春节 春风 春雨 "},
+      {"a word without a count last", u"二字词汇", 0, 3, u"和", u"和平 和面 "},
+      {"冬春 is attested by the corpus alone; 春水 falls below the floor", u"二字韵词", 1, 3, u"春",
+       u"青春 长春 探春 冬春 回春 立春 "},
+      {"铜币 has the floor's count exactly", u"二字词汇", 0, 3, u"铜",
+       u"铜器 铜牌 铜矿 铜钱 铜像 铜板 铜鼓 铜元 铜锤 铜币 铜绿 铜版 铜臭 铜匠 铜圆 铜模 "},
+      {"同情心 is above the floor of three characters; 春秋季 is not", u"三字词汇", 0, 4, u"同",
+       u"同一个 同义词 同位素 同性恋 同盟国 同情心 同学会 "},
+      {"four characters", u"四字韵词", 3, 5, u"春", u"四季如春 妙手回春 大地回春 "},
+      {"no personal name (丁春秋) without an entry", u"三字第二字词汇", 4, 4, u"春", u""},
+      {"no number phrase (两个) without an entry", u"二字词汇", 0, 3, u"两", u""},
+      {"no debris (眙■)", u"二字词汇", 0, 3, u"眙", u""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Utf8(engine::GroupSearch(ListText(c.list), c.hi, c.hk, c.key)), Utf8(c.group))
-        << Utf8(c.list) << " " << Utf8(c.key);
+        << c.what;
   }
 }
 
-TEST_F(SliceBuildTest, ARhymeGroupFolderExpandsItsGroup) {
-  std::vector<std::u16string> folders;
-  for (const fs::directory_entry& entry :
-       fs::directory_iterator(*output_ / host::ToPath(u"中华新韵"))) {
-    folders.push_back(host::FromPath(entry.path().filename()));
+// The folder flow's expansion of one group folder: the entry, then a block per member.
+std::u16string Expand(engine::AppState& state, host::FakeHost& host, const std::u16string& word) {
+  std::u16string entry;
+  engine::Duan1(state, host, state.Catalog, word, entry);
+  int hi = 0, hk = 0;
+  std::u16string list_text, found, unused;
+  if (!engine::siren(state, host, hi, hk, list_text, word, found, unused, state.NotesFolder)) {
+    return u"(failed)";
   }
-  std::sort(folders.begin(), folders.end());
-  std::vector<std::u16string> headwords;
-  for (char16_t name : kRhymeGroupNames) headwords.push_back({name, u'韵'});
-  std::sort(headwords.begin(), headwords.end());
-  EXPECT_EQ(folders, headwords);
+  return host.view;
+}
 
+TEST_F(SliceBuildTest, EveryRhymeGroupFolderExpandsItsGroup) {
   // The unpacker puts the lists into the notes folder; here they are copied.
   fs::create_directories(host::ToPath(state_.NotesFolder));
   for (const engine::WordList& list : engine::kWordLists) {
@@ -226,16 +244,72 @@ TEST_F(SliceBuildTest, ARhymeGroupFolderExpandsItsGroup) {
                   host::ToPath(state_.NotesFolder + std::u16string(list.name)),
                   fs::copy_options::overwrite_existing);
   }
-  state_.EntryText = LookUp(u"麻韵");
-  int hi = 0, hk = 0;
-  std::u16string list_text, found, unused;
-  ASSERT_TRUE(
-      engine::siren(state_, host_, hi, hk, list_text, u"麻韵", found, unused, state_.NotesFolder));
+  std::map<std::u16string, size_t> groups_per_book;
+  for (std::u16string_view book : {kModernBook, kClassicalBook}) {
+    for (const fs::directory_entry& folder :
+         fs::recursive_directory_iterator(*output_ / host::ToPath(book))) {
+      const std::u16string word = host::FromPath(folder.path().filename());
+      if (word.size() != 2 || word[1] != u'韵') continue;  // a section folder
+      ++groups_per_book[std::u16string(book)];
+      const std::u16string view = Expand(state_, host_, word);
+      // The entry's form: "【", the headword, "】", seven characters ending in "：".
+      ASSERT_GE(state_.EntryText.size(), 11u) << Utf8(word);
+      EXPECT_EQ(state_.EntryText.substr(0, 4), u"【" + word + u"】");
+      EXPECT_EQ(state_.EntryText[10], u'：') << Utf8(word);
+      EXPECT_EQ(state_.EntryText.find(u'：', 11), std::u16string::npos) << Utf8(word);
+      EXPECT_EQ(view.substr(0, state_.EntryText.size()), state_.EntryText) << Utf8(word);
+      // Every member gets its block.
+      for (char16_t member : state_.EntryText.substr(11)) {
+        if (member == u'\r' || member == u'\n') continue;
+        EXPECT_NE(view.find(std::u16string(1, member) + u"：\r\n", state_.EntryText.size()),
+                  std::u16string::npos)
+            << Utf8(word) << " " << Utf8(std::u16string(1, member));
+      }
+    }
+  }
+  EXPECT_EQ(groups_per_book[std::u16string(kModernBook)], 16u);
+  EXPECT_EQ(groups_per_book[std::u16string(kClassicalBook)], 106u);
+  EXPECT_TRUE(fs::is_directory(*output_ / host::ToPath(u"平水韵/上平声/东韵")));
+  EXPECT_TRUE(fs::is_directory(*output_ / host::ToPath(u"平水韵/上声/姥韵")));
+  EXPECT_TRUE(fs::is_directory(*output_ / host::ToPath(u"中华通韵/英韵")));
+
   const std::u16string expected_start =
-      u"【麻韵】中华新韵第一：家杀发拉花巴华峡蛙\r\n大下打法马画化亚夏\r\r\n"
-      u"家：\r\n东家 下家 \r\n杀：\r\n春生秋杀 \r\n发：\r\n春笋怒发 \r\n拉：\r\n";
-  EXPECT_EQ(Utf8(host_.view.substr(0, expected_start.size())), Utf8(expected_start));
-  EXPECT_NE(host_.view.find(u"\r\n夏：\r\n"), std::u16string::npos);  // the oblique line too
+      u"【东韵】平声上平一东：中同东铜仝侗僮冻哃峒崠忠挏曈桐橦洞涷潼烔犝眮瞳硐穜童筒筩罿菄蕫衷酮鯟鲖鸫\r\r\n"
+      u"中：\r\n";
+  EXPECT_EQ(Utf8(Expand(state_, host_, u"东韵").substr(0, expected_start.size())),
+            Utf8(expected_start));
+  EXPECT_NE(host_.view.find(u"\r\n铜：\r\n青铜 黄铜 白铜 古铜 紫铜 \r\n"), std::u16string::npos);
+}
+
+TEST_F(SliceBuildTest, RhymeGroupsFollowCommonReadingsAndTheTableOfSharedUse) {
+  const auto members = [&](const std::u16string& word) {
+    const std::u16string entry = LookUp(word);
+    return entry.size() > 11 ? entry.substr(11) : u"";
+  };
+  struct Case {
+    const char* what;
+    std::u16string group;
+    char16_t character;
+    bool member;
+  } const cases[] = {
+      {"南 nán rhymes in 安", u"安韵", u'南', true},
+      {"南 nā (南无) is a rare reading", u"啊韵", u'南', false},
+      {"行 xíng", u"英韵", u'行', true},
+      {"行 háng: 银行, 行长, 行业 use it", u"昂韵", u'行', true},
+      {"中 in the level 东", u"东韵", u'中', true},
+      {"中 in the oblique 送", u"送韵", u'中', true},
+      {"鍾 joins 冬: 钟", u"冬韵", u'钟', true},
+      {"脂 joins 支", u"支韵", u'脂', true},
+      {"胷 folded into 胸", u"冬韵", u'胸', true},
+      {"鞌 folded into 鞍", u"寒韵", u'鞍', true},
+      {"聮 folded into 联", u"先韵", u'联', true},
+      {"𩏑 is written 韓: 韩", u"寒韵", u'韩', true},
+      {"譚 becomes 谭, which stays 谭", u"覃韵", u'谭', true},
+      {"no traditional form is left", u"东韵", u'東', false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(members(c.group).find(c.character) != std::u16string::npos, c.member) << c.what;
+  }
 }
 
 TEST_F(SliceBuildTest, TheHelpArticleLosesOnlyItsHeadingAtStartUp) {
@@ -245,27 +319,41 @@ TEST_F(SliceBuildTest, TheHelpArticleLosesOnlyItsHeadingAtStartUp) {
   EXPECT_EQ(Utf8(*help), Utf8(HelpArticle(u"2026-01-04")));  // read back unchanged
   EXPECT_EQ(Utf8(help->substr(0, kHelpHeadingLength)), "【编写说明】\r\n");
   EXPECT_TRUE(help->substr(kHelpHeadingLength).starts_with(u"Zelora 是一部汉语构词词典"));
-  for (std::u16string_view named : {u"cnchar-data", u"MIT", u"@pinyin-pro/data", u"ISC",
-                                    u"CC-CEDICT", u"CC BY-SA 4.0", u"F1", u"F9", u"文本数据保存"}) {
+  for (std::u16string_view named :
+       {u"cnchar-data", u"MIT", u"@pinyin-pro/data", u"ISC", u"CC-CEDICT", u"CC BY-SA 4.0",
+        u"tshet-uinh", u"jieba", u"OpenCC", u"Apache", u"平水韵", u"中华通韵", u"F1", u"F9",
+        u"文本数据保存"}) {
     EXPECT_NE(help->find(named), std::u16string::npos) << Utf8(named);
   }
 }
 
 TEST_F(SliceBuildTest, TheReportCountsWhatWasLeftOut) {
-  ASSERT_EQ(report_->stores.size(), 4u);
-  EXPECT_EQ(Utf8(report_->stores[0].name), "中华新韵.ddl");
-  EXPECT_EQ(report_->stores[0].entries, 14u);
+  ASSERT_EQ(report_->stores.size(), 5u);
+  EXPECT_EQ(Utf8(report_->stores[0].name), "中华通韵.ddl");
+  EXPECT_EQ(report_->stores[0].entries, 16u);
+  EXPECT_EQ(report_->stores[1].entries, 106u);
   ASSERT_EQ(report_->sources.size(), 2u);
-  const std::map<std::string, size_t> chinese = {{"empty explanation", 1},
-                                                 {"fails the double-byte test", 1},
-                                                 {"longer than 8 characters", 3},
-                                                 {"one character", 1}};
+  const std::map<std::string, size_t> chinese = {
+      {"an explanation that was only a form the source lost", 1},
+      {"empty explanation", 1},
+      {"fails the double-byte test", 1},
+      {"holds a debris mark", 1},
+      {"longer than 8 characters", 3},
+      {"one character", 1}};
   EXPECT_EQ(report_->sources[0].left_out, chinese);
-  EXPECT_EQ(report_->sources[0].entries, report_->stores[1].entries + report_->stores[2].entries);
+  EXPECT_EQ(report_->sources[0].entries, report_->stores[2].entries + report_->stores[3].entries);
   EXPECT_EQ(report_->sources[1].left_out.at("not in code page 936"), 2u);
-  EXPECT_EQ(report_->sources[1].entries, report_->stores[3].entries);
+  EXPECT_EQ(report_->sources[1].entries, report_->stores[4].entries);
+  EXPECT_EQ(report_->unlisted.at("a personal name without an entry") > 0, true);
+  EXPECT_EQ(report_->unlisted.at("a number or measure phrase without an entry"), 1u);
+  EXPECT_EQ(report_->guangyun_folded, 4u);  // 胷, 鞌, 聮 and 𩏑
+  EXPECT_FALSE(report_->guangyun_left_out.contains("stands in a rhyme the table does not name"));
+  EXPECT_TRUE(report_->damaged.empty());
   const std::string text = FormatReport(*report_);
-  EXPECT_NE(text.find("  二字词汇: 102 words\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("  二字词汇: " + std::to_string(report_->lists[0].second) + " words\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("Rhyme groups of 平水韵 (characters): 东韵 "), std::string::npos) << text;
   EXPECT_NE(text.find("Explanations cut to fit the 5000-byte read: 0\n"), std::string::npos);
   EXPECT_NE(text.find("Timing: "), std::string::npos);
 }
@@ -304,7 +392,17 @@ TEST_F(BuildRunTest, ABuildReplacesItsFoldersAndNothingElse) {
   EXPECT_FALSE(fs::exists(output / ".zelora-mkdata"));
 }
 
-TEST_F(BuildRunTest, ADamagedSourceIsNamedAndThePreviousBuildStays) {
+// Replaces a file of the sources with `contents`, or removes it when that is empty.
+void Damage(const fs::path& sources, const std::string& file, const std::string& contents) {
+  const fs::path damaged = sources / fs::path(std::u8string(file.begin(), file.end()));
+  if (contents.empty()) {
+    fs::remove(damaged);
+  } else {
+    std::ofstream(damaged, std::ios::binary | std::ios::trunc) << contents;
+  }
+}
+
+TEST_F(BuildRunTest, ADamagedSourceFileIsNamedAndThePreviousBuildStays) {
   struct Case {
     const char* what;
     std::string file;      // relative to the sources folder
@@ -315,16 +413,16 @@ TEST_F(BuildRunTest, ADamagedSourceIsNamedAndThePreviousBuildStays) {
        "cnchar-data/words/words.json: missing"},
       {"malformed JSON", "@pinyin-pro/data/json/complete.json", "{\"春风\": [",
        "@pinyin-pro/data/json/complete.json: not valid JSON"},
-      {"a record of another shape", "@pinyin-pro/data/json/complete.json",
-       "{\"春风\": \"chūn fēng\"}", "the record of 春风 is not [reading, frequency]"},
-      {"an explanation that is no string", "cnchar-data/explanation/春.json", "{\"春风\": 1}",
-       "cnchar-data/explanation/春.json: the value of 春风 is not a string"},
       {"a module without its prefix", "cc-cedict/data/all.js", "{\"all\": []}",
        "cc-cedict/data/all.js: does not begin with"},
-      {"a classifier that does not exist", "cc-cedict/data/all.js",
-       "export default {\"all\":[[\"電腦\",\"电脑\",\"dian4 nao3\",\"computer\",[],[5]]],"
-       "\"classifierLookup\":[]}",
-       "names a classifier that does not exist"},
+      {"no 广韵 in the rhyme package", "tshet-uinh/index.js", "var x = 1;\n",
+       "tshet-uinh/index.js: holds no 广韵 text"},
+      {"the 广韵 cut off", "tshet-uinh/index.js", "var raw資料 = `\\\n#東\nEAA德紅東春方也\n",
+       "tshet-uinh/index.js: the 广韵 text is cut off"},
+      {"a missing corpus", "jieba/dict.txt", "", "jieba/dict.txt: missing"},
+      {"a corpus of no words", "jieba/dict.txt", "\n\n", "jieba/dict.txt: holds no words"},
+      {"a missing character table", "opencc/TSCharacters.txt", "",
+       "opencc/TSCharacters.txt: missing"},
   };
   const fs::path output = root_ / "program";
   BuildReport good;
@@ -334,17 +432,49 @@ TEST_F(BuildRunTest, ADamagedSourceIsNamedAndThePreviousBuildStays) {
 
   for (const Case& c : cases) {
     const fs::path sources = CopyOfSlice();
-    const fs::path damaged = sources / fs::path(std::u8string(c.file.begin(), c.file.end()));
-    if (c.contents.empty()) {
-      fs::remove(damaged);
-    } else {
-      std::ofstream(damaged, std::ios::binary | std::ios::trunc) << c.contents;
-    }
+    Damage(sources, c.file, c.contents);
     BuildReport report;
     const std::optional<std::string> failure = BuildDictionary(sources, output, report);
     ASSERT_TRUE(failure) << c.what;
     EXPECT_NE(failure->find(c.message), std::string::npos) << c.what << ": " << *failure;
     EXPECT_EQ(FileBytes(help), help_bytes) << c.what;
+    EXPECT_FALSE(fs::exists(output / ".zelora-mkdata")) << c.what;
+    fs::remove_all(sources);
+  }
+}
+
+TEST_F(BuildRunTest, ADamagedRecordIsCountedAndLeftOut) {
+  struct Case {
+    const char* what;
+    std::string file;
+    std::string contents;
+  } const cases[] = {
+      {"a record of another shape", "@pinyin-pro/data/json/complete.json",
+       "{\"春风\": \"chūn fēng\", \"春雨\": [\"chūn yǔ\", 1e-9]}"},
+      {"an explanation that is no string", "cnchar-data/explanation/春.json",
+       "{\"春风\": 1, \"春雨\": \"春天的雨。\"}"},
+      {"a classifier that does not exist", "cc-cedict/data/all.js",
+       "export default {\"all\":[[\"電腦\",\"电脑\",\"dian4 nao3\",\"computer\",[],[5]],"
+       "[\"春風\",\"春风\",\"chun1 feng1\",\"spring breeze\",[],[]]],\"classifierLookup\":[]}"},
+      {"an entry without its meanings", "cc-cedict/data/all.js",
+       "export default {\"all\":[[\"電腦\",\"电脑\"],"
+       "[\"春風\",\"春风\",\"chun1 feng1\",\"spring breeze\",[],[]]]}"},
+      {"a homophone group without its heads", "tshet-uinh/index.js",
+       "var raw資料 = `\\\n#東\n東春方也\nEAA德紅東春方也|同齊也\n`;\n"},
+      {"a count that is no number", "jieba/dict.txt", "春风 many n\n春雨 120 n\n"},
+      {"a character without its simplified form", "opencc/TSCharacters.txt", "東\n韓\t韩\n"},
+  };
+  for (const Case& c : cases) {
+    const fs::path sources = CopyOfSlice();
+    Damage(sources, c.file, c.contents);
+    BuildReport report;
+    const fs::path output = root_ / "program";
+    const std::optional<std::string> failure = BuildDictionary(sources, output, report);
+    EXPECT_FALSE(failure) << c.what << ": " << *failure;
+    EXPECT_EQ(report.damaged, (std::map<std::string, size_t>{{c.file, 1}})) << c.what;
+    EXPECT_NE(FormatReport(report).find("Damaged source records left out: " + c.file + " 1\n"),
+              std::string::npos)
+        << c.what;
     fs::remove_all(sources);
   }
 }
@@ -374,7 +504,7 @@ TEST_F(BuildRunTest, TheProgramReportsOrFailsWithAMessage) {
 
   const auto built = RunProcess(MKDATA_BINARY, {slice, output});
   EXPECT_EQ(built.status, 0) << built.err;
-  EXPECT_TRUE(built.out.starts_with("Entry stores (数据文件):\n  中华新韵.ddl: 14 entries\n"))
+  EXPECT_TRUE(built.out.starts_with("Entry stores (数据文件):\n  中华通韵.ddl: 16 entries\n"))
       << built.out;
 }
 

@@ -1,7 +1,10 @@
 // The cleaning rules for explanation texts; the order and the reasons are in cleaning.h.
 #include "databuild/cleaning.h"
 
+#include <algorithm>
 #include <array>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -32,6 +35,18 @@ constexpr std::array<std::pair<char16_t, char16_t>, 6> kLostCharacters = {
     {{u'⊥', u'和'}, {u'『', u'汉'}, {u'∮', u'河'}, {u'〓', u'湖'}, {u'♂', u'横'}, {u'≮', u'黑'}}};
 constexpr char16_t kLostHe = u'∥';   // 何, except inside pinyin
 constexpr char16_t kLostHan = u'‖';  // 含, except where it opens a note
+
+// Debris of characters the source could not show: "■", and "??" with four hex digits
+// ("??3d46"), the code of a character. Inside a quoted form of the word (亦作"丑■") an ASCII
+// "?" is one as well.
+constexpr char16_t kLostMark = u'■';
+constexpr std::u16string_view kCodeMark = u"??";
+constexpr size_t kCodeDigits = 4;
+// What introduces a quoted form of the word; the clause is this, the quoted form in ASCII
+// double quotes and the punctuation after it.
+constexpr std::u16string_view kFormLeads[] = {u"亦作", u"也作", u"又作", u"或作", u"一作",
+                                              u"同", u"见", u"通", u"犹"};
+constexpr std::u16string_view kClauseEnds = u"。，、；";
 
 bool IsSentenceEnd(char16_t c) {
   return c == u'。' || c == u'？' || c == u'！' || c == u'?' || c == u'!';
@@ -250,17 +265,144 @@ std::u16string SimplifyCrossReferences(std::u16string_view sense) {
   return marked;
 }
 
+int HexValue(char16_t c) {
+  if (c >= u'0' && c <= u'9') return c - u'0';
+  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+  return -1;
+}
+
+// The character a "??XXXX" code at `at` names, when code page 936 holds it (a private-use
+// code names none); 0 when it names none; nullopt when no code stands at `at`.
+std::optional<char16_t> CodeAt(std::u16string_view line, size_t at) {
+  if (line.substr(at, kCodeMark.size()) != kCodeMark ||
+      at + kCodeMark.size() + kCodeDigits > line.size()) {
+    return std::nullopt;
+  }
+  int value = 0;
+  for (size_t i = 0; i < kCodeDigits; ++i) {
+    const int digit = HexValue(line[at + kCodeMark.size() + i]);
+    if (digit < 0) return std::nullopt;
+    value = value * 16 + digit;
+  }
+  const char16_t c = static_cast<char16_t>(value);
+  const bool private_use = c >= 0xE000 && c <= 0xF8FF;
+  const bool surrogate = c >= 0xD800 && c <= 0xDFFF;
+  return private_use || surrogate || c < 0x80 || !RoundTrips(c) ? 0 : c;
+}
+
+// The line with every code turned into its character; a code that names none becomes the
+// lost mark, for the next step to treat as any other lost character.
+std::u16string ResolveCodes(std::u16string_view line) {
+  std::u16string out;
+  for (size_t i = 0; i < line.size();) {
+    if (const std::optional<char16_t> c = CodeAt(line, i)) {
+      out.push_back(*c ? *c : kLostMark);
+      i += kCodeMark.size() + kCodeDigits;
+    } else {
+      out.push_back(line[i++]);
+    }
+  }
+  return out;
+}
+
+// The clause that quotes a form of the word starting at `at` («亦作"丑■"。»), as its length,
+// when its quoted form lost a character; 0 otherwise.
+size_t LostFormClauseAt(std::u16string_view line, size_t at) {
+  for (std::u16string_view lead : kFormLeads) {
+    if (line.substr(at, lead.size()) != lead) continue;
+    const size_t open = at + lead.size();
+    if (open >= line.size() || line[open] != u'"') return 0;
+    const size_t close = line.find(u'"', open + 1);
+    if (close == std::u16string_view::npos) return 0;
+    const std::u16string_view form = line.substr(open + 1, close - open - 1);
+    if (form.find_first_of(u"■?") == std::u16string_view::npos) return 0;
+    size_t end = close + 1;
+    if (end < line.size() && kClauseEnds.find(line[end]) != std::u16string_view::npos) ++end;
+    return end - at;
+  }
+  return 0;
+}
+
+// Rule 0: codes resolved, clauses quoting a form that lost a character dropped, any other
+// lost mark removed.
+std::u16string RemoveDebris(std::u16string_view raw_line) {
+  const std::u16string line = ResolveCodes(raw_line);
+  std::u16string out;
+  for (size_t i = 0; i < line.size();) {
+    if (const size_t clause = LostFormClauseAt(line, i)) {
+      i += clause;
+    } else if (line[i] == kLostMark) {
+      ++i;
+    } else {
+      out.push_back(line[i++]);
+    }
+  }
+  return out;
+}
+
+// The number of a sense that starts a line ("2." or "2．"), or 0.
+int SenseNumberOf(std::u16string_view line) {
+  size_t digits = 0;
+  int number = 0;
+  while (digits < line.size() && digits < 3 && line[digits] >= u'0' && line[digits] <= u'9') {
+    number = number * 10 + (line[digits++] - u'0');
+  }
+  if (digits == 0 || digits >= line.size() || (line[digits] != u'.' && line[digits] != u'．')) {
+    return 0;
+  }
+  return number;
+}
+
+// Senses numbered 1., 2., … after some were lost with their debris: each later number
+// ("3." at a line start or after a space) is lowered by the lost senses before it.
+void RenumberSenses(std::vector<std::u16string>& lines, const std::vector<int>& lost) {
+  if (lost.empty()) return;
+  for (std::u16string& line : lines) {
+    std::u16string out;
+    for (size_t i = 0; i < line.size();) {
+      const bool starts_token = i == 0 || line[i - 1] == u' ';
+      const int number = starts_token ? SenseNumberOf(std::u16string_view(line).substr(i)) : 0;
+      const bool decimal = number > 0 && [&] {
+        const size_t after = line.find_first_not_of(u"0123456789", i) + 1;
+        return after < line.size() && line[after] >= u'0' && line[after] <= u'9';
+      }();
+      if (number == 0 || decimal) {
+        out.push_back(line[i++]);
+        continue;
+      }
+      const int lower = static_cast<int>(
+          std::count_if(lost.begin(), lost.end(), [&](int gone) { return gone < number; }));
+      const std::string shown = std::to_string(number - lower);
+      out.append(shown.begin(), shown.end());
+      i = line.find_first_not_of(u"0123456789", i);
+    }
+    line = std::move(out);
+  }
+}
+
 }  // namespace
 
 std::u16string CleanChineseExplanation(std::u16string_view headword, std::u16string_view raw) {
   const bool writes_examples = raw.find(kTilde) != std::u16string_view::npos;
   std::vector<std::u16string> lines;
-  for (const std::u16string& line : SplitLines(raw)) {
+  std::vector<int> lost_senses;
+  for (const std::u16string& raw_line : SplitLines(raw)) {
+    const std::u16string line = RemoveDebris(raw_line);
+    const std::u16string_view kept = TrimSpaces(line);
+    if (const int number = SenseNumberOf(kept); number > 0 && kept.size() <= 4 &&
+                                                  kept.find_first_not_of(u"0123456789.．") ==
+                                                      std::u16string_view::npos) {
+      lost_senses.push_back(number);  // the sense was only a form that was lost
+      continue;
+    }
+    if (kept.empty()) continue;
     std::u16string repaired = RestoreSeparators(RestoreCharacters(line), writes_examples);
     DropMarkerBrackets(repaired);
     AppendSenses(repaired, headword, lines);
   }
   TrimIdeographicSpaceBeforeBreaks(lines);
+  RenumberSenses(lines, lost_senses);
   return JoinLines(lines);
 }
 

@@ -8,6 +8,11 @@
 namespace databuild {
 
 // A cnchar-data explanation as entry text. In this order:
+//  0. Debris of characters the source could not show: a code "??XXXX" becomes the character
+//     U+XXXX where code page 936 holds it; a clause quoting a form of the word that lost a
+//     character (亦作"丑■", 亦作"倦?", 亦作"??3711" where code page 936 lacks U+3711) is
+//     dropped, with the sense it was alone in, and the senses after it are numbered again;
+//     any other "■" goes.
 //  1. Line breaks (LF, CR LF or CR) become CR LF; spaces and tabs around each line and empty
 //     lines go.
 //  2. Small form punctuation becomes the ordinary form: ﹐ ， ﹑ 、 ﹔ ； ﹕ ： ﹝ 〔 ﹞ 〕.

@@ -54,6 +54,17 @@ TEST(CleaningTest, ChineseExplanations) {
        u"开河1河流解冻。\r\n开河2 [kāi∥hé]开辟河道。"},
       {"the end marker loses its brackets", u"甲乙", u"见【结尾】。", u"见结尾。"},
       {"nothing but spaces", u"心惊胆寒", u" \n ", u""},
+      {"a code the code page holds becomes its character", u"甲乙", u"亦作\"??4e2d乙\"。",
+       u"亦作\"中乙\"。"},
+      {"a form with a code the code page lacks goes, with its sense", u"婆婆",
+       u"1.亦作\"??3711\"。 \n2.祖母。 3.母亲。 \n4.高2.5米。", u"1.祖母。 2.母亲。\r\n3.高2.5米。"},
+      {"a private-use code names no character", u"崱屴", u"1.亦作\"??efbb\"。 \n2.高大峻险貌。",
+       u"1.高大峻险貌。"},
+      {"a form that lost a character to ■ or ?", u"倦", u"1.亦作\"倦■\"。亦作\"倦?\"。亦作\"倦勌\"。",
+       u"1.亦作\"倦勌\"。"},
+      {"only a lost form: nothing is left", u"殷洪", u"1.见\"殷殷??efa5\"。", u""},
+      {"■ in running text goes", u"偷曲", u"潜游灯下■闻酒楼上有笛", u"潜游灯下闻酒楼上有笛"},
+      {"a question mark outside a form stays", u"甲乙", u"何也?见\"甲乙\"。", u"何也?见\"甲乙\"。"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Utf8(CleanChineseExplanation(c.headword, c.raw)), Utf8(c.clean)) << c.what;

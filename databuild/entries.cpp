@@ -25,6 +25,9 @@ size_t LargestEntryBytes() {
 std::optional<HeadwordFault> CheckHeadword(std::u16string_view headword) {
   if (CodePointCount(headword) <= 1) return HeadwordFault::kOneCharacter;
   if (!RoundTrips(headword)) return HeadwordFault::kNotInCodePage;
+  if (headword.find_first_of(u"■?？") != std::u16string_view::npos) {
+    return HeadwordFault::kDebrisMark;
+  }
   for (char16_t c : headword) {
     if (!engine::IsDoubleByte(c)) return HeadwordFault::kNotDoubleByte;
   }
@@ -41,7 +44,9 @@ std::optional<HeadwordFault> CheckHeadword(std::u16string_view headword) {
 std::string EntryBytes(const StoreEntry& entry, bool* was_cut) {
   const std::u16string head =
       u"【" + entry.headword + u"】" + entry.first_line + std::u16string(kLineBreak);
-  std::string bytes = engine::EncodeGbk(head + entry.text + std::u16string(kLineBreak));
+  // An entry without text (a rhyme group of one line) ends with its first line.
+  std::string bytes = engine::EncodeGbk(
+      entry.text.empty() ? head : head + entry.text + std::u16string(kLineBreak));
   *was_cut = bytes.size() > LargestEntryBytes();
   if (!*was_cut) return bytes;
 

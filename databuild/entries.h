@@ -19,6 +19,7 @@ inline constexpr std::u16string_view kCutMark = u"……";  // ends an explanati
 enum class HeadwordFault {
   kOneCharacter,   // one character: its compositions and rhymes must show instead
   kNotInCodePage,  // a character code page 936 cannot represent
+  kDebrisMark,     // "■", "?" or "？": a character the source could not show
   kNotDoubleByte,  // a character that fails the double-byte test
   kTooLong,        // more than kLongestHeadword characters
   kStoreBracket,   // "【" or "】", which would break the store and its catalog

@@ -187,29 +187,27 @@ std::optional<int> RhymeGroupOf(std::u16string_view letters) {
   }
   if (initial == u"w" && final_part != u"u") final_part = u"u" + final_part;
 
-  if (final_part == u"i") {
-    const bool apical = initial == u"z" || initial == u"c" || initial == u"s" || initial == u"zh" ||
-                        initial == u"ch" || initial == u"sh" || initial == u"r";
-    return apical ? 12 : 11;  // 支 : 齐
-  }
   struct FinalGroup {
     std::u16string_view final_part;
     int group;
   };
   static constexpr FinalGroup kFinals[] = {
-      {u"a", 0},    {u"ia", 0},   {u"ua", 0},                                  // 麻
-      {u"o", 1},    {u"uo", 1},   {u"e", 1},    {u"io", 1},                    // 波
-      {u"ie", 2},   {u"üe", 2},   {u"ê", 2},                                   // 皆
-      {u"ai", 3},   {u"uai", 3},                                               // 开
-      {u"ei", 4},   {u"ui", 4},   {u"uei", 4},                                 // 微
-      {u"ao", 5},   {u"iao", 5},                                               // 豪
-      {u"ou", 6},   {u"iu", 6},   {u"iou", 6},                                 // 尤
-      {u"an", 7},   {u"ian", 7},  {u"uan", 7},  {u"üan", 7},                   // 寒
-      {u"en", 8},   {u"in", 8},   {u"un", 8},   {u"uen", 8},   {u"ün", 8},     // 文
-      {u"ang", 9},  {u"iang", 9}, {u"uang", 9},                                // 唐
-      {u"eng", 10}, {u"ing", 10}, {u"ong", 10}, {u"iong", 10}, {u"ueng", 10},  // 庚
-      {u"er", 11},  {u"ü", 11},                                                // 齐
-      {u"u", 13},                                                              // 姑
+      {u"a", 0},    {u"ia", 0},   {u"ua", 0},                 // 啊
+      {u"o", 1},    {u"uo", 1},   {u"io", 1},                 // 喔
+      {u"e", 2},    {u"ie", 2},   {u"üe", 2},   {u"ê", 2},    // 鹅
+      {u"i", 3},                                              // 衣
+      {u"u", 4},                                              // 乌
+      {u"ü", 5},                                              // 迂
+      {u"ai", 6},   {u"uai", 6},                              // 哀
+      {u"ei", 7},   {u"ui", 7},   {u"uei", 7},                // 欸
+      {u"ao", 8},   {u"iao", 8},                              // 熬
+      {u"ou", 9},   {u"iu", 9},   {u"iou", 9},                // 欧
+      {u"an", 10},  {u"ian", 10}, {u"uan", 10}, {u"üan", 10}, // 安
+      {u"en", 11},  {u"in", 11},  {u"un", 11},  {u"uen", 11}, {u"ün", 11},  // 恩
+      {u"ang", 12}, {u"iang", 12}, {u"uang", 12},             // 昂
+      {u"eng", 13}, {u"ing", 13}, {u"ueng", 13},              // 英
+      {u"ong", 14}, {u"iong", 14},                            // 雍
+      {u"er", 15},                                            // 儿
   };
   for (const FinalGroup& entry : kFinals) {
     if (entry.final_part == final_part) return entry.group;

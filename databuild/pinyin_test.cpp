@@ -64,26 +64,26 @@ TEST(PinyinTest, SyllablesComeApart) {
   EXPECT_FALSE(ParseNumbered(u"3D"));
 }
 
-TEST(PinyinTest, FinalsFallIntoTheFourteenGroups) {
+TEST(PinyinTest, FinalsFallIntoTheSixteenGroups) {
   struct Case {
     std::u16string syllable;
     char16_t group;  // 0: none
   } const cases[] = {
-      {u"ma", u'麻'},    {u"jia", u'麻'},  {u"hua", u'麻'},  {u"ya", u'麻'},    {u"wa", u'麻'},
-      {u"bo", u'波'},    {u"guo", u'波'},  {u"ge", u'波'},   {u"e", u'波'},     {u"wo", u'波'},
-      {u"yo", u'波'},    {u"jie", u'皆'},  {u"ye", u'皆'},   {u"yue", u'皆'},   {u"lüe", u'皆'},
-      {u"xue", u'皆'},   {u"ê", u'皆'},    {u"kai", u'开'},  {u"wai", u'开'},   {u"fei", u'微'},
-      {u"gui", u'微'},   {u"wei", u'微'},  {u"hao", u'豪'},  {u"yao", u'豪'},   {u"tou", u'尤'},
-      {u"liu", u'尤'},   {u"you", u'尤'},  {u"han", u'寒'},  {u"yan", u'寒'},   {u"wan", u'寒'},
-      {u"yuan", u'寒'},  {u"juan", u'寒'}, {u"men", u'文'},  {u"xin", u'文'},   {u"lun", u'文'},
-      {u"wen", u'文'},   {u"yun", u'文'},  {u"jun", u'文'},  {u"yin", u'文'},   {u"tang", u'唐'},
-      {u"yang", u'唐'},  {u"wang", u'唐'}, {u"geng", u'庚'}, {u"ying", u'庚'},  {u"dong", u'庚'},
-      {u"xiong", u'庚'}, {u"yong", u'庚'}, {u"weng", u'庚'}, {u"Zhong", u'庚'}, {u"ji", u'齐'},
-      {u"yi", u'齐'},    {u"er", u'齐'},   {u"yu", u'齐'},   {u"qu", u'齐'},    {u"lü", u'齐'},
-      {u"zhi", u'支'},   {u"chi", u'支'},  {u"shi", u'支'},  {u"ri", u'支'},    {u"zi", u'支'},
-      {u"ci", u'支'},    {u"si", u'支'},   {u"gu", u'姑'},   {u"wu", u'姑'},    {u"lu", u'姑'},
-      {u"zhu", u'姑'},   {u"m", 0},        {u"n", 0},        {u"ng", 0},        {u"hm", 0},
-      {u"hng", 0},       {u"r", 0},        {u"xx", 0},       {u"", 0},
+      {u"ma", u'啊'},    {u"jia", u'啊'},  {u"hua", u'啊'},  {u"ya", u'啊'},    {u"wa", u'啊'},
+      {u"bo", u'喔'},    {u"guo", u'喔'},  {u"wo", u'喔'},   {u"yo", u'喔'},    {u"ge", u'鹅'},
+      {u"e", u'鹅'},     {u"jie", u'鹅'},  {u"ye", u'鹅'},   {u"yue", u'鹅'},   {u"lüe", u'鹅'},
+      {u"xue", u'鹅'},   {u"ê", u'鹅'},    {u"ji", u'衣'},   {u"yi", u'衣'},    {u"zhi", u'衣'},
+      {u"chi", u'衣'},   {u"shi", u'衣'},  {u"ri", u'衣'},   {u"zi", u'衣'},    {u"ci", u'衣'},
+      {u"si", u'衣'},    {u"gu", u'乌'},   {u"wu", u'乌'},   {u"zhu", u'乌'},   {u"yu", u'迂'},
+      {u"qu", u'迂'},    {u"lü", u'迂'},   {u"kai", u'哀'},  {u"wai", u'哀'},   {u"fei", u'欸'},
+      {u"gui", u'欸'},   {u"wei", u'欸'},  {u"hao", u'熬'},  {u"yao", u'熬'},   {u"tou", u'欧'},
+      {u"liu", u'欧'},   {u"you", u'欧'},  {u"han", u'安'},  {u"yan", u'安'},   {u"wan", u'安'},
+      {u"yuan", u'安'},  {u"juan", u'安'}, {u"men", u'恩'},  {u"xin", u'恩'},   {u"lun", u'恩'},
+      {u"wen", u'恩'},   {u"yun", u'恩'},  {u"jun", u'恩'},  {u"yin", u'恩'},   {u"tang", u'昂'},
+      {u"yang", u'昂'},  {u"wang", u'昂'}, {u"geng", u'英'}, {u"ying", u'英'},  {u"weng", u'英'},
+      {u"dong", u'雍'},  {u"xiong", u'雍'}, {u"yong", u'雍'}, {u"Zhong", u'雍'}, {u"er", u'儿'},
+      {u"m", 0},         {u"n", 0},        {u"ng", 0},       {u"hm", 0},        {u"hng", 0},
+      {u"r", 0},         {u"xx", 0},       {u"", 0},
   };
   for (const Case& c : cases) {
     const std::optional<int> group = RhymeGroupOf(c.syllable);

@@ -14,6 +14,18 @@ bool IsChineseCharacter(char16_t c) {
          (c >= 0xF900 && c <= 0xFAFF) || c == u'〇';
 }
 
+// The space-separated tokens of a reading.
+std::vector<std::u16string_view> SplitSpaces(std::u16string_view reading) {
+  std::vector<std::u16string_view> tokens;
+  for (size_t start = 0; start < reading.size();) {
+    size_t end = reading.find(u' ', start);
+    if (end == std::u16string_view::npos) end = reading.size();
+    if (end > start) tokens.push_back(reading.substr(start, end - start));
+    start = end + 1;
+  }
+  return tokens;
+}
+
 bool StartsLowerCase(std::u16string_view reading) {
   return !reading.empty() && reading[0] >= u'a' && reading[0] <= u'z';
 }
@@ -27,6 +39,10 @@ void AddSyllable(std::vector<Syllable>& syllables, Syllable syllable) {
   }
   syllables.push_back(std::move(syllable));
 }
+
+// 一 and 不: @pinyin-pro/data writes their tone sandhi inside words (一下 yí xià, 不对 bú
+// duì), which is not a reading of the character.
+constexpr std::u16string_view kSandhiCharacters = u"一不";
 
 }  // namespace
 
@@ -43,21 +59,21 @@ WordReadings::WordReadings(const Sources& sources) : sources_(sources) {
     longest_record_ = std::max(longest_record_, word.size());
     if (word.size() != 1) continue;
     character_readings_.emplace(word[0], ShowMarkedReading(record.reading));
-    AddSyllable(character_syllables_[word[0]], ParseMarked(record.reading));
+    main_readings_.emplace(word[0], std::vector<Syllable>{ParseMarked(record.reading)});
   }
   for (const auto& [word, reading] : cedict_readings_) {
     if (word.size() == 1) character_readings_.emplace(word[0], MarkNumberedReading(reading));
   }
   for (const CedictEntry& entry : sources.cedict) {
-    if (entry.simplified.size() != 1) continue;
+    if (entry.simplified.size() != 1 || !StartsLowerCase(entry.reading)) continue;
     if (std::optional<Syllable> syllable = ParseNumbered(entry.reading)) {
-      AddSyllable(character_syllables_[entry.simplified[0]], std::move(*syllable));
+      main_readings_.emplace(entry.simplified[0], std::vector<Syllable>{std::move(*syllable)});
     }
   }
   for (const auto& [character, reading] : sources.rare_characters) {
     if (character.size() != 1) continue;
     character_readings_.emplace(character[0], ShowMarkedReading(reading));
-    AddSyllable(character_syllables_[character[0]], ParseMarked(reading));
+    main_readings_.emplace(character[0], std::vector<Syllable>{ParseMarked(reading)});
   }
   // Traditional forms, which many older headwords keep: CC-CEDICT's own, then the simplified
   // form's reading.
@@ -74,6 +90,56 @@ WordReadings::WordReadings(const Sources& sources) : sources_(sources) {
       character_readings_.emplace(traditional[0], shown);
     }
   }
+}
+
+CharacterReadings WordReadings::CommonReadings(
+    const std::vector<std::u16string>& headwords) const {
+  struct Counted {
+    Syllable syllable;
+    size_t words = 0;
+  };
+  std::unordered_map<char16_t, std::vector<Counted>> used;
+  for (const std::u16string& word : headwords) {
+    if (word.size() < 2 || !sources_.corpus.contains(word) ||
+        !std::all_of(word.begin(), word.end(), IsChineseCharacter)) {
+      continue;
+    }
+    std::vector<Syllable> syllables;
+    if (const auto record = sources_.pinyin.find(word); record != sources_.pinyin.end()) {
+      for (std::u16string_view token : SplitSpaces(record->second.reading)) {
+        syllables.push_back(ParseMarked(token));
+      }
+    } else if (const auto reading = cedict_readings_.find(word);
+               reading != cedict_readings_.end() && StartsLowerCase(reading->second)) {
+      for (std::u16string_view token : SplitSpaces(reading->second)) {
+        std::optional<Syllable> syllable = ParseNumbered(token);
+        if (!syllable) break;
+        syllables.push_back(std::move(*syllable));
+      }
+    }
+    if (syllables.size() != word.size()) continue;  // not one syllable per character
+    for (size_t i = 0; i < word.size(); ++i) {
+      if (kSandhiCharacters.find(word[i]) != std::u16string_view::npos) continue;
+      Syllable& syllable = syllables[i];
+      std::transform(syllable.letters.begin(), syllable.letters.end(), syllable.letters.begin(),
+                     [](char16_t c) { return c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c; });
+      std::vector<Counted>& counts = used[word[i]];
+      auto known = std::find_if(counts.begin(), counts.end(), [&](const Counted& counted) {
+        return counted.syllable.letters == syllable.letters &&
+               counted.syllable.tone == syllable.tone;
+      });
+      if (known == counts.end()) known = counts.insert(counts.end(), Counted{syllable, 0});
+      ++known->words;
+    }
+  }
+
+  CharacterReadings common = main_readings_;
+  for (const auto& [character, counts] : used) {
+    for (const Counted& counted : counts) {
+      if (counted.words >= kCommonReadingWords) AddSyllable(common[character], counted.syllable);
+    }
+  }
+  return common;
 }
 
 std::pair<std::u16string, WordReadings::Origin> WordReadings::ReadingOf(

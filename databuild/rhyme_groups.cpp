@@ -1,38 +1,62 @@
-// Sorting characters into the fourteen rhyme groups.
+// The description of a group, fitting its members into one entry, and the groups of the
+// modern book.
 #include "databuild/rhyme_groups.h"
 
 #include <algorithm>
 
+#include "engine/entry_stores.h"
 #include "engine/text_rules.h"
 
 namespace databuild {
 namespace {
 
-// The seven characters that follow the headword: "中华新韵", the group's number in two
-// characters, and "：". With "【麻韵】" they make the 11 characters the expansion skips.
-constexpr std::array<std::u16string_view, kRhymeGroupCount> kGroupNumbers = {
-    u"第一", u"第二", u"第三", u"第四", u"第五", u"第六", u"第七",
-    u"第八", u"第九", u"第十", u"十一", u"十二", u"十三", u"十四"};
-constexpr std::u16string_view kDescriptionHead = u"中华新韵";
 constexpr std::u16string_view kDescriptionEnd = u"：";
-static_assert(kDescriptionHead.size() + 2 + kDescriptionEnd.size() == kRhymeDescriptionLength);
+static_assert(kModernBook.size() + 2 + kDescriptionEnd.size() == kRhymeDescriptionLength);
+
+bool ByFrequency(const RhymeMember& a, const RhymeMember& b) {
+  if (a.frequency != b.frequency) return a.frequency > b.frequency;
+  return a.character < b.character;
+}
 
 }  // namespace
+
+std::u16string GroupNumber(int number, char16_t name) {
+  constexpr std::u16string_view kDigits = u"〇一二三四五六七八九十";
+  if (number >= 1 && number <= 10) return {kDigits[static_cast<size_t>(number)], name};
+  const int tens = number / 10;
+  const int ones = number % 10;
+  const char16_t first = tens == 1 ? u'十' : tens == 2 && ones > 0 ? u'廿' : kDigits[tens];
+  const char16_t second = ones > 0 ? kDigits[static_cast<size_t>(ones)] : u'十';
+  return {first, second};
+}
 
 bool IsFirstLevelCharacter(char16_t c) {
   const int code = engine::SignedCode(c) + 65536;  // the two bytes b1 * 256 + b2
   return code >= 0xB0A1 && code <= 0xD7F9 && (code & 0xFF) >= 0xA1 && (code & 0xFF) <= 0xFE;
 }
 
-std::array<RhymeGroupText, kRhymeGroupCount> BuildRhymeGroups(
+size_t FitMembers(std::vector<RhymeMember>& first, std::vector<RhymeMember>& second) {
+  // An entry is "【", two characters, "】", the description, the members and a CR LF after
+  // each line, all double-byte but the line breaks; with the end marker after it, it must
+  // fit the lookup's read.
+  const size_t fixed = 2 * (4 + kRhymeDescriptionLength) + 4 +
+                       engine::EncodeGbk(engine::kEndMarker).size();
+  const size_t most = (engine::kEntryReadBytes - fixed) / 2;
+  size_t left_out = 0;
+  while (first.size() + second.size() > most) {
+    const bool drop_second =
+        !second.empty() && (first.empty() || ByFrequency(first.back(), second.back()));
+    (drop_second ? second : first).pop_back();
+    ++left_out;
+  }
+  return left_out;
+}
+
+std::array<RhymeGroupText, kRhymeGroupCount> BuildModernRhymeGroups(
     const CharacterReadings& readings, const CharacterFrequency& frequency,
     const std::function<bool(char16_t)>& include) {
-  struct Member {
-    char16_t character;
-    double frequency;
-  };
-  std::array<std::vector<Member>, kRhymeGroupCount> level;
-  std::array<std::vector<Member>, kRhymeGroupCount> oblique;
+  std::array<std::vector<RhymeMember>, kRhymeGroupCount> level;
+  std::array<std::vector<RhymeMember>, kRhymeGroupCount> oblique;
   for (const auto& [character, syllables] : readings) {
     if (!include(character)) continue;
     // Per group: 0 not read in it, 1 read only obliquely, 2 read in a level tone.
@@ -50,20 +74,18 @@ std::array<RhymeGroupText, kRhymeGroupCount> BuildRhymeGroups(
     }
   }
 
-  const auto by_frequency = [](const Member& a, const Member& b) {
-    if (a.frequency != b.frequency) return a.frequency > b.frequency;
-    return a.character < b.character;
-  };
   std::array<RhymeGroupText, kRhymeGroupCount> groups;
   for (int group = 0; group < kRhymeGroupCount; ++group) {
-    std::sort(level[group].begin(), level[group].end(), by_frequency);
-    std::sort(oblique[group].begin(), oblique[group].end(), by_frequency);
+    std::sort(level[group].begin(), level[group].end(), ByFrequency);
+    std::sort(oblique[group].begin(), oblique[group].end(), ByFrequency);
     RhymeGroupText& out = groups[group];
+    out.left_out = FitMembers(level[group], oblique[group]);
     out.headword = {kRhymeGroupNames[group], kRhymeSuffix};
-    out.level_line = std::u16string(kDescriptionHead) + std::u16string(kGroupNumbers[group]) +
+    out.folder = {std::u16string(kModernBook), out.headword};
+    out.first_line = std::u16string(kModernBook) + GroupNumber(group + 1, kRhymeGroupNames[group]) +
                      std::u16string(kDescriptionEnd);
-    for (const Member& member : level[group]) out.level_line.push_back(member.character);
-    for (const Member& member : oblique[group]) out.oblique_line.push_back(member.character);
+    for (const RhymeMember& member : level[group]) out.first_line.push_back(member.character);
+    for (const RhymeMember& member : oblique[group]) out.second_line.push_back(member.character);
   }
   return groups;
 }

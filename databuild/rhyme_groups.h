@@ -1,12 +1,14 @@
-// The rhyme groups of the 中华新韵 as entries of their own store. A group's entry is its
-// headword, the group's character and "韵" («麻韵»), seven characters of description ending
-// in "：", then the group's characters: those read in a level tone (平声: tones 1 and 2)
-// first, a CR LF, then those read only in an oblique tone (仄声: tones 3 and 4):
-//   【麻韵】中华新韵第一：家花茶…␍␊下话马…
-// The expansion skips the 11 characters before the group's characters. A character with
-// readings in several groups stands in each of them; a neutral-tone reading counts nowhere.
+// The rhyme books as entries of their own stores, one entry per rhyme group:
+//   【东韵】平声上平一东：中东同…              平水韵: one line of members
+//   【啊韵】中华通韵一啊：家花…␍␊下话马…      中华通韵: the level-tone line, then the oblique
+// The headword is the group's character and "韵"; seven characters of description follow,
+// naming the tone class or the book and the group's number and ending in "："; the rhyme
+// expansion skips these 11 characters and expands every member after them. Members stand
+// by descending corpus frequency, then in code-point order. The topic folders name the
+// groups, and a folder's name is its group's headword: 平水韵/上平声/东韵, 中华通韵/啊韵.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -17,28 +19,45 @@
 namespace databuild {
 
 inline constexpr char16_t kRhymeSuffix = u'韵';  // second character of every group's headword
-inline constexpr std::u16string_view kRhymeStoreStem = u"中华新韵";  // the store, the topic folder
-inline constexpr size_t kRhymeDescriptionLength = 7;  // "中华新韵第一：" after the headword
+inline constexpr size_t kRhymeDescriptionLength = 7;  // "平声上平一东：" after the headword
+inline constexpr std::u16string_view kModernBook = u"中华通韵";  // store stem, topic folder
 
 struct RhymeGroupText {
-  std::u16string headword;      // «麻韵»
-  std::u16string level_line;    // the description and the level-tone characters
-  std::u16string oblique_line;  // the characters read only in an oblique tone
+  std::vector<std::u16string> folder;  // the topic folder below the program folder, by part
+  std::u16string headword;             // «东韵»
+  std::u16string first_line;   // the description and the members (the level-tone ones)
+  std::u16string second_line;  // a modern group's members read only in an oblique tone
+  size_t left_out = 0;         // the rarest members, left out to fit the lookup's read
 };
 
-// Every syllable a character is read with, from any source.
+// Every syllable a character is read with in common use.
 using CharacterReadings = std::unordered_map<char16_t, std::vector<Syllable>>;
-// How often a character occurs; 0 when unknown.
-using CharacterFrequency = std::function<double(char16_t)>;
+// How often a character occurs in the corpus; 0 when unknown.
+using CharacterFrequency = std::function<uint64_t(char16_t)>;
+
+// A group's number within its book or section, in two characters: the numeral and the
+// group's name up to ten («一东», «十灰»), the numeral alone from eleven on («十一», «二十»,
+// «廿一», «三十»).
+std::u16string GroupNumber(int number, char16_t name);
 
 // True for the 3,755 common characters of the first level of GB2312 (codes B0A1 to D7F9 of
-// code page 936): the characters the rhyme groups list.
+// code page 936): the characters the modern book lists.
 bool IsFirstLevelCharacter(char16_t c);
 
-// The fourteen groups in their traditional order. Each part (level, oblique) lists its
-// characters by descending frequency, then in code-point order. Only characters that
-// `include` accepts are listed.
-std::array<RhymeGroupText, kRhymeGroupCount> BuildRhymeGroups(
+// The members that fit one entry of the lookup's read, most frequent first: `first` and
+// `second` (sorted, most frequent first) lose their rarest members until the entry fits;
+// returns how many were left out.
+struct RhymeMember {
+  char16_t character;
+  uint64_t frequency;
+};
+size_t FitMembers(std::vector<RhymeMember>& first, std::vector<RhymeMember>& second);
+
+// The sixteen groups of the 中华通韵 in their order. A character stands in the group of each
+// of its readings, in the level part for tones 1 and 2 and in the oblique part for tones 3
+// and 4 when no reading puts it in that group's level part; a neutral-tone reading counts
+// nowhere. Only characters that `include` accepts are listed.
+std::array<RhymeGroupText, kRhymeGroupCount> BuildModernRhymeGroups(
     const CharacterReadings& readings, const CharacterFrequency& frequency,
     const std::function<bool(char16_t)>& include);
 

@@ -9,7 +9,7 @@ std::array<std::u16string, engine::kWordLists.size()> BuildWordListTexts(
     const std::vector<std::u16string>& words, const FrequencyOf& frequency) {
   struct Ranked {
     const std::u16string* word;
-    double frequency;
+    uint64_t frequency;
   };
   // Words by length, each with its frequency looked up once.
   std::array<std::vector<Ranked>, 5> by_length;

@@ -1,10 +1,11 @@
 // The texts of the nine word lists of the notes folder. Each list holds every word of its
 // length, grouped by the key character at its list's offset: the groups in ascending
-// code-point order of the key, the words of a group by descending frequency, then in
-// code-point order, each word followed by one space. "二字词汇" over 春风 春雨 东风 (春雨 the
+// code-point order of the key, the words of a group by descending corpus count, then (the
+// words the corpus does not count) in code-point order, each word followed by one space. "二字词汇" over 春风 春雨 东风 (春雨 the
 // most frequent) is «东风 春雨 春风 » when 东 sorts before 春.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,8 +14,8 @@
 
 namespace databuild {
 
-// How often a word occurs; 0 for a word without a frequency.
-using FrequencyOf = std::function<double(const std::u16string&)>;
+// How often the corpus holds a word; 0 for a word it does not count.
+using FrequencyOf = std::function<uint64_t(const std::u16string&)>;
 
 // The nine list texts, in the order of engine::kWordLists. `words` holds distinct words whose
 // characters are all word characters (IsWordCharacter); words of other lengths are ignored.

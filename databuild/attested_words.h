@@ -1,0 +1,46 @@
+// Which words the nine word lists hold, and how often the corpus holds a word or a character.
+// A word of two to four characters is listed when it is attested: it has an entry in the
+// stores, or the corpus lexicon (jieba's dict.txt) counts it at least kCorpusFloor times for
+// its length and it is neither a personal name nor a number or measure phrase. Nothing that
+// holds a debris mark ("■", "?", "？") or a character that fails the double-byte test is
+// listed. The floors were set by reading samples of the lexicon's words that no store
+// explains: below 50 two-character words are mostly segmentation fragments and names (当周,
+// 基武, 金丰), while three- and four-character words are mostly real from a count of 10 on;
+// counts of 2 and 3 are the lexicon's default weights, not counts.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "databuild/sources.h"
+
+namespace databuild {
+
+// The least corpus count that lists a word without an entry, by its length in characters.
+inline constexpr std::array<uint64_t, 5> kCorpusFloor = {0, 0, 50, 10, 10};
+
+// The listed words, each once, and why the others were left out (reason → count).
+struct AttestedWords {
+  std::vector<std::u16string> words;
+  size_t with_entry = 0;   // of them, words with an entry
+  size_t from_corpus = 0;  // of them, words the corpus alone attests
+  std::map<std::string, size_t> left_out;
+};
+
+// `headwords` are the stores' headwords (any length; only 2 to 4 characters are considered).
+AttestedWords ChooseListedWords(const std::vector<std::u16string>& headwords,
+                                const std::unordered_map<std::u16string, CorpusWord>& corpus);
+
+// The corpus count of a word; 0 when the lexicon lacks it.
+uint64_t CorpusCount(const std::unordered_map<std::u16string, CorpusWord>& corpus,
+                     const std::u16string& word);
+
+// How often each character occurs in the corpus: the counts of the lexicon's words summed
+// over the characters they hold (中 of 中国 counts 中国's count).
+std::unordered_map<char16_t, uint64_t> CharacterCounts(
+    const std::unordered_map<std::u16string, CorpusWord>& corpus);
+
+}  // namespace databuild
