@@ -10,9 +10,14 @@ namespace databuild {
 namespace {
 
 constexpr std::u16string_view kDebrisMarks = u"■?？";  // a character the source lost
-// The lexicon's part-of-speech tags of personal names and of numeral and measure phrases.
+// The lexicon's part-of-speech tags of personal names, of numeral and measure phrases, and of
+// the words that may be listed without an entry: nouns (n), places (ns), organisations (nt),
+// other proper nouns (nz), fixed phrases (l), idioms (i), descriptive words (z),
+// onomatopoeia (o) and abbreviations (j).
 constexpr std::u16string_view kNameTags[] = {u"nr", u"nrt", u"nrfg"};
 constexpr std::u16string_view kNumberTags[] = {u"m", u"mq"};
+constexpr std::u16string_view kListedTags[] = {u"n", u"ns", u"nt", u"nz", u"l",
+                                               u"i", u"z",  u"o",  u"j"};
 
 template <size_t N>
 bool HasTag(const std::u16string_view (&tags)[N], const std::u16string& tag) {
@@ -61,6 +66,8 @@ AttestedWords ChooseListedWords(const std::vector<std::u16string>& headwords,
       ++result.left_out["a number or measure phrase without an entry"];
     } else if (counted.count < kCorpusFloor[word.size()]) {
       ++result.left_out["no entry and a corpus count below the floor"];
+    } else if (!HasTag(kListedTags, counted.tag)) {
+      ++result.left_out["no entry and the part of speech of a phrase"];
     } else {
       result.words.push_back(word);
       ++result.from_corpus;

@@ -1,12 +1,16 @@
 // Which words the nine word lists hold, and how often the corpus holds a word or a character.
 // A word of two to four characters is listed when it is attested: it has an entry in the
 // stores, or the corpus lexicon (jieba's dict.txt) counts it at least kCorpusFloor times for
-// its length and it is neither a personal name nor a number or measure phrase. Nothing that
-// holds a debris mark ("■", "?", "？") or a character that fails the double-byte test is
-// listed. The floors were set by reading samples of the lexicon's words that no store
-// explains: below 50 two-character words are mostly segmentation fragments and names (当周,
-// 基武, 金丰), while three- and four-character words are mostly real from a count of 10 on;
-// counts of 2 and 3 are the lexicon's default weights, not counts.
+// its length and tags it as a noun, a place or other proper noun, an idiom, a fixed phrase,
+// a descriptive or onomatopoeic word or an abbreviation (never a personal name or a number
+// or measure phrase). Nothing that holds a debris mark ("■", "?", "？") or a character that
+// fails the double-byte test is listed. The floors and tags were set by reading samples of
+// the lexicon's words that no store explains: below 50 two-character words are mostly
+// segmentation fragments and names (当周, 基武, 金丰), while three- and four-character words
+// are mostly real from a count of 10 on; counts of 2 and 3 are the lexicon's default
+// weights, not counts. Above the floors, the other tags hold mostly two words in a row: a
+// verb and its complement (坐在, 说完), a pronoun and a noun (我校, 这次), an adverb and an
+// adjective (很快, 最大), a noun and a place word (手中, 桌上), a time (五年, 会上).
 #pragma once
 #include <array>
 #include <cstdint>

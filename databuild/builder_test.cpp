@@ -205,14 +205,15 @@ TEST_F(SliceBuildTest, WordListsHoldAttestedWordsByCorpusCount) {
     std::u16string key;
     std::u16string group;
   } const cases[] = {
-      {"common words first", u"二字词汇", 0, 3, u"春", u"春秋 春天 春节 春风 春雨 "},
       {"a word without a count last", u"二字词汇", 0, 3, u"和", u"和平 和面 "},
-      {"冬春 is attested by the corpus alone; 春水 falls below the floor", u"二字韵词", 1, 3, u"春",
-       u"青春 长春 探春 冬春 回春 立春 "},
+      {"春水 falls below the floor, 冬春 is a time", u"二字韵词", 1, 3, u"春",
+       u"青春 长春 探春 回春 立春 "},
+      {"春生 is attested by the corpus alone", u"二字词汇", 0, 3, u"春",
+       u"春秋 春天 春节 春风 春雨 春生 "},
       {"铜币 has the floor's count exactly", u"二字词汇", 0, 3, u"铜",
        u"铜器 铜牌 铜矿 铜钱 铜像 铜板 铜鼓 铜元 铜锤 铜币 铜绿 铜版 铜臭 铜匠 铜圆 铜模 "},
-      {"同情心 is above the floor of three characters; 春秋季 is not", u"三字词汇", 0, 4, u"同",
-       u"同一个 同义词 同位素 同性恋 同盟国 同情心 同学会 "},
+      {"同情心 is above the floor of three characters, 春秋季 is not; 同一个 is a phrase",
+       u"三字词汇", 0, 4, u"同", u"同义词 同位素 同性恋 同盟国 同情心 同学会 "},
       {"four characters", u"四字韵词", 3, 5, u"春", u"四季如春 妙手回春 大地回春 "},
       {"no personal name (丁春秋) without an entry", u"三字第二字词汇", 4, 4, u"春", u""},
       {"no number phrase (两个) without an entry", u"二字词汇", 0, 3, u"两", u""},

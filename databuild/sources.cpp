@@ -251,7 +251,7 @@ std::vector<std::string_view> Lines(std::string_view text) {
   return lines;
 }
 
-// The code points of a UTF-8 text, each as UTF-16 (one unit, or a surrogate pair).
+// The characters of a text, each as one unit or a surrogate pair.
 std::vector<std::u16string> Characters(std::u16string_view text) {
   std::vector<std::u16string> characters;
   for (size_t i = 0; i < text.size(); ++i) {

@@ -38,7 +38,9 @@ TEST(WordListTextsTest, GroupsByKeyThenCorpusCountThenCodePoint) {
 TEST(AttestedWordsTest, AWordNeedsAnEntryOrACountAboveItsFloor) {
   const std::unordered_map<std::u16string, CorpusWord> corpus = {
       {u"春风", {5000, u"n"}},     // has an entry as well
-      {u"冬春", {93, u"t"}},       // two characters, above 50
+      {u"春生", {87, u"n"}},       // two characters, above 50
+      {u"冬春", {93, u"t"}},       // a time: two words in a row
+      {u"坐在", {900, u"v"}},      // a verb and its complement
       {u"铜币", {50, u"n"}},       // exactly the floor
       {u"春水", {49, u"n"}},       // below it
       {u"同情心", {10, u"n"}},     // three characters: 10 is enough
@@ -57,7 +59,7 @@ TEST(AttestedWordsTest, AWordNeedsAnEntryOrACountAboveItsFloor) {
   const AttestedWords chosen = ChooseListedWords(headwords, corpus);
   const std::set<std::u16string> words(chosen.words.begin(), chosen.words.end());
   EXPECT_EQ(words.size(), chosen.words.size()) << "each word once";
-  const std::set<std::u16string> expected = {u"春风", u"刘德华", u"春风得意", u"冬春", u"铜币",
+  const std::set<std::u16string> expected = {u"春风", u"刘德华", u"春风得意", u"春生", u"铜币",
                                              u"同情心"};
   EXPECT_EQ(words, expected);
   EXPECT_EQ(chosen.with_entry, 3u);
@@ -69,6 +71,7 @@ TEST(AttestedWordsTest, AWordNeedsAnEntryOrACountAboveItsFloor) {
       {"a personal name without an entry", 1},
       {"a number or measure phrase without an entry", 2},
       {"no entry and a corpus count below the floor", 2},
+      {"no entry and the part of speech of a phrase", 2},
   };
   EXPECT_EQ(chosen.left_out, left_out);
 }

@@ -32,10 +32,10 @@ const kChosenWords = [
   '行业', '内行', '同行', '会计', '南方', '南无',     // readings: háng is common, nā is not
 ];
 
-// Words the corpus alone attests, or does not, for the listing rules: 冬春 (93) and 铜币 (50,
+// Words the corpus alone attests, or does not, for the listing rules: 春生 (87) and 铜币 (50,
 // the floor) are listed, 春水 (45) and 春秋季 (9) fall below their floors, 同情心 (94) is
-// listed, 丁春秋 is a personal name and 两个 a number phrase.
-const kCorpusWords = ['冬春', '铜币', '春水', '春秋季', '同情心', '丁春秋', '两个'];
+// listed; 冬春 (93) is a time, 丁春秋 a personal name and 两个 a number phrase.
+const kCorpusWords = ['春生', '冬春', '铜币', '春水', '春秋季', '同情心', '丁春秋', '两个'];
 
 // Characters whose homophone groups of the 广韵 the slice keeps (traditional forms): the
 // groups of 东 and 送 (中 in both), 冬 and 钟 (one group of the 平水韵), 支, 脂 and 之, and
