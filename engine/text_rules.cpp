@@ -2,6 +2,7 @@
 #include "engine/text_rules.h"
 
 #include <unicode/ucnv.h>
+#include <unicode/uset.h>
 
 #include <array>
 #include <atomic>
@@ -100,17 +101,37 @@ const DecodeTable& Table() {
   return table;
 }
 
+// Reading the table out costs about as much as decoding 50 KB through the converter, so a
+// process that only ever decodes small texts (one article) never builds it.
+std::atomic<bool> table_wanted{false};
+
+const DecodeTable& WantedTable() {
+  table_wanted.store(true, std::memory_order_relaxed);
+  return Table();
+}
+
 }  // namespace
 
+size_t DecodeGbkCharacter(std::string_view bytes, size_t at, char16_t& character) {
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t length =
+      IsLead(in[at]) && at + 1 < bytes.size() && IsTrail(in[at + 1]) ? 2 : 1;
+  const DecodeTable& table = WantedTable();
+  if (!table.complete) {
+    character = DecodeWithIcu(bytes.substr(at, length))[0];  // one character, never none
+  } else if (length == 2) {
+    character = table.pair[static_cast<unsigned>(in[at]) << 8 | in[at + 1]];
+  } else {
+    character = IsLead(in[at]) ? u'\uFFFD' : table.single[in[at]];
+  }
+  return length;
+}
+
 std::u16string DecodeGbk(std::string_view bytes) {
-  // Reading the table out costs about as much as decoding 50 KB through the converter, so
-  // a process that only ever decodes small texts (one article) never builds it.
-  static std::atomic<bool> table_wanted{false};
   if (bytes.size() < kSmallText && !table_wanted.load(std::memory_order_relaxed)) {
     return DecodeWithIcu(bytes);
   }
-  table_wanted.store(true, std::memory_order_relaxed);
-  const DecodeTable& table = Table();
+  const DecodeTable& table = WantedTable();
   if (!table.complete) return DecodeWithIcu(bytes);
   std::u16string text;
   text.resize(bytes.size());
@@ -139,7 +160,7 @@ std::u16string DecodeGbk(std::string_view bytes) {
   return text;
 }
 
-std::string EncodeGbk(std::u16string_view text) {
+std::string EncodeWithIcu(std::u16string_view text) {
   UConverter* converter = Cp936();
   if (converter == nullptr || text.empty()) return {};
   std::string bytes(text.size() * 2 + 1, '\0');
@@ -160,48 +181,95 @@ std::string EncodeGbk(std::u16string_view text) {
   return {};
 }
 
-int SignedCode(char16_t c) {
-  // Built once: the code of every UTF-16 unit, from one conversion of all of them in which
-  // the offsets tell which unit each byte came from. A lone surrogate cannot be encoded
-  // alone, and default-ignorable characters give no bytes (code 0).
-  static const std::array<int16_t, 65536> kCodes = [] {
-    std::array<int16_t, 65536> codes{};
-    std::u16string units;
-    for (uint32_t unit = 0; unit < 65536; ++unit) {
-      if (unit >= 0xD800 && unit <= 0xDFFF) {
-        codes[unit] = '?';
-      } else {
-        units.push_back(static_cast<char16_t>(unit));
-      }
-    }
-    std::string bytes(units.size() * 2, '\0');
-    std::vector<int32_t> offsets(bytes.size(), -1);
+namespace {
+
+bool IsSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+
+// Whether the converter maps character by character: no sequence of characters has a mapping
+// of its own (the set of mapped text then holds no strings). Then the encoding of a text of
+// characters is the encodings of its characters, one after the other.
+bool MapsCharacterByCharacter() {
+  static const bool by_character = [] {
     UConverter* converter = Cp936();
+    if (converter == nullptr) return false;
     UErrorCode error = U_ZERO_ERROR;
-    char* target = bytes.data();
-    const UChar* source = reinterpret_cast<const UChar*>(units.data());
-    if (converter != nullptr) {
-      ucnv_resetFromUnicode(converter);
-      ucnv_fromUnicode(converter, &target, bytes.data() + bytes.size(), &source,
-                       source + units.size(), offsets.data(), true, &error);
-    }
-    if (converter == nullptr || U_FAILURE(error)) return codes;
-    const size_t length = static_cast<size_t>(target - bytes.data());
-    for (size_t i = 0; i < length;) {
-      const int32_t from = offsets[i];
-      const char16_t unit = units[static_cast<size_t>(from)];
-      if (i + 1 < length && offsets[i + 1] == from) {
-        codes[unit] = static_cast<int16_t>(static_cast<unsigned char>(bytes[i]) * 256 +
-                                           static_cast<unsigned char>(bytes[i + 1]) - 65536);
-        i += 2;
-      } else {
-        codes[unit] = static_cast<unsigned char>(bytes[i]);
-        i += 1;
-      }
-    }
-    return codes;
+    USet* mapped = uset_openEmpty();
+    ucnv_getUnicodeSet(converter, mapped, UCNV_ROUNDTRIP_AND_FALLBACK_SET, &error);
+    const int32_t items = uset_getItemCount(mapped);
+    UChar32 start = 0, end = 0;
+    UErrorCode item_error = U_ZERO_ERROR;  // a string item reports its length and overflows
+    // Strings come after the ranges: the last item tells.
+    const bool holds_strings =
+        U_FAILURE(error) || items == 0 ||
+        uset_getItem(mapped, items - 1, &start, &end, nullptr, 0, &item_error) != 0;
+    uset_close(mapped);
+    return !holds_strings;
   }();
-  return kCodes[c];
+  return by_character;
+}
+
+// What each UTF-16 unit other than a surrogate encodes to, read out of the converter the
+// first time the unit is met (a process meets a few thousand of them): 0 while unknown, then
+// kKnown, the number of bytes (0 to 2) in bits 16 and 17, the first byte in bits 0 to 7 and
+// the second in bits 8 to 15.
+constexpr uint32_t kKnown = 1u << 31;
+constexpr uint32_t kUnfit = 1u << 30;  // more than two bytes: the converter encodes the text
+std::atomic<uint32_t> unit_encodings[65536];
+
+uint32_t UnitEncoding(char16_t unit) {
+  uint32_t encoding = unit_encodings[unit].load(std::memory_order_relaxed);
+  if (encoding != 0) return encoding;
+  const std::string bytes = EncodeWithIcu(std::u16string_view(&unit, 1));
+  encoding = kKnown | static_cast<uint32_t>(std::min<size_t>(bytes.size(), 2)) << 16;
+  if (bytes.size() > 2) encoding |= kUnfit;
+  for (size_t i = 0; i < bytes.size() && i < 2; ++i) {
+    encoding |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
+  }
+  unit_encodings[unit].store(encoding, std::memory_order_relaxed);
+  return encoding;
+}
+
+size_t ByteCount(uint32_t encoding) { return (encoding >> 16) & 3; }
+unsigned char FirstByte(uint32_t encoding) { return encoding & 0xFF; }
+unsigned char SecondByte(uint32_t encoding) { return (encoding >> 8) & 0xFF; }
+
+}  // namespace
+
+void AppendGbk(std::u16string_view text, std::string& bytes) {
+  if (!MapsCharacterByCharacter()) {
+    bytes += EncodeWithIcu(text);
+    return;
+  }
+  bytes.reserve(bytes.size() + text.size() * 2);
+  for (size_t i = 0; i < text.size(); ++i) {
+    // From a surrogate on, the converter encodes the rest: everything before it is whole
+    // characters.
+    const uint32_t encoding = IsSurrogate(text[i]) ? kUnfit : UnitEncoding(text[i]);
+    if (encoding & kUnfit) {
+      bytes += EncodeWithIcu(text.substr(i));
+      return;
+    }
+    const size_t count = ByteCount(encoding);
+    if (count >= 1) bytes.push_back(static_cast<char>(FirstByte(encoding)));
+    if (count == 2) bytes.push_back(static_cast<char>(SecondByte(encoding)));
+  }
+}
+
+std::string EncodeGbk(std::u16string_view text) {
+  std::string bytes;
+  AppendGbk(text, bytes);
+  return bytes;
+}
+
+int SignedCode(char16_t c) {
+  // A lone surrogate cannot be encoded alone; default-ignorable characters give no bytes.
+  if (IsSurrogate(c)) return '?';
+  const uint32_t encoding = UnitEncoding(c);
+  switch (ByteCount(encoding)) {
+    case 2: return FirstByte(encoding) * 256 + SecondByte(encoding) - 65536;
+    case 1: return FirstByte(encoding);
+    default: return 0;
+  }
 }
 
 bool IsDoubleByte(char16_t c) {
