@@ -51,10 +51,15 @@ std::string Utf8(const std::u16string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string lookup = argc > 1 ? argv[1] : ZELORA_LOOKUP_BINARY;
   const fs::path root =
       fs::temp_directory_path() / ("zelora_bench_lookup_" + std::to_string(getpid()));
   fs::create_directories(root);
+  // The program runs from the program folder, copied there as scripts/run copies it. (A
+  // file the linker has just written can sit in the page cache in large blocks, each
+  // counted whole in the resident set of a process that maps a page of it.)
+  const fs::path lookup_path = root / "zelora-lookup";
+  fs::copy_file(argc > 1 ? argv[1] : ZELORA_LOOKUP_BINARY, lookup_path);
+  const std::string lookup = lookup_path.string();
   engine::AppState state;
   engine::SetProgramFolder(state, host::FromPath(root));
   const fs::path data = host::ToPath(engine::DataFolder(state));

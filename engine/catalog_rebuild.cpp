@@ -2,8 +2,7 @@
 // the bytes, at every byte offset, aligned with the characters or not. The catalog line of a
 // marker comes from the 30 bytes that start at it, decoded on their own: the marker's four
 // characters are exactly its eight bytes (no other bytes decode to them), so what follows
-// them is the decoding of the 22 bytes after the marker, of which only the characters up to
-// the headword's closing bracket are decoded.
+// them is the decoding of the 22 bytes after the marker.
 #include "engine/catalog_rebuild.h"
 
 #include <algorithm>
@@ -34,12 +33,12 @@ constexpr size_t kBlockBytes = size_t{256} << 10;    // a store is read this muc
 // characters after the marker, one at a time, up to and including the first "】", which is
 // followed by the headword's byte position. Characters taken stay when no "】" comes.
 void AppendCatalogLine(std::u16string& catalog, std::string_view after_marker, int64_t position) {
-  size_t at = 0;
-  for (size_t taken = 0; taken < kTakenCharacters && at < after_marker.size(); ++taken) {
-    char16_t character = 0;
-    at += DecodeGbkCharacter(after_marker, at, character);
-    catalog.push_back(character);
-    if (character == u'】') {
+  char16_t characters[kWindowBytes];
+  const size_t decoded = DecodeGbkInto(after_marker.substr(0, kWindowBytes), characters);
+  const size_t taken = std::min(decoded, kTakenCharacters);
+  for (size_t i = 0; i < taken; ++i) {
+    catalog.push_back(characters[i]);
+    if (characters[i] == u'】') {
       char digits[24];
       const std::to_chars_result end =
           std::to_chars(std::begin(digits), std::end(digits), position + kHeadwordOffset);

@@ -110,32 +110,9 @@ const DecodeTable& WantedTable() {
   return Table();
 }
 
-}  // namespace
-
-size_t DecodeGbkCharacter(std::string_view bytes, size_t at, char16_t& character) {
-  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
-  const size_t length =
-      IsLead(in[at]) && at + 1 < bytes.size() && IsTrail(in[at + 1]) ? 2 : 1;
-  const DecodeTable& table = WantedTable();
-  if (!table.complete) {
-    character = DecodeWithIcu(bytes.substr(at, length))[0];  // one character, never none
-  } else if (length == 2) {
-    character = table.pair[static_cast<unsigned>(in[at]) << 8 | in[at + 1]];
-  } else {
-    character = IsLead(in[at]) ? u'\uFFFD' : table.single[in[at]];
-  }
-  return length;
-}
-
-std::u16string DecodeGbk(std::string_view bytes) {
-  if (bytes.size() < kSmallText && !table_wanted.load(std::memory_order_relaxed)) {
-    return DecodeWithIcu(bytes);
-  }
-  const DecodeTable& table = WantedTable();
-  if (!table.complete) return DecodeWithIcu(bytes);
-  std::u16string text;
-  text.resize(bytes.size());
-  char16_t* out = text.data();
+// Decodes through a complete table into `out`, which has room for bytes.size() characters;
+// returns the end of what was written.
+char16_t* DecodeThroughTable(const DecodeTable& table, std::string_view bytes, char16_t* out) {
   const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
   const size_t size = bytes.size();
   for (size_t i = 0; i < size;) {
@@ -156,7 +133,28 @@ std::u16string DecodeGbk(std::string_view bytes) {
       ++i;
     }
   }
-  text.resize(static_cast<size_t>(out - text.data()));
+  return out;
+}
+
+}  // namespace
+
+size_t DecodeGbkInto(std::string_view bytes, char16_t* characters) {
+  const DecodeTable& table = WantedTable();
+  if (table.complete) return static_cast<size_t>(DecodeThroughTable(table, bytes, characters) - characters);
+  const std::u16string text = DecodeWithIcu(bytes);
+  std::copy(text.begin(), text.end(), characters);
+  return text.size();
+}
+
+std::u16string DecodeGbk(std::string_view bytes) {
+  if (bytes.size() < kSmallText && !table_wanted.load(std::memory_order_relaxed)) {
+    return DecodeWithIcu(bytes);
+  }
+  const DecodeTable& table = WantedTable();
+  if (!table.complete) return DecodeWithIcu(bytes);
+  std::u16string text;
+  text.resize(bytes.size());
+  text.resize(static_cast<size_t>(DecodeThroughTable(table, bytes, text.data()) - text.data()));
   return text;
 }
 
@@ -216,17 +214,20 @@ constexpr uint32_t kKnown = 1u << 31;
 constexpr uint32_t kUnfit = 1u << 30;  // more than two bytes: the converter encodes the text
 std::atomic<uint32_t> unit_encodings[65536];
 
-uint32_t UnitEncoding(char16_t unit) {
-  uint32_t encoding = unit_encodings[unit].load(std::memory_order_relaxed);
-  if (encoding != 0) return encoding;
+uint32_t ReadUnitEncoding(char16_t unit) {
   const std::string bytes = EncodeWithIcu(std::u16string_view(&unit, 1));
-  encoding = kKnown | static_cast<uint32_t>(std::min<size_t>(bytes.size(), 2)) << 16;
+  uint32_t encoding = kKnown | static_cast<uint32_t>(std::min<size_t>(bytes.size(), 2)) << 16;
   if (bytes.size() > 2) encoding |= kUnfit;
   for (size_t i = 0; i < bytes.size() && i < 2; ++i) {
     encoding |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
   }
   unit_encodings[unit].store(encoding, std::memory_order_relaxed);
   return encoding;
+}
+
+uint32_t UnitEncoding(char16_t unit) {
+  const uint32_t encoding = unit_encodings[unit].load(std::memory_order_relaxed);
+  return encoding != 0 ? encoding : ReadUnitEncoding(unit);
 }
 
 size_t ByteCount(uint32_t encoding) { return (encoding >> 16) & 3; }
@@ -240,18 +241,26 @@ void AppendGbk(std::u16string_view text, std::string& bytes) {
     bytes += EncodeWithIcu(text);
     return;
   }
-  bytes.reserve(bytes.size() + text.size() * 2);
-  for (size_t i = 0; i < text.size(); ++i) {
-    // From a surrogate on, the converter encodes the rest: everything before it is whole
-    // characters.
-    const uint32_t encoding = IsSurrogate(text[i]) ? kUnfit : UnitEncoding(text[i]);
-    if (encoding & kUnfit) {
-      bytes += EncodeWithIcu(text.substr(i));
-      return;
+  // Encoded a piece at a time into a small buffer, so that `bytes` grows only by what the
+  // text takes.
+  constexpr size_t kPiece = 4096;
+  char piece[2 * kPiece];
+  for (size_t start = 0; start < text.size(); start += kPiece) {
+    const size_t end = std::min(text.size(), start + kPiece);
+    char* out = piece;
+    for (size_t i = start; i < end; ++i) {
+      // From a surrogate on, the converter encodes the rest: all before it is whole characters.
+      const uint32_t encoding = IsSurrogate(text[i]) ? kUnfit : UnitEncoding(text[i]);
+      if (encoding & kUnfit) {
+        bytes.append(piece, out);
+        bytes += EncodeWithIcu(text.substr(i));
+        return;
+      }
+      *out = static_cast<char>(FirstByte(encoding));
+      out[1] = static_cast<char>(SecondByte(encoding));
+      out += ByteCount(encoding);
     }
-    const size_t count = ByteCount(encoding);
-    if (count >= 1) bytes.push_back(static_cast<char>(FirstByte(encoding)));
-    if (count == 2) bytes.push_back(static_cast<char>(SecondByte(encoding)));
+    bytes.append(piece, out);
   }
 }
 

@@ -18,11 +18,10 @@ std::u16string DecodeGbk(std::string_view bytes);
 // The same through the converter itself, byte string by byte string (the reference).
 std::u16string DecodeWithIcu(std::string_view bytes);
 
-// The character that DecodeGbk decodes at byte `at` of `bytes` (at < bytes.size()); returns
-// the bytes it takes, 1 or 2. For work that decodes a few bytes at many places (the catalog
-// rebuild): it decodes through the table that DecodeGbk reads out of the converter for large
-// texts, built on the first call.
-size_t DecodeGbkCharacter(std::string_view bytes, size_t at, char16_t& character);
+// DecodeGbk into `characters`, which has room for bytes.size() characters; returns how many
+// it wrote. For work that decodes small pieces at many places (the catalog rebuild): it
+// decodes through the table that DecodeGbk reads out of the converter for large texts.
+size_t DecodeGbkInto(std::string_view bytes, char16_t* characters);
 
 // Encodes to code page 936. Never fails: an unrepresentable character becomes "?", and
 // default-ignorable characters (U+200B, U+FEFF, variation selectors) are dropped.

@@ -47,7 +47,7 @@ TEST(CodePageTest, TheFastDecoderDecodesAsTheConverterDoes) {
   }
 }
 
-TEST(CodePageTest, DecodingOneCharacterAtATimeDecodesAsTheConverterDoes) {
+TEST(CodePageTest, DecodingSmallPiecesDecodesAsTheConverterDoes) {
   std::mt19937 random(2000);
   const unsigned char interesting[] = {0x00, 0x0D, 0x3F, 0x40, 0x7F, 0x80, 0x81,
                                        0xA1, 0xBE, 0xD6, 0xFE, 0xFF};
@@ -55,12 +55,8 @@ TEST(CodePageTest, DecodingOneCharacterAtATimeDecodesAsTheConverterDoes) {
   for (size_t size = 1; size < 300; ++size) {
     std::string bytes(size, '\0');
     for (char& b : bytes) b = static_cast<char>(coin(random) ? any(random) : interesting[pick(random)]);
-    std::u16string text;
-    for (size_t at = 0; at < bytes.size();) {
-      char16_t character = 0;
-      at += DecodeGbkCharacter(bytes, at, character);
-      text.push_back(character);
-    }
+    std::u16string text(size, u'\0');
+    text.resize(DecodeGbkInto(bytes, text.data()));
     ASSERT_EQ(text, DecodeWithIcu(bytes)) << size;
   }
 }
