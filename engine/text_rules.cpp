@@ -6,6 +6,7 @@
 
 #include <array>
 #include <atomic>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -57,13 +58,15 @@ std::u16string DecodeWithIcu(std::string_view bytes) {
 namespace {
 
 constexpr size_t kSmallText = 16 * 1024;  // decoded through the converter until a larger one
+constexpr size_t kSmallEncoding = 1024;   // encoded through the converter in one call
 
 bool IsLead(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
 bool IsTrail(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFE); }
 
 // ICU's own mapping, read out once: every one-byte value and every lead/trail pair (each
-// pair is one UTF-16 unit). Decoding through the table is several times faster than
-// through the converter, and equal to it byte for byte (a test compares the two).
+// pair is one UTF-16 unit; 0 for two bytes that are no pair). Decoding through the table is
+// several times faster than through the converter, and equal to it byte for byte (a test
+// compares the two).
 struct DecodeTable {
   std::array<char16_t, 256> single{};
   std::array<char16_t, 65536> pair{};
@@ -93,6 +96,8 @@ const DecodeTable& Table() {
     for (size_t i = 0; i < pair_text.size(); ++i) {
       const unsigned lead = static_cast<unsigned char>(pairs[2 * i]);
       const unsigned trail = static_cast<unsigned char>(pairs[2 * i + 1]);
+      // 0 in the table marks two bytes that are no pair: a pair never decodes to it.
+      if (pair_text[i] == 0) return built;
       built.pair[lead << 8 | trail] = pair_text[i];
     }
     built.complete = true;
@@ -110,29 +115,31 @@ const DecodeTable& WantedTable() {
   return Table();
 }
 
-// Decodes through a complete table into `out`, which has room for bytes.size() characters;
-// returns the end of what was written.
-char16_t* DecodeThroughTable(const DecodeTable& table, std::string_view bytes, char16_t* out) {
+// Decodes through a complete table from byte `at` into [out, out_end), one character at a
+// time while both last; returns the end of what was written and moves `at` past what was read.
+char16_t* DecodeThroughTable(const DecodeTable& table, std::string_view bytes, size_t& at,
+                             char16_t* out, char16_t* out_end) {
   const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
   const size_t size = bytes.size();
-  for (size_t i = 0; i < size;) {
-    const unsigned char b = in[i];
+  size_t i = at;
+  for (; i < size && out < out_end; ++out) {
+    const unsigned b = in[i];
     if (b < 0x80) {
-      *out++ = b;
+      *out = static_cast<char16_t>(b);
       ++i;
-    } else if (IsLead(b)) {
-      if (i + 1 < size && IsTrail(in[i + 1])) {
-        *out++ = table.pair[static_cast<unsigned>(b) << 8 | in[i + 1]];
-        i += 2;
-      } else {
-        *out++ = u'\uFFFD';  // the next byte is decoded on its own
-        ++i;
-      }
+      continue;
+    }
+    const char16_t pair = i + 1 < size ? table.pair[b << 8 | in[i + 1]] : 0;
+    if (pair != 0) {
+      *out = pair;
+      i += 2;
     } else {
-      *out++ = table.single[b];
+      // A lead byte without its trail byte; the next byte is decoded on its own.
+      *out = IsLead(static_cast<unsigned char>(b)) ? u'\uFFFD' : table.single[b];
       ++i;
     }
   }
+  at = i;
   return out;
 }
 
@@ -140,7 +147,11 @@ char16_t* DecodeThroughTable(const DecodeTable& table, std::string_view bytes, c
 
 size_t DecodeGbkInto(std::string_view bytes, char16_t* characters) {
   const DecodeTable& table = WantedTable();
-  if (table.complete) return static_cast<size_t>(DecodeThroughTable(table, bytes, characters) - characters);
+  if (table.complete) {
+    size_t at = 0;
+    return static_cast<size_t>(
+        DecodeThroughTable(table, bytes, at, characters, characters + bytes.size()) - characters);
+  }
   const std::u16string text = DecodeWithIcu(bytes);
   std::copy(text.begin(), text.end(), characters);
   return text.size();
@@ -152,9 +163,15 @@ std::u16string DecodeGbk(std::string_view bytes) {
   }
   const DecodeTable& table = WantedTable();
   if (!table.complete) return DecodeWithIcu(bytes);
+  // Decoded a piece at a time into a small buffer and appended: the text touches only the
+  // memory its characters take (a hanzi takes two bytes either way; room for one character
+  // per byte is reserved, not touched), and one more character fits without a copy.
   std::u16string text;
-  text.resize(bytes.size());
-  text.resize(static_cast<size_t>(DecodeThroughTable(table, bytes, text.data()) - text.data()));
+  text.reserve(bytes.size() + 1);
+  char16_t piece[4096];
+  for (size_t at = 0; at < bytes.size();) {
+    text.append(piece, DecodeThroughTable(table, bytes, at, piece, std::end(piece)));
+  }
   return text;
 }
 
@@ -237,7 +254,7 @@ unsigned char SecondByte(uint32_t encoding) { return (encoding >> 8) & 0xFF; }
 }  // namespace
 
 void AppendGbk(std::u16string_view text, std::string& bytes) {
-  if (!MapsCharacterByCharacter()) {
+  if (text.size() < kSmallEncoding || !MapsCharacterByCharacter()) {
     bytes += EncodeWithIcu(text);
     return;
   }
