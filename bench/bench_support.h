@@ -3,6 +3,7 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -26,8 +27,26 @@ bool WriteQuotedGbk(const std::filesystem::path& path, const std::u16string& tex
 // The median wall time of `runs` runs of `work`, in milliseconds.
 double MedianMilliseconds(int runs, const std::function<void()>& work);
 
-// Runs a program with its arguments (no shell), standard output to /dev/null, and waits.
-// False when it could not be started or did not exit normally.
-bool RunQuietly(const std::vector<std::string>& command);
+// Runs a program with its arguments (no shell) in the C locale, standard output to the file
+// `output` (grep writing to /dev/null stops at its first match), standard error to /dev/null,
+// and waits. False when it could not be started or did not exit normally.
+bool RunToFile(const std::vector<std::string>& command, const std::filesystem::path& output);
+
+// The median wall times, in milliseconds, of `runs` runs of each of two commands, run in turn
+// (A B A B ...) after one warm-up run of each, so that a drift in the machine's speed touches
+// both alike. nullopt when a run failed.
+struct MedianPair {
+  double a = 0;
+  double b = 0;
+};
+std::optional<MedianPair> AlternatingMedians(int runs, const std::vector<std::string>& a,
+                                             const std::vector<std::string>& b,
+                                             const std::filesystem::path& output);
+
+// The peak resident set of one run of a command, in KiB: the process's own high-water mark,
+// read as it is about to exit (stopped there under ptrace), so that nothing of the process
+// that started it counts. Output as RunToFile. nullopt when it cannot be measured.
+std::optional<long> PeakResidentKib(const std::vector<std::string>& command,
+                                    const std::filesystem::path& output);
 
 }  // namespace bench

@@ -77,9 +77,11 @@ int main() {
   const double compose_ms =
       bench::MedianMilliseconds(kRuns, [&] { engine::ComposeWords(state, host, query); });
   bool grep_ran = true;
+  const fs::path output = root / "output";
   const double grep_ms = bench::MedianMilliseconds(
-      kRuns, [&] { grep_ran = grep_ran && bench::RunQuietly(grep_command); });
-  const double start_ms = bench::MedianMilliseconds(kRuns, [&] { bench::RunQuietly({"true"}); });
+      kRuns, [&] { grep_ran = grep_ran && bench::RunToFile(grep_command, output); });
+  const double start_ms =
+      bench::MedianMilliseconds(kRuns, [&] { bench::RunToFile({"true"}, output); });
   if (!grep_ran) {
     std::fprintf(stderr, "grep could not be run\n");
     return 1;

@@ -5,6 +5,9 @@
 #include <optional>
 #include <string>
 #include <vector>
+#ifdef __GLIBC__  // defined by the C library's headers above
+#include <malloc.h>
+#endif
 
 #include "cli/console_host.h"
 #include "cli/unpack_lists.h"
@@ -68,6 +71,13 @@ std::u16string FromArgument(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+  // A lookup is a short process that reads files of megabytes one after another: memory it
+  // frees stays with it and serves the next file, instead of going back to the system and
+  // being faulted in anew (a page fault costs more than decoding the page).
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
     std::printf("%s\n%s", kUsage, kHelp);

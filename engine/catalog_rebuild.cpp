@@ -6,9 +6,11 @@
 #include "engine/catalog_rebuild.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,12 +33,16 @@ constexpr size_t kBlockBytes = size_t{256} << 10;    // a store is read this muc
 // characters after the marker, one at a time, up to and including the first "】", which is
 // followed by the headword's byte position. Characters taken stay when no "】" comes.
 void AppendCatalogLine(std::u16string& catalog, std::string_view after_marker, int64_t position) {
-  const std::u16string characters = DecodeGbk(after_marker);
-  const size_t taken = std::min(characters.size(), kTakenCharacters);
+  char16_t characters[kWindowBytes];
+  const size_t decoded = DecodeGbkInto(after_marker.substr(0, kWindowBytes), characters);
+  const size_t taken = std::min(decoded, kTakenCharacters);
   for (size_t i = 0; i < taken; ++i) {
     catalog.push_back(characters[i]);
     if (characters[i] == u'】') {
-      for (char digit : std::to_string(position + kHeadwordOffset)) catalog.push_back(digit);
+      char digits[24];
+      const std::to_chars_result end =
+          std::to_chars(std::begin(digits), std::end(digits), position + kHeadwordOffset);
+      catalog.append(digits, end.ptr);
       return;
     }
   }

@@ -82,8 +82,10 @@ std::optional<std::u16string> ReadOneField(const std::u16string& path) {
 }
 
 bool WriteQuoted(const std::u16string& path, std::u16string_view text) {
-  std::string bytes = "\"";
-  bytes += EncodeGbk(text);
+  std::string bytes;
+  bytes.reserve(text.size() * 2 + 4);  // never grown, so the encoded text is never copied
+  bytes.push_back('"');
+  AppendGbk(text, bytes);
   bytes += "\"\r\n";
   return WriteBytes(path, bytes);
 }

@@ -2,9 +2,11 @@
 #include "engine/text_rules.h"
 
 #include <unicode/ucnv.h>
+#include <unicode/uset.h>
 
 #include <array>
 #include <atomic>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -56,13 +58,15 @@ std::u16string DecodeWithIcu(std::string_view bytes) {
 namespace {
 
 constexpr size_t kSmallText = 16 * 1024;  // decoded through the converter until a larger one
+constexpr size_t kSmallEncoding = 1024;   // encoded through the converter in one call
 
 bool IsLead(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
 bool IsTrail(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFE); }
 
 // ICU's own mapping, read out once: every one-byte value and every lead/trail pair (each
-// pair is one UTF-16 unit). Decoding through the table is several times faster than
-// through the converter, and equal to it byte for byte (a test compares the two).
+// pair is one UTF-16 unit; 0 for two bytes that are no pair). Decoding through the table is
+// several times faster than through the converter, and equal to it byte for byte (a test
+// compares the two).
 struct DecodeTable {
   std::array<char16_t, 256> single{};
   std::array<char16_t, 65536> pair{};
@@ -92,6 +96,8 @@ const DecodeTable& Table() {
     for (size_t i = 0; i < pair_text.size(); ++i) {
       const unsigned lead = static_cast<unsigned char>(pairs[2 * i]);
       const unsigned trail = static_cast<unsigned char>(pairs[2 * i + 1]);
+      // 0 in the table marks two bytes that are no pair: a pair never decodes to it.
+      if (pair_text[i] == 0) return built;
       built.pair[lead << 8 | trail] = pair_text[i];
     }
     built.complete = true;
@@ -100,46 +106,76 @@ const DecodeTable& Table() {
   return table;
 }
 
-}  // namespace
+// Reading the table out costs about as much as decoding 50 KB through the converter, so a
+// process that only ever decodes small texts (one article) never builds it.
+std::atomic<bool> table_wanted{false};
 
-std::u16string DecodeGbk(std::string_view bytes) {
-  // Reading the table out costs about as much as decoding 50 KB through the converter, so
-  // a process that only ever decodes small texts (one article) never builds it.
-  static std::atomic<bool> table_wanted{false};
-  if (bytes.size() < kSmallText && !table_wanted.load(std::memory_order_relaxed)) {
-    return DecodeWithIcu(bytes);
-  }
+const DecodeTable& WantedTable() {
   table_wanted.store(true, std::memory_order_relaxed);
-  const DecodeTable& table = Table();
-  if (!table.complete) return DecodeWithIcu(bytes);
-  std::u16string text;
-  text.resize(bytes.size());
-  char16_t* out = text.data();
+  return Table();
+}
+
+// Decodes through a complete table from byte `at` into [out, out_end), one character at a
+// time while both last; returns the end of what was written and moves `at` past what was read.
+char16_t* DecodeThroughTable(const DecodeTable& table, std::string_view bytes, size_t& at,
+                             char16_t* out, char16_t* out_end) {
   const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
   const size_t size = bytes.size();
-  for (size_t i = 0; i < size;) {
-    const unsigned char b = in[i];
+  size_t i = at;
+  for (; i < size && out < out_end; ++out) {
+    const unsigned b = in[i];
     if (b < 0x80) {
-      *out++ = b;
+      *out = static_cast<char16_t>(b);
       ++i;
-    } else if (IsLead(b)) {
-      if (i + 1 < size && IsTrail(in[i + 1])) {
-        *out++ = table.pair[static_cast<unsigned>(b) << 8 | in[i + 1]];
-        i += 2;
-      } else {
-        *out++ = u'\uFFFD';  // the next byte is decoded on its own
-        ++i;
-      }
+      continue;
+    }
+    const char16_t pair = i + 1 < size ? table.pair[b << 8 | in[i + 1]] : 0;
+    if (pair != 0) {
+      *out = pair;
+      i += 2;
     } else {
-      *out++ = table.single[b];
+      // A lead byte without its trail byte; the next byte is decoded on its own.
+      *out = IsLead(static_cast<unsigned char>(b)) ? u'\uFFFD' : table.single[b];
       ++i;
     }
   }
-  text.resize(static_cast<size_t>(out - text.data()));
+  at = i;
+  return out;
+}
+
+}  // namespace
+
+size_t DecodeGbkInto(std::string_view bytes, char16_t* characters) {
+  const DecodeTable& table = WantedTable();
+  if (table.complete) {
+    size_t at = 0;
+    return static_cast<size_t>(
+        DecodeThroughTable(table, bytes, at, characters, characters + bytes.size()) - characters);
+  }
+  const std::u16string text = DecodeWithIcu(bytes);
+  std::copy(text.begin(), text.end(), characters);
+  return text.size();
+}
+
+std::u16string DecodeGbk(std::string_view bytes) {
+  if (bytes.size() < kSmallText && !table_wanted.load(std::memory_order_relaxed)) {
+    return DecodeWithIcu(bytes);
+  }
+  const DecodeTable& table = WantedTable();
+  if (!table.complete) return DecodeWithIcu(bytes);
+  // Decoded a piece at a time into a small buffer and appended: the text touches only the
+  // memory its characters take (a hanzi takes two bytes either way; room for one character
+  // per byte is reserved, not touched), and one more character fits without a copy.
+  std::u16string text;
+  text.reserve(bytes.size() + 1);
+  char16_t piece[4096];
+  for (size_t at = 0; at < bytes.size();) {
+    text.append(piece, DecodeThroughTable(table, bytes, at, piece, std::end(piece)));
+  }
   return text;
 }
 
-std::string EncodeGbk(std::u16string_view text) {
+std::string EncodeWithIcu(std::u16string_view text) {
   UConverter* converter = Cp936();
   if (converter == nullptr || text.empty()) return {};
   std::string bytes(text.size() * 2 + 1, '\0');
@@ -160,48 +196,106 @@ std::string EncodeGbk(std::u16string_view text) {
   return {};
 }
 
-int SignedCode(char16_t c) {
-  // Built once: the code of every UTF-16 unit, from one conversion of all of them in which
-  // the offsets tell which unit each byte came from. A lone surrogate cannot be encoded
-  // alone, and default-ignorable characters give no bytes (code 0).
-  static const std::array<int16_t, 65536> kCodes = [] {
-    std::array<int16_t, 65536> codes{};
-    std::u16string units;
-    for (uint32_t unit = 0; unit < 65536; ++unit) {
-      if (unit >= 0xD800 && unit <= 0xDFFF) {
-        codes[unit] = '?';
-      } else {
-        units.push_back(static_cast<char16_t>(unit));
-      }
-    }
-    std::string bytes(units.size() * 2, '\0');
-    std::vector<int32_t> offsets(bytes.size(), -1);
+namespace {
+
+bool IsSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+
+// Whether the converter maps character by character: no sequence of characters has a mapping
+// of its own (the set of mapped text then holds no strings). Then the encoding of a text of
+// characters is the encodings of its characters, one after the other.
+bool MapsCharacterByCharacter() {
+  static const bool by_character = [] {
     UConverter* converter = Cp936();
+    if (converter == nullptr) return false;
     UErrorCode error = U_ZERO_ERROR;
-    char* target = bytes.data();
-    const UChar* source = reinterpret_cast<const UChar*>(units.data());
-    if (converter != nullptr) {
-      ucnv_resetFromUnicode(converter);
-      ucnv_fromUnicode(converter, &target, bytes.data() + bytes.size(), &source,
-                       source + units.size(), offsets.data(), true, &error);
-    }
-    if (converter == nullptr || U_FAILURE(error)) return codes;
-    const size_t length = static_cast<size_t>(target - bytes.data());
-    for (size_t i = 0; i < length;) {
-      const int32_t from = offsets[i];
-      const char16_t unit = units[static_cast<size_t>(from)];
-      if (i + 1 < length && offsets[i + 1] == from) {
-        codes[unit] = static_cast<int16_t>(static_cast<unsigned char>(bytes[i]) * 256 +
-                                           static_cast<unsigned char>(bytes[i + 1]) - 65536);
-        i += 2;
-      } else {
-        codes[unit] = static_cast<unsigned char>(bytes[i]);
-        i += 1;
-      }
-    }
-    return codes;
+    USet* mapped = uset_openEmpty();
+    ucnv_getUnicodeSet(converter, mapped, UCNV_ROUNDTRIP_AND_FALLBACK_SET, &error);
+    const int32_t items = uset_getItemCount(mapped);
+    UChar32 start = 0, end = 0;
+    UErrorCode item_error = U_ZERO_ERROR;  // a string item reports its length and overflows
+    // Strings come after the ranges: the last item tells.
+    const bool holds_strings =
+        U_FAILURE(error) || items == 0 ||
+        uset_getItem(mapped, items - 1, &start, &end, nullptr, 0, &item_error) != 0;
+    uset_close(mapped);
+    return !holds_strings;
   }();
-  return kCodes[c];
+  return by_character;
+}
+
+// What each UTF-16 unit other than a surrogate encodes to, read out of the converter the
+// first time the unit is met (a process meets a few thousand of them): 0 while unknown, then
+// kKnown, the number of bytes (0 to 2) in bits 16 and 17, the first byte in bits 0 to 7 and
+// the second in bits 8 to 15.
+constexpr uint32_t kKnown = 1u << 31;
+constexpr uint32_t kUnfit = 1u << 30;  // more than two bytes: the converter encodes the text
+std::atomic<uint32_t> unit_encodings[65536];
+
+uint32_t ReadUnitEncoding(char16_t unit) {
+  const std::string bytes = EncodeWithIcu(std::u16string_view(&unit, 1));
+  uint32_t encoding = kKnown | static_cast<uint32_t>(std::min<size_t>(bytes.size(), 2)) << 16;
+  if (bytes.size() > 2) encoding |= kUnfit;
+  for (size_t i = 0; i < bytes.size() && i < 2; ++i) {
+    encoding |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
+  }
+  unit_encodings[unit].store(encoding, std::memory_order_relaxed);
+  return encoding;
+}
+
+uint32_t UnitEncoding(char16_t unit) {
+  const uint32_t encoding = unit_encodings[unit].load(std::memory_order_relaxed);
+  return encoding != 0 ? encoding : ReadUnitEncoding(unit);
+}
+
+size_t ByteCount(uint32_t encoding) { return (encoding >> 16) & 3; }
+unsigned char FirstByte(uint32_t encoding) { return encoding & 0xFF; }
+unsigned char SecondByte(uint32_t encoding) { return (encoding >> 8) & 0xFF; }
+
+}  // namespace
+
+void AppendGbk(std::u16string_view text, std::string& bytes) {
+  if (text.size() < kSmallEncoding || !MapsCharacterByCharacter()) {
+    bytes += EncodeWithIcu(text);
+    return;
+  }
+  // Encoded a piece at a time into a small buffer, so that `bytes` grows only by what the
+  // text takes.
+  constexpr size_t kPiece = 4096;
+  char piece[2 * kPiece];
+  for (size_t start = 0; start < text.size(); start += kPiece) {
+    const size_t end = std::min(text.size(), start + kPiece);
+    char* out = piece;
+    for (size_t i = start; i < end; ++i) {
+      // From a surrogate on, the converter encodes the rest: all before it is whole characters.
+      const uint32_t encoding = IsSurrogate(text[i]) ? kUnfit : UnitEncoding(text[i]);
+      if (encoding & kUnfit) {
+        bytes.append(piece, out);
+        bytes += EncodeWithIcu(text.substr(i));
+        return;
+      }
+      *out = static_cast<char>(FirstByte(encoding));
+      out[1] = static_cast<char>(SecondByte(encoding));
+      out += ByteCount(encoding);
+    }
+    bytes.append(piece, out);
+  }
+}
+
+std::string EncodeGbk(std::u16string_view text) {
+  std::string bytes;
+  AppendGbk(text, bytes);
+  return bytes;
+}
+
+int SignedCode(char16_t c) {
+  // A lone surrogate cannot be encoded alone; default-ignorable characters give no bytes.
+  if (IsSurrogate(c)) return '?';
+  const uint32_t encoding = UnitEncoding(c);
+  switch (ByteCount(encoding)) {
+    case 2: return FirstByte(encoding) * 256 + SecondByte(encoding) - 65536;
+    case 1: return FirstByte(encoding);
+    default: return 0;
+  }
 }
 
 bool IsDoubleByte(char16_t c) {

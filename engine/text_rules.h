@@ -18,9 +18,18 @@ std::u16string DecodeGbk(std::string_view bytes);
 // The same through the converter itself, byte string by byte string (the reference).
 std::u16string DecodeWithIcu(std::string_view bytes);
 
+// DecodeGbk into `characters`, which has room for bytes.size() characters; returns how many
+// it wrote. For work that decodes small pieces at many places (the catalog rebuild): it
+// decodes through the table that DecodeGbk reads out of the converter for large texts.
+size_t DecodeGbkInto(std::string_view bytes, char16_t* characters);
+
 // Encodes to code page 936. Never fails: an unrepresentable character becomes "?", and
 // default-ignorable characters (U+200B, U+FEFF, variation selectors) are dropped.
 std::string EncodeGbk(std::u16string_view text);
+// The same, appended to `bytes`.
+void AppendGbk(std::u16string_view text, std::string& bytes);
+// The same through the converter itself, in one call (the reference).
+std::string EncodeWithIcu(std::u16string_view text);
 
 // The character's signed code page 936 code: b1*256+b2-65536 for a two-byte code, the byte
 // itself for a one-byte code ("?" for an unrepresentable character or a lone surrogate).

@@ -47,6 +47,42 @@ TEST(CodePageTest, TheFastDecoderDecodesAsTheConverterDoes) {
   }
 }
 
+TEST(CodePageTest, DecodingSmallPiecesDecodesAsTheConverterDoes) {
+  std::mt19937 random(2000);
+  const unsigned char interesting[] = {0x00, 0x0D, 0x3F, 0x40, 0x7F, 0x80, 0x81,
+                                       0xA1, 0xBE, 0xD6, 0xFE, 0xFF};
+  std::uniform_int_distribution<int> any(0, 255), pick(0, sizeof interesting - 1), coin(0, 1);
+  for (size_t size = 1; size < 300; ++size) {
+    std::string bytes(size, '\0');
+    for (char& b : bytes) b = static_cast<char>(coin(random) ? any(random) : interesting[pick(random)]);
+    std::u16string text(size, u'\0');
+    text.resize(DecodeGbkInto(bytes, text.data()));
+    ASSERT_EQ(text, DecodeWithIcu(bytes)) << size;
+  }
+}
+
+TEST(CodePageTest, EncodesAsTheConverterDoes) {
+  // Every unit alone, then texts mixing hanzi, ASCII, unrepresentable and default-ignorable
+  // characters, surrogate pairs and lone surrogates.
+  for (uint32_t unit = 0; unit < 65536; ++unit) {
+    const char16_t c = static_cast<char16_t>(unit);
+    ASSERT_EQ(EncodeGbk(std::u16string_view(&c, 1)), EncodeWithIcu(std::u16string_view(&c, 1)))
+        << unit;
+  }
+  const char16_t interesting[] = {u'中', u'a', u'\r', u'€', u'\u200B', u'\uFEFF', u'\uFE0F',
+                                  u'\uE000', u'\u0E01', 0xD83D, 0xDE00, 0xD800, u'【'};
+  std::mt19937 random(936);
+  std::uniform_int_distribution<int> pick(0, sizeof interesting / sizeof interesting[0] - 1),
+      any(0, 0xFFFF);
+  for (size_t size = 1; size < 200; ++size) {
+    std::u16string text;
+    for (size_t i = 0; i < size; ++i) {
+      text.push_back(i % 3 == 0 ? static_cast<char16_t>(any(random)) : interesting[pick(random)]);
+    }
+    ASSERT_EQ(EncodeGbk(text), EncodeWithIcu(text)) << size;
+  }
+}
+
 TEST(CodePageTest, EncodesWithoutEverFailing) {
   const DecodeCase cases[] = {
       {"a hanzi and full-width comma", "\xD6\xD0\xA3\xAC", u"中，"},
