@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/flows.h"
 #include "cli/console_host.h"
 #include "cli/unpack_lists.h"
 #include "engine/app_state.h"
@@ -13,7 +14,6 @@
 #include "engine/catalog_rebuild.h"
 #include "engine/word_lists.h"
 #include "host/path_text.h"
-#include "window/flows.h"
 
 namespace {
 

@@ -15,14 +15,14 @@
 #include <functional>
 #include <utility>
 
+#include "app/flows.h"
+#include "app/keys.h"
+#include "app/layout.h"
+#include "app/side_commands.h"
+#include "app/startup.h"
 #include "engine/articles.h"
 #include "host/qt_host.h"
-#include "window/flows.h"
 #include "window/folder_list.h"
-#include "window/keys.h"
-#include "window/layout.h"
-#include "window/side_commands.h"
-#include "window/startup.h"
 #include "window/window_host.h"
 
 namespace window {

@@ -15,14 +15,14 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/layout.h"
+#include "app/publisher.h"
+#include "app/side_commands.h"
+#include "app/view_text.h"
 #include "engine/test_support.h"
 #include "engine/text_rules.h"
 #include "host/path_text.h"
 #include "window/folder_list.h"
-#include "window/layout.h"
-#include "window/publisher.h"
-#include "window/side_commands.h"
-#include "window/view_text.h"
 #include "window/window_host.h"
 
 namespace window {

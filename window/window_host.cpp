@@ -11,8 +11,8 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "app/view_text.h"
 #include "window/folder_list.h"
-#include "window/view_text.h"
 
 namespace window {
 namespace {

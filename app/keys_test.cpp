@@ -1,4 +1,4 @@
-#include "window/keys.h"
+#include "app/keys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "window/view_text.h"
+#include "app/view_text.h"
 
 #include <gtest/gtest.h>
 

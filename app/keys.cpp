@@ -1,5 +1,5 @@
 // Function keys and the custom folder tree.
-#include "window/keys.h"
+#include "app/keys.h"
 
 #include <exception>
 #include <string>

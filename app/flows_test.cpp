@@ -1,14 +1,14 @@
-#include "window/flows.h"
+#include "app/flows.h"
 
 #include <gtest/gtest.h>
 
 #include <utility>
 #include <vector>
 
+#include "app/publisher.h"
 #include "engine/entry_stores.h"
 #include "engine/test_support.h"
 #include "engine/text_rules.h"
-#include "window/publisher.h"
 
 namespace window {
 namespace {

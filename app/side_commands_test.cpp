@@ -1,10 +1,10 @@
-#include "window/side_commands.h"
+#include "app/side_commands.h"
 
 #include <gtest/gtest.h>
 
+#include "app/publisher.h"
 #include "engine/test_support.h"
 #include "host/fake_host.h"
-#include "window/publisher.h"
 
 namespace window {
 namespace {

@@ -1,10 +1,10 @@
 // The label commands.
-#include "window/side_commands.h"
+#include "app/side_commands.h"
 
 #include <string_view>
 
+#include "app/publisher.h"
 #include "engine/text_rules.h"
-#include "window/publisher.h"
 
 namespace window {
 

@@ -1,5 +1,5 @@
 // Line-break conversion between the view text and the text box.
-#include "window/view_text.h"
+#include "app/view_text.h"
 
 namespace window {
 

@@ -1,5 +1,5 @@
 // Start-up and shut-down of the window.
-#include "window/startup.h"
+#include "app/startup.h"
 
 #include <exception>
 

@@ -1,5 +1,5 @@
 // The proportional placement of the window's controls.
-#include "window/layout.h"
+#include "app/layout.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,15 +1,15 @@
 // The Find and folder-selection flows and the link rule.
-#include "window/flows.h"
+#include "app/flows.h"
 
 #include <exception>
 
+#include "app/publisher.h"
 #include "engine/articles.h"
 #include "engine/entry_stores.h"
 #include "engine/file_forms.h"
 #include "engine/rhyme.h"
 #include "engine/text_rules.h"
 #include "engine/word_lists.h"
-#include "window/publisher.h"
 
 namespace window {
 namespace {

@@ -1,4 +1,4 @@
-#include "window/layout.h"
+#include "app/layout.h"
 
 #include <gtest/gtest.h>
 
