@@ -11,7 +11,7 @@
 #include "engine/text_rules.h"
 #include "engine/word_lists.h"
 
-namespace window {
+namespace app {
 namespace {
 
 constexpr std::u16string_view kLinkStart = u"http://";  // the start of a link in a short view
@@ -126,4 +126,4 @@ void ApplyLinkRule(host::Host& host) {
   host.OpenDocument(target);
 }
 
-}  // namespace window
+}  // namespace app

@@ -7,7 +7,7 @@
 #include "engine/app_state.h"
 #include "host/host.h"
 
-namespace window {
+namespace app {
 
 inline constexpr std::u16string_view kEmptyQuery = u"你查找的内容为空。";  // Find with no query
 inline constexpr std::u16string_view kEndWord = u"结尾";  // the query that empties the view
@@ -31,4 +31,4 @@ void RunFolderSelection(engine::AppState& state, host::Host& host,
 // the end, trailing spaces, tabs, CRs and LFs removed, as a document.
 void ApplyLinkRule(host::Host& host);
 
-}  // namespace window
+}  // namespace app

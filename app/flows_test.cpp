@@ -10,7 +10,7 @@
 #include "engine/test_support.h"
 #include "engine/text_rules.h"
 
-namespace window {
+namespace app {
 namespace {
 
 class FlowsTest : public engine::testing::ProgramFolderTest {
@@ -155,4 +155,4 @@ TEST_F(FlowsTest, SelectingAFolderDeletesTheUnpackerCopy) {
 }
 
 }  // namespace
-}  // namespace window
+}  // namespace app

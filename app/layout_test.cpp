@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace window {
+namespace app {
 namespace {
 
 Rect Find(const std::array<Placement, kControlCount>& places, Control control) {
@@ -123,4 +123,4 @@ TEST(LayoutTest, NegativeSizesCountAsEmpty) {
 }
 
 }  // namespace
-}  // namespace window
+}  // namespace app

@@ -6,7 +6,7 @@
 #include "app/publisher.h"
 #include "engine/text_rules.h"
 
-namespace window {
+namespace app {
 
 void OpenSelectedFolder(const engine::AppState& state, host::Host& host) {
   host.OpenFileBrowser(state.SelectedPath);
@@ -56,4 +56,4 @@ std::u16string SupportText() {
   return text;
 }
 
-}  // namespace window
+}  // namespace app

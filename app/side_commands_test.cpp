@@ -6,7 +6,7 @@
 #include "engine/test_support.h"
 #include "host/fake_host.h"
 
-namespace window {
+namespace app {
 namespace {
 
 using engine::testing::Utf8;
@@ -65,4 +65,4 @@ TEST(SideCommandsTest, SupportTextLineByLine) {
 }
 
 }  // namespace
-}  // namespace window
+}  // namespace app

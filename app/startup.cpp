@@ -6,7 +6,7 @@
 #include "engine/articles.h"
 #include "engine/file_forms.h"
 
-namespace window {
+namespace app {
 namespace {
 
 StartupOutcome Close(host::Host& host) {
@@ -58,4 +58,4 @@ void RunShutdown(const engine::AppState& state) {
   if (engine::AnyFileMatches(notes_files)) engine::DeleteMatching(state.NotesFolder + u"*.*");
 }
 
-}  // namespace window
+}  // namespace app

@@ -4,7 +4,7 @@
 
 #include "engine/test_support.h"
 
-namespace window {
+namespace app {
 namespace {
 
 using engine::testing::Utf8;
@@ -40,4 +40,4 @@ TEST(ViewTextTest, EditedTextComesBackWithCrLf) {
 }
 
 }  // namespace
-}  // namespace window
+}  // namespace app

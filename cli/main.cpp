@@ -99,12 +99,12 @@ int main(int argc, char** argv) {
 
   if (request->command == "find") {
     std::u16string search_box = FromArgument(*request->argument);
-    window::RunFind(state, console, search_box);
+    app::RunFind(state, console, search_box);
   } else if (request->command == "select") {
     std::u16string path = FromArgument(*request->argument);
     if (path.empty() || path[0] != host::kSeparator) path = state.ProgramFolder + path;
     while (path.size() > 1 && path.back() == host::kSeparator) path.pop_back();
-    window::RunFolderSelection(state, console, path);
+    app::RunFolderSelection(state, console, path);
   } else if (request->command == "compose") {
     engine::ComposeWords(state, console, FromArgument(*request->argument));
   } else if (request->command == "rebuild") {
