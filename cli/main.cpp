@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/flows.h"
+#include "app/word_list_unpacker.h"
 #include "cli/console_host.h"
-#include "cli/unpack_lists.h"
 #include "engine/app_state.h"
 #include "engine/articles.h"
 #include "engine/catalog_rebuild.h"
@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
   engine::SetProgramFolder(state, program);
   cli::ConsoleHost console(stderr);
   std::string unpack_error;
-  if (!cli::UnpackMissingWordLists(state, unpack_error)) {
+  if (!app::UnpackMissingWordLists(state, unpack_error)) {
     std::fprintf(stderr, "zelora-lookup: %s\n", unpack_error.c_str());
   }
 
