@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "app/publisher.h"
+#include "app/word_list_unpacker.h"
 #include "engine/articles.h"
 #include "engine/entry_stores.h"
 #include "engine/file_forms.h"
@@ -15,7 +16,6 @@ namespace app {
 namespace {
 
 constexpr std::u16string_view kLinkStart = u"http://";  // the start of a link in a short view
-constexpr std::u16string_view kUnpackerCopy = u"data.exe";  // the unpacker's copy in the notes folder
 constexpr std::u16string_view kFindFailed = u"查找失败！";  // a failure no procedure handled
 
 // The composition of a word's first character (a whole surrogate pair is not one character
@@ -64,7 +64,7 @@ void RunFind(engine::AppState& state, host::Host& host, std::u16string& search_b
 
 void RunFolderSelection(engine::AppState& state, host::Host& host,
                         const std::u16string& selected_path) {
-  const std::u16string unpacker_copy = state.NotesFolder + std::u16string(kUnpackerCopy);
+  const std::u16string unpacker_copy = UnpackerCopy(state);
   if (engine::AnyFileMatches(unpacker_copy)) engine::RemoveFile(unpacker_copy);
   try {
     state.SelectedPath = selected_path;

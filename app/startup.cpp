@@ -2,7 +2,9 @@
 #include "app/startup.h"
 
 #include <exception>
+#include <vector>
 
+#include "app/word_list_unpacker.h"
 #include "engine/articles.h"
 #include "engine/file_forms.h"
 
@@ -33,12 +35,11 @@ StartupOutcome RunStartup(engine::AppState& state, host::Host& host,
     }
 
     host.SetViewText(u"");
-    const std::u16string unpacker = state.NotesFolder + std::u16string(kUnpackerName);
-    if (!engine::AnyFileMatches(unpacker) &&
-        !engine::CopyFileTo(state.ProgramFolder + std::u16string(kUnpackerArchive), unpacker)) {
-      return Close(host);
-    }
-    if (!host.Launch(unpacker, {u"-A", u"-Y"})) return Close(host);
+    const auto launch = [&host](const std::u16string& program,
+                                const std::vector<std::u16string>& arguments) {
+      return host.Launch(program, arguments);
+    };
+    if (StartUnpacker(state, launch) != UnpackerStart::kStarted) return Close(host);
 
     engine::ReadArticle(state, host, std::u16string(engine::kHelpArticle));
     std::u16string view = host.ViewText();

@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
   engine::SetProgramFolder(state, program);
   cli::ConsoleHost console(stderr);
   std::string unpack_error;
-  if (!app::UnpackMissingWordLists(state, unpack_error)) {
+  if (!app::UnpackMissingWordLists(state, cli::RunAndWait, unpack_error)) {
     std::fprintf(stderr, "zelora-lookup: %s\n", unpack_error.c_str());
   }
 
