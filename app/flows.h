@@ -1,6 +1,12 @@
 // The lookup flows: Find (the "查找" button) and folder selection (the folder list), and the
 // link rule that both end with. Plain C++ over AppState and the host, shared by the window
 // and the command-line tool.
+//
+// app/ is what the two programs do, with no toolkit: these flows; startup.h, start-up and
+// shut-down; word_list_unpacker.h, copying and starting "Qov.dll"; keys.h, the function keys
+// and the custom folders; side_commands.h, the three command labels; layout.h, where each
+// control stands; view_text.h, the view's line breaks; publisher.h, the web pages and payment
+// lines. It links the engine only: window/ adds the widgets, cli/ the terminal.
 #pragma once
 #include <string>
 

@@ -1,6 +1,9 @@
 // The command-line host: the view is kept in memory and printed at the end; message boxes,
 // opened documents and started programs become lines on standard error as they happen. Also
 // the tool's one real program start, the word-list unpacker, which it waits for.
+//
+// cli/ is zelora-lookup: main.cpp parses the command line and runs app/'s flows (and the
+// unpacking of app/word_list_unpacker.h) with this host.
 #pragma once
 #include <cstdio>
 #include <string>
