@@ -1,8 +1,13 @@
 // The command-line host: the view is kept in memory and printed at the end; message boxes,
-// opened documents and started programs become lines on standard error as they happen.
+// opened documents and started programs become lines on standard error as they happen. Also
+// the tool's one real program start, the word-list unpacker, which it waits for.
+//
+// cli/ is zelora-lookup: main.cpp parses the command line and runs app/'s flows (and the
+// unpacking of app/word_list_unpacker.h) with this host.
 #pragma once
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "host/host.h"
 
@@ -10,6 +15,10 @@ namespace cli {
 
 // One line for standard error: CR, LF and backslash written as \r, \n and \\.
 std::string EscapeLine(std::u16string_view text);
+
+// Runs a program with its arguments and waits for it; never through a shell. True when it ran
+// and exited with status 0.
+bool RunAndWait(const std::u16string& program, const std::vector<std::u16string>& arguments);
 
 class ConsoleHost : public host::Host {
  public:

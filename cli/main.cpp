@@ -9,14 +9,14 @@
 #include <malloc.h>
 #endif
 
+#include "app/flows.h"
+#include "app/word_list_unpacker.h"
 #include "cli/console_host.h"
-#include "cli/unpack_lists.h"
 #include "engine/app_state.h"
 #include "engine/articles.h"
 #include "engine/catalog_rebuild.h"
 #include "engine/word_lists.h"
 #include "host/path_text.h"
-#include "window/flows.h"
 
 namespace {
 
@@ -103,18 +103,18 @@ int main(int argc, char** argv) {
   engine::SetProgramFolder(state, program);
   cli::ConsoleHost console(stderr);
   std::string unpack_error;
-  if (!cli::UnpackMissingWordLists(state, unpack_error)) {
+  if (!app::UnpackMissingWordLists(state, cli::RunAndWait, unpack_error)) {
     std::fprintf(stderr, "zelora-lookup: %s\n", unpack_error.c_str());
   }
 
   if (request->command == "find") {
     std::u16string search_box = FromArgument(*request->argument);
-    window::RunFind(state, console, search_box);
+    app::RunFind(state, console, search_box);
   } else if (request->command == "select") {
     std::u16string path = FromArgument(*request->argument);
     if (path.empty() || path[0] != host::kSeparator) path = state.ProgramFolder + path;
     while (path.size() > 1 && path.back() == host::kSeparator) path.pop_back();
-    window::RunFolderSelection(state, console, path);
+    app::RunFolderSelection(state, console, path);
   } else if (request->command == "compose") {
     engine::ComposeWords(state, console, FromArgument(*request->argument));
   } else if (request->command == "rebuild") {

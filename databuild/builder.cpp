@@ -28,7 +28,7 @@
 #include "engine/entry_stores.h"
 #include "engine/file_forms.h"
 #include "engine/word_lists.h"
-#include "host/fake_host.h"
+#include "host/host.h"
 #include "host/path_text.h"
 
 namespace databuild {
@@ -314,7 +314,22 @@ WrittenStore WriteStore(const fs::path& data_folder, std::u16string_view name,
 void MakeCatalogs(const fs::path& program_folder, const std::vector<WrittenStore>& stores) {
   engine::AppState state;
   engine::SetProgramFolder(state, host::FromPath(program_folder));
-  host::FakeHost host;
+  // The rebuild and the lookups speak through a host: this one keeps the view and the
+  // messages, and opens and starts nothing.
+  class BuilderHost : public host::Host {
+   public:
+    std::vector<std::u16string> messages;
+    std::u16string ViewText() const override { return view_; }
+    void SetViewText(std::u16string_view text) override { view_ = text; }
+    void ShowMessage(std::u16string_view text) override { messages.emplace_back(text); }
+    void OpenDocument(std::u16string_view) override {}
+    bool Launch(const std::u16string&, const std::vector<std::u16string>&) override {
+      return false;
+    }
+
+   private:
+    std::u16string view_;
+  } host;
   engine::musj1(state, host, state.Catalog);
   if (!host.messages.empty()) {
     throw BuildFailure("the catalog rebuild showed the message " + Utf8(host.messages.front()));

@@ -1,5 +1,10 @@
 // The state record that the window owns for its whole life and passes to every engine
 // procedure, and the folders of the program folder.
+//
+// engine/ is the dictionary in plain C++20 and ICU: text_rules.h (code page 936, fff),
+// file_forms.h, articles.h, entry_stores.h (Duan1), catalog_rebuild.h (musj1), word_lists.h,
+// rhyme.h. It reaches the toolkit and the shell only through host/host.h; what a click or a
+// key does with it is in app/.
 #pragma once
 #include <string>
 

@@ -1,5 +1,10 @@
 // What the engine and the window need of the toolkit and the shell: the view text,
 // message boxes, opening documents, starting programs and listing a folder's files.
+//
+// host/ is this interface and its implementations: qt_host.h, the desktop services through
+// Qt; fake_host.h, a recording host for tests only; path_text.h, paths to and from UTF-16.
+// The other hosts live with their program: window/window_host.h, cli/console_host.h, and the
+// data builder's own in databuild/builder.cpp.
 #pragma once
 #include <string>
 #include <string_view>

@@ -15,14 +15,14 @@
 #include <functional>
 #include <utility>
 
+#include "app/flows.h"
+#include "app/keys.h"
+#include "app/layout.h"
+#include "app/side_commands.h"
+#include "app/startup.h"
 #include "engine/articles.h"
 #include "host/qt_host.h"
-#include "window/flows.h"
 #include "window/folder_list.h"
-#include "window/keys.h"
-#include "window/layout.h"
-#include "window/side_commands.h"
-#include "window/startup.h"
 #include "window/window_host.h"
 
 namespace window {
@@ -90,8 +90,8 @@ void SetColours(QWidget* widget, QPalette::ColorRole background_role, const QCol
 // The key code the key handling expects, or 0 for keys it has no use for.
 int KeyCodeOf(const QKeyEvent& event) {
   const int key = event.key();
-  if (key >= Qt::Key_F1 && key <= Qt::Key_F10) return kKeyF1 + (key - Qt::Key_F1);
-  if (key == Qt::Key_Slash && (event.modifiers() & Qt::KeypadModifier)) return kKeyDivide;
+  if (key >= Qt::Key_F1 && key <= Qt::Key_F10) return app::kKeyF1 + (key - Qt::Key_F1);
+  if (key == Qt::Key_Slash && (event.modifiers() & Qt::KeypadModifier)) return app::kKeyDivide;
   return 0;
 }
 
@@ -111,8 +111,8 @@ MainWindow::MainWindow(host::Host* desktop, const QString& start_folder) {
   host_ = std::make_unique<WindowHost>(WindowControls{this, Text1, Dir1, File1, Image1, Picture2},
                                        *desktop);
 
-  resize(TwipsToPixels(kDesignedWidthTwips, logicalDpiX()),
-         TwipsToPixels(kDesignedHeightTwips, logicalDpiY()));
+  resize(app::TwipsToPixels(app::kDesignedWidthTwips, logicalDpiX()),
+         app::TwipsToPixels(app::kDesignedHeightTwips, logicalDpiY()));
   PlaceControls();
   client_->installEventFilter(this);
   qApp->installEventFilter(this);
@@ -130,7 +130,7 @@ void MainWindow::BuildControls() {
 
   // Labels and the banner are drawn beneath the other controls, so they are made first.
   Label1 = new CommandLabel(Caption(kWindowCaption), client_, [this] {
-    HandleEvent([this] { OpenSelectedFolder(state_, *host_); });
+    HandleEvent([this] { app::OpenSelectedFolder(state_, *host_); });
   });
   Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setFont(FontOf(kXingkaiFamilies, 21.75));
@@ -138,7 +138,7 @@ void MainWindow::BuildControls() {
   SetColours(Label1, QPalette::Window, QColor(), QPalette::WindowText, QColor(0x00, 0x00, 0xFF));
 
   Label2 = new CommandLabel(Caption(kWebLabelCaption), client_,
-                            [this] { HandleEvent([this] { OpenMessageBoard(*host_); }); });
+                            [this] { HandleEvent([this] { app::OpenMessageBoard(*host_); }); });
   Label2->setObjectName(QStringLiteral("Label2"));
   Label2->setAutoFillBackground(true);
   SetColours(Label2, QPalette::Window, palette().color(QPalette::Button), QPalette::WindowText,
@@ -148,7 +148,7 @@ void MainWindow::BuildControls() {
   Label3->setObjectName(QStringLiteral("Label3"));
 
   Label4 = new CommandLabel(Caption(kSupportCaption), client_,
-                            [this] { HandleEvent([this] { ShowSupport(*host_); }); });
+                            [this] { HandleEvent([this] { app::ShowSupport(*host_); }); });
   Label4->setObjectName(QStringLiteral("Label4"));
   Label4->setFont(FontOf(kSongFamilies, 12));
   Label4->setAutoFillBackground(true);
@@ -215,11 +215,12 @@ void MainWindow::BuildControls() {
 }
 
 void MainWindow::PlaceControls() {
-  QWidget* const widgets[kControlCount] = {File1, Dir1,   Label3,   Text2,    Picture2, Image1,
-                                           Text1, Label1, Command1, Command2, Label4,   Label2};
-  for (const Placement& place :
-       window::PlaceControls(client_->width(), client_->height(), logicalDpiX(), logicalDpiY())) {
-    const Rect& r = place.rect;
+  QWidget* const widgets[app::kControlCount] = {File1,    Dir1,     Label3, Text2,
+                                                Picture2, Image1,   Text1,  Label1,
+                                                Command1, Command2, Label4, Label2};
+  for (const app::Placement& place :
+       app::PlaceControls(client_->width(), client_->height(), logicalDpiX(), logicalDpiY())) {
+    const app::Rect& r = place.rect;
     widgets[static_cast<int>(place.control)]->setGeometry(r.left, r.top, r.width, r.height);
   }
 }
@@ -232,7 +233,8 @@ void MainWindow::HandleEvent(Handler handler) {
 
 void MainWindow::Start() {
   HandleEvent([this] {
-    if (RunStartup(state_, *host_, Dir1->Path().toStdU16String()) == StartupOutcome::kRunning) {
+    if (app::RunStartup(state_, *host_, Dir1->Path().toStdU16String()) ==
+        app::StartupOutcome::kRunning) {
       Dir1->setFocus();
     }
   });
@@ -241,7 +243,7 @@ void MainWindow::Start() {
 void MainWindow::OnFindClicked() {
   HandleEvent([this] {
     std::u16string search_box = Text2->text().toStdU16String();
-    RunFind(state_, *host_, search_box);
+    app::RunFind(state_, *host_, search_box);
     Text2->setText(QString::fromStdU16String(search_box));
   });
 }
@@ -252,19 +254,19 @@ void MainWindow::OnSaveClicked() {
 
 void MainWindow::OnFolderClicked() {
   HandleEvent(
-      [this] { RunFolderSelection(state_, *host_, Dir1->SelectedPath().toStdU16String()); });
+      [this] { app::RunFolderSelection(state_, *host_, Dir1->SelectedPath().toStdU16String()); });
 }
 
 void MainWindow::OnFolderEnter() {
-  HandleEvent([this] { HandleFolderListKeyPress(*host_, u'\r'); });
+  HandleEvent([this] { app::HandleFolderListKeyPress(*host_, u'\r'); });
 }
 
 void MainWindow::OnKeyDown(int key_code) {
-  HandleEvent([this, key_code] { HandleKeyDown(state_, *host_, key_code); });
+  HandleEvent([this, key_code] { app::HandleKeyDown(state_, *host_, key_code); });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (!host_->Ending()) RunShutdown(state_);
+  if (!host_->Ending()) app::RunShutdown(state_);
   event->accept();
 }
 

@@ -15,14 +15,14 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/layout.h"
+#include "app/publisher.h"
+#include "app/side_commands.h"
+#include "app/view_text.h"
 #include "engine/test_support.h"
 #include "engine/text_rules.h"
 #include "host/path_text.h"
 #include "window/folder_list.h"
-#include "window/layout.h"
-#include "window/publisher.h"
-#include "window/side_commands.h"
-#include "window/view_text.h"
 #include "window/window_host.h"
 
 namespace window {
@@ -102,17 +102,18 @@ class MainWindowTest : public engine::testing::ProgramFolderTest {
 TEST_F(MainWindowTest, ControlsPlacedOnEveryResize) {
   ShowActive();
   QWidget* client = window_->centralWidget();
-  EXPECT_EQ(client->width(), TwipsToPixels(kDesignedWidthTwips, window_->logicalDpiX()));
-  EXPECT_EQ(client->height(), TwipsToPixels(kDesignedHeightTwips, window_->logicalDpiY()));
-  const char* const kNames[kControlCount] = {"File1",    "Dir1",     "Label3", "Text2",
-                                             "Picture2", "Image1",   "Text1",  "Label1",
-                                             "Command1", "Command2", "Label4", "Label2"};
+  EXPECT_EQ(client->width(), app::TwipsToPixels(app::kDesignedWidthTwips, window_->logicalDpiX()));
+  EXPECT_EQ(client->height(),
+            app::TwipsToPixels(app::kDesignedHeightTwips, window_->logicalDpiY()));
+  const char* const kNames[app::kControlCount] = {"File1",    "Dir1",     "Label3", "Text2",
+                                                  "Picture2", "Image1",   "Text1",  "Label1",
+                                                  "Command1", "Command2", "Label4", "Label2"};
   for (const QSize size : {client->size(), QSize(200, 150), QSize(1600, 1000), QSize(530, 420)}) {
     window_->resize(size);
     QApplication::processEvents();
     ASSERT_EQ(client->size(), size);
-    for (const Placement& place : PlaceControls(size.width(), size.height(), window_->logicalDpiX(),
-                                                window_->logicalDpiY())) {
+    for (const app::Placement& place : app::PlaceControls(
+             size.width(), size.height(), window_->logicalDpiX(), window_->logicalDpiY())) {
       const char* name = kNames[static_cast<int>(place.control)];
       QWidget* widget = Control<QWidget>(name);
       EXPECT_EQ(widget->geometry(),
@@ -319,11 +320,11 @@ TEST_F(MainWindowTest, LabelCommands) {
   EXPECT_EQ(host_.browsed, std::vector<std::u16string>{u""}) << "nothing selected yet";
 
   QTest::mouseClick(Label("Label2"), Qt::LeftButton);
-  EXPECT_EQ(host_.opened, std::vector<std::u16string>{std::u16string(kMessageBoardPage)});
+  EXPECT_EQ(host_.opened, std::vector<std::u16string>{std::u16string(app::kMessageBoardPage)});
 
   ASSERT_TRUE(Label("Image1")->pixmap().isNull());
   QTest::mouseClick(Label("Label4"), Qt::LeftButton);
-  EXPECT_EQ(Utf8(Shown()), Utf8(QString::fromStdU16String(ToDisplayText(SupportText()))));
+  EXPECT_EQ(Utf8(Shown()), Utf8(QString::fromStdU16String(app::ToDisplayText(app::SupportText()))));
   EXPECT_FALSE(Label("Image1")->pixmap().isNull()) << "the banner is back";
   QTest::mouseClick(Label("Label4"), Qt::LeftButton);
   EXPECT_FALSE(Label("Image1")->pixmap().isNull());
@@ -355,7 +356,7 @@ TEST_F(MainWindowTest, ALongViewGoesInPieceByPieceAndANewerViewReplacesIt) {
   for (int i = 0; i < 40000; ++i) catalog += u"\r\n【春风】123456";
   WriteArticle(u"大.mul", catalog);
   window_->Start();
-  const QString whole = QString::fromStdU16String(ToDisplayText(catalog + u"\r\n"));
+  const QString whole = QString::fromStdU16String(app::ToDisplayText(catalog + u"\r\n"));
   ASSERT_GT(whole.size(), 3 * kViewPieceLength);
 
   Text2()->setText(QStringLiteral("大.mul"));

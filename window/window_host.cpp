@@ -11,8 +11,8 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "app/view_text.h"
 #include "window/folder_list.h"
-#include "window/view_text.h"
 
 namespace window {
 namespace {
@@ -33,7 +33,7 @@ WindowHost::WindowHost(const WindowControls& controls, host::Host& desktop)
 std::u16string WindowHost::ViewText() const {
   if (user_edited_) {
     // Only the user's own edits are read back; the engine's text stays as it was written.
-    view_text_ = FromDisplayText(controls_.Text1->document()->toRawText().toStdU16String());
+    view_text_ = app::FromDisplayText(controls_.Text1->document()->toRawText().toStdU16String());
     user_edited_ = false;
   }
   return view_text_;
@@ -49,7 +49,7 @@ void WindowHost::ShowView() {
   if (!view_changed_) return;
   view_changed_ = false;
   ++display_generation_;
-  display_text_ = ToQString(ToDisplayText(view_text_));
+  display_text_ = ToQString(app::ToDisplayText(view_text_));
   display_offset_ = 0;
   AppendViewPiece();
 }

@@ -4,7 +4,7 @@
 #pragma once
 #include <array>
 
-namespace window {
+namespace app {
 
 inline constexpr int kTwipsPerInch = 1440;
 inline constexpr int kDesignedWidthTwips = 7950;  // the client area the window opens with
@@ -47,4 +47,4 @@ int TwipsToPixels(double twips, double dots_per_inch);
 std::array<Placement, kControlCount> PlaceControls(int width, int height, double dpi_x,
                                                    double dpi_y);
 
-}  // namespace window
+}  // namespace app

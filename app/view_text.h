@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace window {
+namespace app {
 
 // For display: every CR LF, lone CR and lone LF becomes one LF.
 std::u16string ToDisplayText(std::u16string_view view_text);
@@ -13,4 +13,4 @@ std::u16string ToDisplayText(std::u16string_view view_text);
 // own paragraph separator U+2029) becomes CR LF.
 std::u16string FromDisplayText(std::u16string_view shown_text);
 
-}  // namespace window
+}  // namespace app

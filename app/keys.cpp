@@ -1,5 +1,5 @@
 // Function keys and the custom folder tree.
-#include "window/keys.h"
+#include "app/keys.h"
 
 #include <exception>
 #include <string>
@@ -9,7 +9,7 @@
 #include "engine/file_forms.h"
 #include "engine/text_rules.h"
 
-namespace window {
+namespace app {
 namespace {
 
 // Where a folder path lies with respect to the custom folder.
@@ -94,4 +94,4 @@ void HandleFolderListKeyPress(host::Host& host, char16_t character) {
   host.ShowFolder(selected + host.Separator());
 }
 
-}  // namespace window
+}  // namespace app

@@ -1,7 +1,7 @@
 // Line-break conversion between the view text and the text box.
-#include "window/view_text.h"
+#include "app/view_text.h"
 
-namespace window {
+namespace app {
 
 std::u16string ToDisplayText(std::u16string_view view_text) {
   std::u16string shown;
@@ -31,4 +31,4 @@ std::u16string FromDisplayText(std::u16string_view shown_text) {
   return view;
 }
 
-}  // namespace window
+}  // namespace app

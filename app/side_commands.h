@@ -7,7 +7,7 @@
 #include "engine/app_state.h"
 #include "host/host.h"
 
-namespace window {
+namespace app {
 
 // Label1: the file browser on SelectedPath (its default place before any selection).
 void OpenSelectedFolder(const engine::AppState& state, host::Host& host);
@@ -22,4 +22,4 @@ void ShowSupport(host::Host& host);
 // after every line but the last.
 std::u16string SupportText();
 
-}  // namespace window
+}  // namespace app

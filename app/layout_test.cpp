@@ -1,10 +1,10 @@
-#include "window/layout.h"
+#include "app/layout.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-namespace window {
+namespace app {
 namespace {
 
 Rect Find(const std::array<Placement, kControlCount>& places, Control control) {
@@ -123,4 +123,4 @@ TEST(LayoutTest, NegativeSizesCountAsEmpty) {
 }
 
 }  // namespace
-}  // namespace window
+}  // namespace app

@@ -3,7 +3,7 @@
 #pragma once
 #include <string_view>
 
-namespace window {
+namespace app {
 
 // The message-board page: the web label opens it and the support text names it.
 inline constexpr std::u16string_view kMessageBoardPage = u"https://example.org/zelora/board";
@@ -15,4 +15,4 @@ inline constexpr std::u16string_view kAccountNumber = u"0000 0000 0000 0000";  /
 inline constexpr std::u16string_view kAccountHolder = u"（示例户名）";          // 户　　名
 inline constexpr std::u16string_view kTelephone = u"000-00000000";              // 联系电话
 
-}  // namespace window
+}  // namespace app

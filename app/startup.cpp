@@ -1,12 +1,14 @@
 // Start-up and shut-down of the window.
-#include "window/startup.h"
+#include "app/startup.h"
 
 #include <exception>
+#include <vector>
 
+#include "app/word_list_unpacker.h"
 #include "engine/articles.h"
 #include "engine/file_forms.h"
 
-namespace window {
+namespace app {
 namespace {
 
 StartupOutcome Close(host::Host& host) {
@@ -33,12 +35,11 @@ StartupOutcome RunStartup(engine::AppState& state, host::Host& host,
     }
 
     host.SetViewText(u"");
-    const std::u16string unpacker = state.NotesFolder + std::u16string(kUnpackerName);
-    if (!engine::AnyFileMatches(unpacker) &&
-        !engine::CopyFileTo(state.ProgramFolder + std::u16string(kUnpackerArchive), unpacker)) {
-      return Close(host);
-    }
-    if (!host.Launch(unpacker, {u"-A", u"-Y"})) return Close(host);
+    const auto launch = [&host](const std::u16string& program,
+                                const std::vector<std::u16string>& arguments) {
+      return host.Launch(program, arguments);
+    };
+    if (StartUnpacker(state, launch) != UnpackerStart::kStarted) return Close(host);
 
     engine::ReadArticle(state, host, std::u16string(engine::kHelpArticle));
     std::u16string view = host.ViewText();
@@ -58,4 +59,4 @@ void RunShutdown(const engine::AppState& state) {
   if (engine::AnyFileMatches(notes_files)) engine::DeleteMatching(state.NotesFolder + u"*.*");
 }
 
-}  // namespace window
+}  // namespace app

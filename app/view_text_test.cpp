@@ -1,10 +1,10 @@
-#include "window/view_text.h"
+#include "app/view_text.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/test_support.h"
 
-namespace window {
+namespace app {
 namespace {
 
 using engine::testing::Utf8;
@@ -40,4 +40,4 @@ TEST(ViewTextTest, EditedTextComesBackWithCrLf) {
 }
 
 }  // namespace
-}  // namespace window
+}  // namespace app

@@ -1,4 +1,4 @@
-#include "window/keys.h"
+#include "app/keys.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "engine/test_support.h"
 #include "host/path_text.h"
 
-namespace window {
+namespace app {
 namespace {
 
 using engine::testing::Utf8;
@@ -226,4 +226,4 @@ TEST(FolderListKeyTest, EnterDescendsExceptOnARoot) {
 }
 
 }  // namespace
-}  // namespace window
+}  // namespace app

@@ -1,10 +1,10 @@
 // The proportional placement of the window's controls.
-#include "window/layout.h"
+#include "app/layout.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace window {
+namespace app {
 
 int TwipsToPixels(double twips, double dots_per_inch) {
   return static_cast<int>(std::lround(twips * dots_per_inch / kTwipsPerInch));
@@ -36,4 +36,4 @@ std::array<Placement, kControlCount> PlaceControls(int width, int height, double
   }};
 }
 
-}  // namespace window
+}  // namespace app

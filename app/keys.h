@@ -6,7 +6,7 @@
 #include "engine/app_state.h"
 #include "host/host.h"
 
-namespace window {
+namespace app {
 
 // Key codes as the window hands them over.
 inline constexpr int kKeyDivide = 111;  // "/" of the numeric keypad: handled like F5 to F10
@@ -41,4 +41,4 @@ void HandleKeyDown(engine::AppState& state, host::Host& host, int key_code);
 // user descends into it. Nothing happens on a file-system root or for any other character.
 void HandleFolderListKeyPress(host::Host& host, char16_t character);
 
-}  // namespace window
+}  // namespace app

@@ -1,13 +1,19 @@
 // The lookup flows: Find (the "查找" button) and folder selection (the folder list), and the
 // link rule that both end with. Plain C++ over AppState and the host, shared by the window
 // and the command-line tool.
+//
+// app/ is what the two programs do, with no toolkit: these flows; startup.h, start-up and
+// shut-down; word_list_unpacker.h, copying and starting "Qov.dll"; keys.h, the function keys
+// and the custom folders; side_commands.h, the three command labels; layout.h, where each
+// control stands; view_text.h, the view's line breaks; publisher.h, the web pages and payment
+// lines. It links the engine only: window/ adds the widgets, cli/ the terminal.
 #pragma once
 #include <string>
 
 #include "engine/app_state.h"
 #include "host/host.h"
 
-namespace window {
+namespace app {
 
 inline constexpr std::u16string_view kEmptyQuery = u"你查找的内容为空。";  // Find with no query
 inline constexpr std::u16string_view kEndWord = u"结尾";  // the query that empties the view
@@ -31,4 +37,4 @@ void RunFolderSelection(engine::AppState& state, host::Host& host,
 // the end, trailing spaces, tabs, CRs and LFs removed, as a document.
 void ApplyLinkRule(host::Host& host);
 
-}  // namespace window
+}  // namespace app

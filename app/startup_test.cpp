@@ -1,4 +1,4 @@
-#include "window/startup.h"
+#include "app/startup.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "engine/test_support.h"
 #include "host/path_text.h"
 
-namespace window {
+namespace app {
 namespace {
 
 using engine::testing::Utf8;
@@ -153,4 +153,4 @@ TEST_F(ShutdownTest, BeforeStartUpNothingIsDeleted) {
 }
 
 }  // namespace
-}  // namespace window
+}  // namespace app

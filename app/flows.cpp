@@ -1,21 +1,21 @@
 // The Find and folder-selection flows and the link rule.
-#include "window/flows.h"
+#include "app/flows.h"
 
 #include <exception>
 
+#include "app/publisher.h"
+#include "app/word_list_unpacker.h"
 #include "engine/articles.h"
 #include "engine/entry_stores.h"
 #include "engine/file_forms.h"
 #include "engine/rhyme.h"
 #include "engine/text_rules.h"
 #include "engine/word_lists.h"
-#include "window/publisher.h"
 
-namespace window {
+namespace app {
 namespace {
 
 constexpr std::u16string_view kLinkStart = u"http://";  // the start of a link in a short view
-constexpr std::u16string_view kUnpackerCopy = u"data.exe";  // the unpacker's copy in the notes folder
 constexpr std::u16string_view kFindFailed = u"查找失败！";  // a failure no procedure handled
 
 // The composition of a word's first character (a whole surrogate pair is not one character
@@ -64,7 +64,7 @@ void RunFind(engine::AppState& state, host::Host& host, std::u16string& search_b
 
 void RunFolderSelection(engine::AppState& state, host::Host& host,
                         const std::u16string& selected_path) {
-  const std::u16string unpacker_copy = state.NotesFolder + std::u16string(kUnpackerCopy);
+  const std::u16string unpacker_copy = UnpackerCopy(state);
   if (engine::AnyFileMatches(unpacker_copy)) engine::RemoveFile(unpacker_copy);
   try {
     state.SelectedPath = selected_path;
@@ -126,4 +126,4 @@ void ApplyLinkRule(host::Host& host) {
   host.OpenDocument(target);
 }
 
-}  // namespace window
+}  // namespace app

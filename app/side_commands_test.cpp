@@ -1,12 +1,12 @@
-#include "window/side_commands.h"
+#include "app/side_commands.h"
 
 #include <gtest/gtest.h>
 
+#include "app/publisher.h"
 #include "engine/test_support.h"
 #include "host/fake_host.h"
-#include "window/publisher.h"
 
-namespace window {
+namespace app {
 namespace {
 
 using engine::testing::Utf8;
@@ -65,4 +65,4 @@ TEST(SideCommandsTest, SupportTextLineByLine) {
 }
 
 }  // namespace
-}  // namespace window
+}  // namespace app

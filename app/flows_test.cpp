@@ -1,16 +1,16 @@
-#include "window/flows.h"
+#include "app/flows.h"
 
 #include <gtest/gtest.h>
 
 #include <utility>
 #include <vector>
 
+#include "app/publisher.h"
 #include "engine/entry_stores.h"
 #include "engine/test_support.h"
 #include "engine/text_rules.h"
-#include "window/publisher.h"
 
-namespace window {
+namespace app {
 namespace {
 
 class FlowsTest : public engine::testing::ProgramFolderTest {
@@ -155,4 +155,4 @@ TEST_F(FlowsTest, SelectingAFolderDeletesTheUnpackerCopy) {
 }
 
 }  // namespace
-}  // namespace window
+}  // namespace app

@@ -1,12 +1,12 @@
 // The label commands.
-#include "window/side_commands.h"
+#include "app/side_commands.h"
 
 #include <string_view>
 
+#include "app/publisher.h"
 #include "engine/text_rules.h"
-#include "window/publisher.h"
 
-namespace window {
+namespace app {
 
 void OpenSelectedFolder(const engine::AppState& state, host::Host& host) {
   host.OpenFileBrowser(state.SelectedPath);
@@ -56,4 +56,4 @@ std::u16string SupportText() {
   return text;
 }
 
-}  // namespace window
+}  // namespace app
