@@ -7,6 +7,7 @@
 #include "app/word_list_unpacker.h"
 #include "engine/articles.h"
 #include "engine/file_forms.h"
+#include "host/path_text.h"
 
 namespace app {
 namespace {
@@ -19,7 +20,7 @@ StartupOutcome Close(host::Host& host) {
 }  // namespace
 
 StartupOutcome RunStartup(engine::AppState& state, host::Host& host,
-                          const std::u16string& current_folder) {
+                          const std::u16string& current_folder, NotesFolderLock& notes_lock) {
   host.ShowBanner(false);
   try {
     engine::SetProgramFolder(state, current_folder);
@@ -39,7 +40,10 @@ StartupOutcome RunStartup(engine::AppState& state, host::Host& host,
                                 const std::vector<std::u16string>& arguments) {
       return host.Launch(program, arguments);
     };
-    if (StartUnpacker(state, launch) != UnpackerStart::kStarted) return Close(host);
+    const UnpackerStart unpacker = UnpackForWindow(state, launch, notes_lock);
+    if (unpacker != UnpackerStart::kStarted && unpacker != UnpackerStart::kNotNeeded) {
+      return Close(host);
+    }
 
     engine::ReadArticle(state, host, std::u16string(engine::kHelpArticle));
     std::u16string view = host.ViewText();
@@ -51,12 +55,16 @@ StartupOutcome RunStartup(engine::AppState& state, host::Host& host,
   }
 }
 
-void RunShutdown(const engine::AppState& state) {
+void RunShutdown(const engine::AppState& state, NotesFolderLock& notes_lock) {
   // Without fixed folders the patterns below would name files of the current folder.
   if (state.ProgramFolder.empty() || state.NotesFolder.empty()) return;
+  // The lists stay while another window uses them: the last one to close empties the folder.
+  // A notes folder whose lock file cannot be opened (missing, read-only) is emptied as always.
+  if (notes_lock.Open(host::ToPath(state.NotesFolder)) && !notes_lock.TryExclusive()) return;
   const std::u16string notes_files =
       state.ProgramFolder + std::u16string(engine::kNotesFolderName) + host::kSeparator + u"*";
   if (engine::AnyFileMatches(notes_files)) engine::DeleteMatching(state.NotesFolder + u"*.*");
+  notes_lock.Release();
 }
 
 }  // namespace app

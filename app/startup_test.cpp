@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <vector>
 
+#include "engine/file_forms.h"
 #include "engine/test_support.h"
+#include "engine/word_lists.h"
 #include "host/path_text.h"
 
 namespace app {
@@ -14,7 +17,27 @@ namespace {
 using engine::testing::Utf8;
 namespace fs = std::filesystem;
 
-class StartupTest : public engine::testing::ProgramFolderTest {
+// A program folder and this window's hold on the notes folder; another window is stood for
+// by a lock of its own.
+class WindowFolderTest : public engine::testing::ProgramFolderTest {
+ protected:
+  fs::path NotesFolder() const { return host::ToPath(state_.NotesFolder); }
+  // Another window on the same program folder, holding the notes folder shared.
+  std::unique_ptr<NotesFolderLock> AnotherWindow() const {
+    auto lock = std::make_unique<NotesFolderLock>();
+    EXPECT_TRUE(lock->Open(NotesFolder()) && lock->Share());
+    return lock;
+  }
+  void WriteAllWordLists() const {
+    for (const engine::WordList& list : engine::kWordLists) {
+      WriteGbk(NotesPath(list.name), u"\"春风 \"");
+    }
+  }
+
+  NotesFolderLock notes_lock_;
+};
+
+class StartupTest : public WindowFolderTest {
  protected:
   std::u16string ProgramPath(std::u16string_view name) const {
     return host::FromPath(root_) + u"/" + std::u16string(name);
@@ -22,7 +45,7 @@ class StartupTest : public engine::testing::ProgramFolderTest {
   StartupOutcome Start() {
     engine::AppState fresh;  // as the window has it before start-up
     state_ = fresh;
-    return RunStartup(state_, host_, host::FromPath(root_));
+    return RunStartup(state_, host_, host::FromPath(root_), notes_lock_);
   }
   void WriteInstalledData() const { WriteArticle(u"编写说明", u"【编写说明】\r\n查字请按查找。"); }
 };
@@ -121,7 +144,56 @@ TEST_F(StartupTest, HelpArticleMissingOrShort) {
   EXPECT_EQ(Utf8(host_.view), "数据文件目录：");
 }
 
-class ShutdownTest : public engine::testing::ProgramFolderTest {};
+TEST_F(StartupTest, BesideAnotherWindowTheListsInUseAreLeftAlone) {
+  struct Case {
+    const char* what;
+    bool another_window;  // another window on the program folder holds the notes folder
+    bool all_lists;       // the nine lists stand in the notes folder
+    bool unpacks;         // "data.exe" is copied and started
+  };
+  const Case kCases[] = {
+      {"alone, with lists a crash left: unpacked afresh", false, true, true},
+      {"another window and every list there: nothing started", true, true, false},
+      {"another window but a list missing: unpacked", true, false, true},
+  };
+  for (const Case& c : kCases) {
+    fs::remove_all(NotesFolder());
+    fs::create_directories(NotesFolder());
+    WriteInstalledData();
+    WriteBytes(ProgramPath(u"Qov.dll"), "unpacker");
+    if (c.all_lists) WriteAllWordLists();
+    std::unique_ptr<NotesFolderLock> other = c.another_window ? AnotherWindow() : nullptr;
+    host_ = host::FakeHost();
+
+    EXPECT_EQ(Start(), StartupOutcome::kRunning) << c.what;
+    EXPECT_EQ(host_.launched.size(), c.unpacks ? 1u : 0u) << c.what;
+    EXPECT_EQ(Exists(NotesPath(u"data.exe")), c.unpacks) << c.what;
+    EXPECT_EQ(Utf8(host_.view), Utf8(u"查字请按查找。\r\n数据文件目录：")) << c.what;
+    NotesFolderLock probe;
+    ASSERT_TRUE(probe.Open(NotesFolder()));
+    EXPECT_FALSE(probe.TryExclusive()) << c.what << ": the window holds the notes folder";
+    notes_lock_.Release();
+  }
+}
+
+class ShutdownTest : public WindowFolderTest {};
+
+TEST_F(ShutdownTest, TheLastWindowToCloseEmptiesTheNotesFolder) {
+  WriteAllWordLists();
+  WriteBytes(NotesPath(u"data.exe"), "unpacker");
+  ASSERT_TRUE(notes_lock_.Open(NotesFolder()) && notes_lock_.Share());
+  std::unique_ptr<NotesFolderLock> other = AnotherWindow();
+
+  RunShutdown(state_, notes_lock_);
+  for (const engine::WordList& list : engine::kWordLists) {
+    EXPECT_TRUE(Exists(NotesPath(list.name))) << Utf8(list.name) << " left for the other window";
+  }
+  EXPECT_TRUE(Exists(NotesPath(u"data.exe")));
+
+  RunShutdown(state_, *other);
+  EXPECT_FALSE(engine::AnyFileMatches(state_.NotesFolder)) << "the last window empties it";
+}
+
 
 TEST_F(ShutdownTest, DeletesTheFilesOfTheNotesFolderButNotItsFolders) {
   WriteBytes(NotesPath(u"data.exe"), "unpacker");
@@ -131,7 +203,7 @@ TEST_F(ShutdownTest, DeletesTheFilesOfTheNotesFolderButNotItsFolders) {
   WriteGbk(NotesPath(u"子目录/保留"), u"kept");
   WriteArticle(u"春风", u"an article");
 
-  RunShutdown(state_);
+  RunShutdown(state_, notes_lock_);
   EXPECT_FALSE(Exists(NotesPath(u"data.exe")));
   EXPECT_FALSE(Exists(NotesPath(u"二字词汇")));
   EXPECT_FALSE(Exists(NotesPath(u"list.txt")));
@@ -146,7 +218,8 @@ TEST_F(ShutdownTest, BeforeStartUpNothingIsDeleted) {
   WriteBytes(host::FromPath(root_ / "cwd" / "file.txt"), "kept");
   WriteBytes(host::FromPath(root_ / "cwd" / fs::path(u8"编写说明") / "list"), "kept");
   fs::current_path(root_ / "cwd");
-  RunShutdown(engine::AppState());
+  NotesFolderLock no_lock;
+  RunShutdown(engine::AppState(), no_lock);
   fs::current_path(before);
   EXPECT_TRUE(Exists(host::FromPath(root_ / "cwd" / "file.txt")));
   EXPECT_TRUE(Exists(host::FromPath(root_ / "cwd" / fs::path(u8"编写说明") / "list")));

@@ -31,10 +31,11 @@ class UnpackMissingWordListsTest : public engine::testing::ProgramFolderTest {
           copy_was_there_ = Exists(program);
           return succeeds;
         },
-        error);
+        notes_lock_, error);
   }
   std::u16string Archive() const { return state_.ProgramFolder + u"Qov.dll"; }
 
+  NotesFolderLock notes_lock_;
   std::vector<std::vector<std::u16string>> calls_;
   bool copy_was_there_ = false;
 };

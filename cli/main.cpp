@@ -103,7 +103,8 @@ int main(int argc, char** argv) {
   engine::SetProgramFolder(state, program);
   cli::ConsoleHost console(stderr);
   std::string unpack_error;
-  if (!app::UnpackMissingWordLists(state, cli::RunAndWait, unpack_error)) {
+  app::NotesFolderLock notes_lock;  // held until the lookup is done
+  if (!app::UnpackMissingWordLists(state, cli::RunAndWait, notes_lock, unpack_error)) {
     std::fprintf(stderr, "zelora-lookup: %s\n", unpack_error.c_str());
   }
 

@@ -1,11 +1,14 @@
 // The word-list unpacker. Copied into the notes folder as "data.exe" and started as
 // "data.exe -A -Y", it writes the word lists appended to it into the folder it stands in.
 // -A: all files (the only mode); -Y: replace existing files without asking (without it,
-// existing files are kept).
+// existing files are kept). When no program holds the notes folder's lock once the lists are
+// in, the window that started it has closed or died meanwhile: the lists are removed again.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/notes_lock.h"
 #include "installer/self_extract.h"
 
 int main(int argc, char** argv) {
@@ -26,6 +29,15 @@ int main(int argc, char** argv) {
       !installer::ExtractInto(files, self.parent_path(), overwrite, error)) {
     std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
     return 1;
+  }
+  // Without a lock file no program shares the folder by it: the lists stay.
+  app::NotesFolderLock notes_lock;
+  if (notes_lock.OpenExisting(self.parent_path()) && notes_lock.TryExclusive()) {
+    for (const installer::PackedFile& file : files) {
+      std::error_code ignored;
+      std::filesystem::remove(
+          self.parent_path() / std::u8string(file.name.begin(), file.name.end()), ignored);
+    }
   }
   return 0;
 }

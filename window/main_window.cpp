@@ -232,8 +232,9 @@ void MainWindow::HandleEvent(Handler handler) {
 }
 
 void MainWindow::Start() {
+  if (ended_from_outside_) return;
   HandleEvent([this] {
-    if (app::RunStartup(state_, *host_, Dir1->Path().toStdU16String()) ==
+    if (app::RunStartup(state_, *host_, Dir1->Path().toStdU16String(), notes_lock_) ==
         app::StartupOutcome::kRunning) {
       Dir1->setFocus();
     }
@@ -265,8 +266,17 @@ void MainWindow::OnKeyDown(int key_code) {
   HandleEvent([this, key_code] { app::HandleKeyDown(state_, *host_, key_code); });
 }
 
+void MainWindow::EndFromOutside() {
+  ended_from_outside_ = true;
+  host_->StopDesktop();
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (widget != this && widget->isVisible()) widget->close();  // a message box: as if OK
+  }
+  if (isVisible()) close();
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (!host_->Ending()) app::RunShutdown(state_);
+  if (!host_->Ending()) app::RunShutdown(state_, notes_lock_);
   event->accept();
 }
 

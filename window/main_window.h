@@ -10,6 +10,7 @@
 #include <QString>
 #include <memory>
 
+#include "app/notes_lock.h"
 #include "engine/app_state.h"
 #include "host/host.h"
 
@@ -39,6 +40,10 @@ class MainWindow : public QMainWindow {
   ~MainWindow() override;
 
   void Start();  // start-up, the program's first event
+  // Closes the window from outside (a signal to end the program) as the user would: a message
+  // box still open is put away as if answered, the shut-down runs, and from then on nothing is
+  // shown, opened or started, and a start-up still to come does not run.
+  void EndFromOutside();
   const engine::AppState& state() const { return state_; }
 
  protected:
@@ -74,6 +79,8 @@ class MainWindow : public QMainWindow {
   QLabel* Picture2 = nullptr;       // hidden holder of the banner picture
 
   engine::AppState state_;
+  app::NotesFolderLock notes_lock_;  // held shared from start-up until the window closes
+  bool ended_from_outside_ = false;  // EndFromOutside ran: a start-up still to come does not
   std::unique_ptr<host::QtHost> own_desktop_;
   std::unique_ptr<WindowHost> host_;
 };

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -281,6 +282,29 @@ TEST_F(MainWindowTest, InstallerBranchEndsWithoutTheShutDown) {
   EXPECT_EQ(host_.messages, std::vector<std::u16string>{u"安装完成以后，请重启动！"});
   EXPECT_EQ(host_.programs_ended, 1);
   EXPECT_TRUE(Exists(NotesPath(u"二字词汇")));
+}
+
+TEST_F(MainWindowTest, EndedFromOutsideItClosesAsTheUserWouldAndStaysQuiet) {
+  Install();
+  window_->Start();
+  WriteGbk(NotesPath(u"二字词汇"), u"春风 ");
+  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Zelora"), QStringLiteral("open"),
+                  QMessageBox::Ok, window_.get());
+  box.show();
+  host_.launched.clear();
+
+  window_->EndFromOutside();
+  EXPECT_FALSE(box.isVisible()) << "the message box is put away";
+  EXPECT_FALSE(window_->isVisible());
+  EXPECT_FALSE(Exists(NotesPath(u"二字词汇"))) << "the shut-down ran";
+  // The flow that was running goes on without showing, opening or starting anything.
+  Text1()->setPlainText(QString());
+  Control<QPushButton>("Command1")->click();  // an empty search: a message, then a web page
+  EXPECT_TRUE(host_.messages.empty());
+  EXPECT_TRUE(host_.opened.empty());
+  window_->Start();
+  EXPECT_TRUE(host_.launched.empty()) << "a start-up still to come does not run";
+  EXPECT_FALSE(window_->isVisible());
 }
 
 TEST_F(MainWindowTest, FunctionKeysWorkWhereverTheFocusIs) {

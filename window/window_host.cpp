@@ -89,18 +89,23 @@ void WindowHost::AppendViewPiece() {
 }
 
 void WindowHost::ShowMessage(std::u16string_view text) {
+  if (desktop_stopped_) return;
   ShowView();  // the box is modal over the window: show the view as it stands
   desktop_.ShowMessage(text);
 }
 
-void WindowHost::OpenDocument(std::u16string_view target) { desktop_.OpenDocument(target); }
+void WindowHost::OpenDocument(std::u16string_view target) {
+  if (!desktop_stopped_) desktop_.OpenDocument(target);
+}
 
 bool WindowHost::Launch(const std::u16string& program,
                         const std::vector<std::u16string>& arguments) {
-  return desktop_.Launch(program, arguments);
+  return !desktop_stopped_ && desktop_.Launch(program, arguments);
 }
 
-void WindowHost::OpenFileBrowser(const std::u16string& folder) { desktop_.OpenFileBrowser(folder); }
+void WindowHost::OpenFileBrowser(const std::u16string& folder) {
+  if (!desktop_stopped_) desktop_.OpenFileBrowser(folder);
+}
 
 std::vector<std::u16string> WindowHost::FileList(const std::u16string& folder) const {
   std::vector<std::u16string> names = host::ListOrdinaryFiles(folder);

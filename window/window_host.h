@@ -62,6 +62,9 @@ class WindowHost : public host::Host {
   void ShowBanner(bool shown) override;
 
   bool Ending() const { return ending_; }  // the program ends without its shut-down
+  // From now on no message box is shown and nothing is opened or started (the program is
+  // ending from outside); Launch answers false.
+  void StopDesktop() { desktop_stopped_ = true; }
 
  private:
   void AppendViewPiece();  // the next piece of display_text_ into Text1
@@ -76,6 +79,7 @@ class WindowHost : public host::Host {
   qsizetype display_offset_ = 0;      // how much of display_text_ is in Text1
   unsigned display_generation_ = 0;   // which ShowView the pending pieces belong to
   bool ending_ = false;
+  bool desktop_stopped_ = false;  // StopDesktop ran
 };
 
 }  // namespace window

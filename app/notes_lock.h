@@ -1,0 +1,43 @@
+// The lock on the notes folder. Every program that uses the word lists there holds it shared
+// while it runs (each window, a terminal lookup), so that only the last window to close empties
+// the folder. It is the operating system's lock on the hidden file ".zelora-lock" in the notes
+// folder (no folder rule sees a name starting with "."): a program that dies releases it, so a
+// crash never leaves the folder locked.
+#pragma once
+#include <filesystem>
+#include <string_view>
+
+namespace app {
+
+inline constexpr std::string_view kNotesLockName = ".zelora-lock";  // in the notes folder
+
+class NotesFolderLock {
+ public:
+  NotesFolderLock() = default;
+  NotesFolderLock(const NotesFolderLock&) = delete;
+  NotesFolderLock& operator=(const NotesFolderLock&) = delete;
+  ~NotesFolderLock() { Release(); }
+
+  // Opens the lock file of `folder`, making it when it is missing. False when it cannot be
+  // opened (no such folder, no permission). Does nothing when a lock file is open already.
+  bool Open(const std::filesystem::path& folder);
+  // Opens the lock file of `folder` only when it is there already (false otherwise).
+  bool OpenExisting(const std::filesystem::path& folder);
+  bool IsOpen() const { return descriptor_ >= 0; }
+
+  // Holds the lock alone when no other program holds it, without waiting. False when another
+  // holds it or no lock file is open; this one then holds nothing, not even a shared hold it had.
+  bool TryExclusive();
+  // Holds the lock shared (giving up an exclusive hold), waiting while another program holds
+  // it alone. False when no lock file is open.
+  bool Share();
+  // Gives up any hold and closes the lock file.
+  void Release();
+
+ private:
+  bool OpenFile(const std::filesystem::path& folder, bool make_missing);
+
+  int descriptor_ = -1;  // the open lock file, or -1
+};
+
+}  // namespace app

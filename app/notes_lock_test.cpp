@@ -1,0 +1,82 @@
+#include "app/notes_lock.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <thread>
+
+extern char** environ;
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Each NotesFolderLock opens the lock file anew, so two of them in one process stand for two
+// programs.
+class NotesFolderLockTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::path(::testing::TempDir()) /
+              ("zelora_notes_lock_" + std::to_string(std::random_device{}()));
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  fs::path folder_;
+};
+
+TEST_F(NotesFolderLockTest, AloneOnlyWhenNoOtherHoldsIt) {
+  NotesFolderLock first, second;
+  EXPECT_FALSE(second.OpenExisting(folder_)) << "no lock file yet";
+  EXPECT_FALSE(second.TryExclusive()) << "not open";
+  ASSERT_TRUE(first.Open(folder_));
+  EXPECT_TRUE(fs::exists(folder_ / kNotesLockName));
+  ASSERT_TRUE(second.OpenExisting(folder_));
+
+  ASSERT_TRUE(first.Share());
+  EXPECT_TRUE(second.Share()) << "shared holds go together";
+  EXPECT_FALSE(first.TryExclusive()) << "the other holds it shared";
+  EXPECT_TRUE(second.TryExclusive()) << "the failed attempt gave up the first's shared hold";
+  EXPECT_FALSE(first.TryExclusive()) << "the other holds it alone";
+  second.Release();
+  EXPECT_TRUE(first.TryExclusive());
+  EXPECT_TRUE(fs::exists(folder_ / kNotesLockName)) << "the lock file stays";
+}
+
+TEST_F(NotesFolderLockTest, ShareWaitsWhileAnotherHoldsItAlone) {
+  NotesFolderLock alone, waiting;
+  ASSERT_TRUE(alone.Open(folder_) && alone.TryExclusive());
+  ASSERT_TRUE(waiting.Open(folder_));
+  std::atomic<bool> shared{false};
+  std::thread waiter([&] { shared = waiting.Share(); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(shared) << "shared while the other held it alone";
+  alone.Release();
+  waiter.join();
+  EXPECT_TRUE(shared);
+}
+
+TEST_F(NotesFolderLockTest, AStartedProgramDoesNotInheritTheHold) {
+  NotesFolderLock window, other;
+  ASSERT_TRUE(window.Open(folder_) && window.Share());
+  // A program the window starts (the unpacker) runs on after the window is gone.
+  char sleep_program[] = "/bin/sleep", seconds[] = "30";
+  char* argv[] = {sleep_program, seconds, nullptr};
+  pid_t child = 0;
+  ASSERT_EQ(posix_spawn(&child, argv[0], nullptr, nullptr, argv, environ), 0);
+  window.Release();
+  ASSERT_TRUE(other.Open(folder_));
+  EXPECT_TRUE(other.TryExclusive()) << "the started program still holds the window's lock";
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+}
+
+}  // namespace
+}  // namespace app
