@@ -114,7 +114,7 @@ void RunFolderSelection(engine::AppState& state, host::Host& host,
 }
 
 void ApplyLinkRule(host::Host& host) {
-  const std::u16string view = host.ViewText();
+  const std::u16string& view = host.ViewText();
   if (view.empty() || view.size() > kLinkViewLimit) return;
   const size_t start = view.find(kLinkStart);
   if (start == std::u16string::npos) return;

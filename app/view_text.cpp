@@ -1,21 +1,51 @@
 // Line-break conversion between the view text and the text box.
 #include "app/view_text.h"
 
+#include <algorithm>
+
 namespace app {
 
-std::u16string ToDisplayText(std::u16string_view view_text) {
-  std::u16string shown;
-  shown.reserve(view_text.size());
-  for (size_t i = 0; i < view_text.size(); ++i) {
-    const char16_t c = view_text[i];
-    if (c == u'\r') {
-      shown.push_back(u'\n');
-      if (i + 1 < view_text.size() && view_text[i + 1] == u'\n') ++i;
-    } else {
-      shown.push_back(c);
+namespace {
+
+constexpr size_t kCutSearch = 256;  // how far past the length a cut waits for a good place
+
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+
+// A line may end after a space or a CJK character (or any character from U+2E80 on).
+bool BreakAllowedAfter(char16_t c) { return c == u' ' || (c >= 0x2E80 && !IsHighSurrogate(c)); }
+
+}  // namespace
+
+DisplayPiece DisplayPieces::Next(size_t max_length) {
+  DisplayPiece piece;
+  const size_t size = view_text_.size();
+  const size_t target = from_ + std::min(max_length, size - from_);
+  piece.text.reserve(target - from_ + (target - from_) / kShownParagraphLength + 2);
+  size_t at = from_;
+  while (at < target || (at > from_ && at < size && IsHighSurrogate(view_text_[at - 1]))) {
+    const char16_t c = view_text_[at++];
+    if (c == u'\r' || c == u'\n') {
+      piece.text.push_back(u'\n');
+      if (c == u'\r' && at < size && view_text_[at] == u'\n') ++at;
+      paragraph_length_ = 0;
+      continue;
+    }
+    piece.text.push_back(c);
+    ++paragraph_length_;
+    if (paragraph_length_ >= kShownParagraphLength && at < size && view_text_[at] != u'\r' &&
+        view_text_[at] != u'\n' && !IsHighSurrogate(c) &&
+        (BreakAllowedAfter(c) || paragraph_length_ >= kShownParagraphLength + kCutSearch)) {
+      piece.cuts.push_back(piece.text.size());
+      piece.text.push_back(u'\n');
+      paragraph_length_ = 0;
     }
   }
-  return shown;
+  from_ = at;
+  return piece;
+}
+
+std::u16string ToDisplayText(std::u16string_view view_text) {
+  return DisplayPieces(view_text).Next(view_text.size()).text;
 }
 
 std::u16string FromDisplayText(std::u16string_view shown_text) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/test_support.h"
 
 namespace app {
@@ -24,6 +27,65 @@ TEST(ViewTextTest, DisplayShowsEveryBreakAsOneLineBreak) {
       {"no break", u"春", u"春"},
   };
   for (const Case& c : kCases) EXPECT_EQ(Utf8(ToDisplayText(c.view)), Utf8(c.shown)) << c.what;
+}
+
+// Where a long paragraph is cut: the characters before the first cut.
+TEST(ViewTextTest, ALongParagraphIsCutWhereALineMayEnd) {
+  const size_t kLength = kShownParagraphLength;
+  struct Case {
+    const char* what;
+    std::u16string view;
+    std::vector<size_t> cuts;  // positions of the cuts in the shown text
+  };
+  const std::u16string hanzi(kLength + 10, u'春');
+  const std::u16string latin = std::u16string(kLength + 5, u'a') + u" " + std::u16string(10, u'b');
+  const std::u16string no_space(kLength + 300, u'a');
+  // The 256th character past the length is the first half of a surrogate pair.
+  const std::u16string pair = std::u16string(kLength + 255, u'a') + u"\U00020000" + u"bb";
+  const Case kCases[] = {
+      {"hanzi: cut at the length", hanzi, {kLength}},
+      {"latin: cut after the next space", latin, {kLength + 6}},
+      {"no place: cut 256 characters past the length", no_space, {kLength + 256}},
+      {"never between the halves of a surrogate pair", pair, {kLength + 257}},
+      {"no cut right before a line break", std::u16string(kLength, u'春') + u"\r\n春", {}},
+      {"a line break starts the count anew",
+       std::u16string(kLength - 1, u'春') + u"\r\n" + std::u16string(kLength - 1, u'春'), {}},
+      {"each further length cut again", std::u16string(2 * kLength + 1, u'春'),
+       {kLength, 2 * kLength + 1}},
+  };
+  for (const Case& c : kCases) {
+    const DisplayPiece whole = DisplayPieces(c.view).Next(c.view.size());
+    EXPECT_EQ(whole.cuts, c.cuts) << c.what;
+    for (const size_t cut : whole.cuts) EXPECT_EQ(whole.text[cut], u'\n') << c.what;
+    std::u16string without_cuts = whole.text;
+    for (auto cut = whole.cuts.rbegin(); cut != whole.cuts.rend(); ++cut) {
+      without_cuts.erase(*cut, 1);
+    }
+    EXPECT_TRUE(FromDisplayText(without_cuts) == c.view) << c.what << ": the cuts only add breaks";
+  }
+}
+
+// Piece by piece, the view shows the same text with the same cuts as all at once, and no CR LF
+// or surrogate pair is split between two pieces.
+TEST(ViewTextTest, PiecesJoinedAreTheWholeShownText) {
+  std::u16string view;
+  for (int line = 0; line < 3; ++line) {
+    view += std::u16string(kShownParagraphLength + 700, u'春') + u"\r\n\U00020000\r";
+  }
+  const DisplayPiece whole = DisplayPieces(view).Next(view.size());
+  for (const size_t piece_length : {size_t{1}, size_t{7}, size_t{1000}, kShownParagraphLength}) {
+    DisplayPieces pieces(view);
+    std::u16string joined;
+    std::vector<size_t> cuts;
+    while (!pieces.Done()) {
+      const DisplayPiece piece = pieces.Next(piece_length);
+      ASSERT_FALSE(piece.text.empty());
+      for (const size_t cut : piece.cuts) cuts.push_back(joined.size() + cut);
+      joined += piece.text;
+    }
+    EXPECT_TRUE(joined == whole.text) << "pieces of " << piece_length;
+    EXPECT_EQ(cuts, whole.cuts) << "pieces of " << piece_length;
+  }
 }
 
 TEST(ViewTextTest, EditedTextComesBackWithCrLf) {

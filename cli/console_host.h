@@ -23,7 +23,7 @@ bool RunAndWait(const std::u16string& program, const std::vector<std::u16string>
 class ConsoleHost : public host::Host {
  public:
   explicit ConsoleHost(std::FILE* log) : log_(log) {}
-  std::u16string ViewText() const override { return view_; }
+  const std::u16string& ViewText() const override { return view_; }
   void SetViewText(std::u16string_view text) override { view_ = text; }
   void ShowMessage(std::u16string_view text) override;
   void OpenDocument(std::u16string_view target) override;

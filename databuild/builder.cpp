@@ -319,7 +319,7 @@ void MakeCatalogs(const fs::path& program_folder, const std::vector<WrittenStore
   class BuilderHost : public host::Host {
    public:
     std::vector<std::u16string> messages;
-    std::u16string ViewText() const override { return view_; }
+    const std::u16string& ViewText() const override { return view_; }
     void SetViewText(std::u16string_view text) override { view_ = text; }
     void ShowMessage(std::u16string_view text) override { messages.emplace_back(text); }
     void OpenDocument(std::u16string_view) override {}

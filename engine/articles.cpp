@@ -22,7 +22,10 @@ std::optional<std::u16string> ReadArticle(AppState& state, host::Host& host,
     host.SetViewText(u"");
     return std::nullopt;
   }
-  host.SetViewText(*text + std::u16string(kLineBreak));
+  // The line break goes on and comes off again rather than the text being copied once more.
+  text->append(kLineBreak);
+  host.SetViewText(*text);
+  text->resize(text->size() - kLineBreak.size());
   return text;
 }
 

@@ -328,7 +328,7 @@ std::u16string NormalizeKey(std::u16string_view text) {
 }
 
 void fff(const host::Host& host, std::u16string& Ty2, std::u16string& Ty1) {
-  const std::u16string view = host.ViewText();
+  const std::u16string& view = host.ViewText();
   Ty1 = TrimmedHead(view);
   Ty2 = NormalizeKey(view);
 }

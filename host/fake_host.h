@@ -23,7 +23,7 @@ class FakeHost : public Host {
   std::vector<std::u16string> focused;            // u"Text1" / u"Dir1", in order
   bool banner_shown = true;                       // the banner is designed into Image1
 
-  std::u16string ViewText() const override { return view; }
+  const std::u16string& ViewText() const override { return view; }
   void SetViewText(std::u16string_view text) override { view = text; }
   void ShowMessage(std::u16string_view text) override { messages.emplace_back(text); }
   void OpenDocument(std::u16string_view target) override { opened.emplace_back(target); }

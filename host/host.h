@@ -21,7 +21,8 @@ inline constexpr char16_t kSeparator = u'/';  // the platform's folder separator
 class Host {
  public:
   virtual ~Host() = default;
-  virtual std::u16string ViewText() const = 0;               // the text of Text1
+  // The text of Text1; the reference holds until the view is next set.
+  virtual const std::u16string& ViewText() const = 0;
   virtual void SetViewText(std::u16string_view text) = 0;    // replaces the text of Text1
   virtual void ShowMessage(std::u16string_view text) = 0;    // modal, titled "Zelora", OK only
   virtual void OpenDocument(std::u16string_view target) = 0;  // a file or web address; never run

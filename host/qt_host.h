@@ -17,7 +17,7 @@ class QtHost : public Host {
  public:
   explicit QtHost(QWidget* owner = nullptr);  // message boxes are modal over owner
 
-  std::u16string ViewText() const override { return view_; }
+  const std::u16string& ViewText() const override { return view_; }
   void SetViewText(std::u16string_view text) override { view_ = text; }
   // A modal box titled "Zelora" with the text (never read as rich text) and an OK button.
   void ShowMessage(std::u16string_view text) override;

@@ -374,6 +374,35 @@ TEST_F(MainWindowTest, ViewKeepsTheEngineLineBreaksAndTheUsersEditsGetCrLf) {
   EXPECT_EQ(ReadBytesOf(DataPath(u"甲")), engine::EncodeGbk(u"\"甲\r\n乙\r\n丙\"\r\n"));
 }
 
+TEST_F(MainWindowTest, AVeryLongParagraphIsShownCutAndComesBackWhole) {
+  Install();
+  const size_t kLength = app::kShownParagraphLength;
+  const std::u16string paragraph(kLength + 100, u'春');
+  WriteArticle(u"长", paragraph);
+  window_->Start();
+  Text2()->setText(QStringLiteral("长"));
+  QTest::mouseClick(Control<QPushButton>("Command1"), Qt::LeftButton);
+  ASSERT_EQ(Text1()->document()->blockCount(), 3) << "cut once, and the article's line break";
+  // Saved unedited, as the engine holds it (named by its first 14 characters).
+  const std::u16string name(14, u'春');
+  QTest::mouseClick(Control<QPushButton>("Command2"), Qt::LeftButton);
+  EXPECT_TRUE(ReadBytesOf(DataPath(name)) == engine::EncodeGbk(u"\"" + paragraph + u"\r\n\"\r\n"));
+
+  // The user's own line break where the view cut the paragraph stays; the cut does not.
+  ShowActive();
+  Text1()->setFocus();
+  QTextCursor cursor = Text1()->textCursor();
+  cursor.setPosition(static_cast<int>(kLength) + 1);  // the start of the second block
+  Text1()->setTextCursor(cursor);
+  Press(Qt::Key_Return);
+  Text1()->moveCursor(QTextCursor::End);
+  Type(Text1(), QStringLiteral("丙"));
+  QTest::mouseClick(Control<QPushButton>("Command2"), Qt::LeftButton);
+  EXPECT_TRUE(ReadBytesOf(DataPath(name)) ==
+              engine::EncodeGbk(u"\"" + paragraph.substr(0, kLength) + u"\r\n" +
+                                paragraph.substr(kLength) + u"\r\n丙\"\r\n"));
+}
+
 TEST_F(MainWindowTest, ALongViewGoesInPieceByPieceAndANewerViewReplacesIt) {
   Install();
   std::u16string catalog = u"大.mul";
@@ -386,7 +415,8 @@ TEST_F(MainWindowTest, ALongViewGoesInPieceByPieceAndANewerViewReplacesIt) {
   Text2()->setText(QStringLiteral("大.mul"));
   QTest::mouseClick(Control<QPushButton>("Command1"), Qt::LeftButton);
   EXPECT_TRUE(Text1()->isReadOnly()) << "no edits while the view is going in";
-  EXPECT_EQ(Shown(), whole.left(kViewPieceLength));
+  EXPECT_LT(Shown().size(), whole.size());
+  EXPECT_TRUE(whole.startsWith(Shown()));
   for (int turn = 0; turn < 100 && Text1()->isReadOnly(); ++turn) QApplication::processEvents();
   EXPECT_FALSE(Text1()->isReadOnly());
   EXPECT_EQ(Shown(), whole);

@@ -7,7 +7,9 @@
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <algorithm>
 
@@ -16,6 +18,8 @@
 
 namespace window {
 namespace {
+
+constexpr int kCutParagraph = 1;  // a block's user state: it continues the paragraph above
 
 QString ToQString(std::u16string_view text) {
   return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
@@ -30,16 +34,25 @@ WindowHost::WindowHost(const WindowControls& controls, host::Host& desktop)
   });
 }
 
-std::u16string WindowHost::ViewText() const {
+const std::u16string& WindowHost::ViewText() const {
   if (user_edited_) {
     // Only the user's own edits are read back; the engine's text stays as it was written.
-    view_text_ = app::FromDisplayText(controls_.Text1->document()->toRawText().toStdU16String());
+    // A block that only continues a long paragraph the view cut follows it without a break.
+    QString shown;
+    const QTextDocument* document = controls_.Text1->document();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+      if (block != document->begin() && block.userState() != kCutParagraph) shown += u'\n';
+      shown += block.text();
+    }
+    view_text_ = app::FromDisplayText(shown.toStdU16String());
     user_edited_ = false;
   }
   return view_text_;
 }
 
 void WindowHost::SetViewText(std::u16string_view text) {
+  pieces_.reset();  // they read the text replaced here
+  ++display_generation_;
   view_text_ = text;
   user_edited_ = false;
   view_changed_ = true;
@@ -49,42 +62,38 @@ void WindowHost::ShowView() {
   if (!view_changed_) return;
   view_changed_ = false;
   ++display_generation_;
-  display_text_ = ToQString(app::ToDisplayText(view_text_));
-  display_offset_ = 0;
-  AppendViewPiece();
+  pieces_.emplace(view_text_);
+  AppendViewPiece(true);
 }
 
-void WindowHost::AppendViewPiece() {
+void WindowHost::AppendViewPiece(bool first) {
   QPlainTextEdit* view = controls_.Text1;
-  qsizetype length = std::min(kViewPieceLength, display_text_.size() - display_offset_);
-  // A piece never ends between the two halves of a surrogate pair.
-  if (display_offset_ + length < display_text_.size() &&
-      display_text_.at(display_offset_ + length - 1).isHighSurrogate()) {
-    ++length;
-  }
-  const QString piece = display_text_.mid(display_offset_, length);
+  QTextDocument* document = view->document();
+  const app::DisplayPiece piece = pieces_->Next(kViewPieceLength);
+  const int start = first ? 0 : document->characterCount() - 1;  // where the piece goes
   writing_view_ = true;
-  if (display_offset_ == 0) {
-    view->setPlainText(piece);  // the caret at the start, the view scrolled to the top
+  if (first) {
+    view->setPlainText(ToQString(piece.text));  // the caret at the start, scrolled to the top
   } else {
-    QTextCursor end(view->document());
+    QTextCursor end(document);
     end.movePosition(QTextCursor::End);
-    end.insertText(piece);
+    end.insertText(ToQString(piece.text));
+  }
+  for (const size_t cut : piece.cuts) {
+    document->findBlock(start + static_cast<int>(cut) + 1).setUserState(kCutParagraph);
   }
   writing_view_ = false;
-  display_offset_ += length;
   if (ViewLoading()) {
     view->setReadOnly(true);
-    view->document()->setUndoRedoEnabled(false);
+    document->setUndoRedoEnabled(false);
     const unsigned generation = display_generation_;
     QTimer::singleShot(0, view, [this, generation] {
-      if (generation == display_generation_) AppendViewPiece();
+      if (generation == display_generation_) AppendViewPiece(false);
     });
     return;
   }
-  display_text_.clear();
-  display_offset_ = 0;
-  view->document()->setUndoRedoEnabled(true);
+  pieces_.reset();
+  document->setUndoRedoEnabled(true);
   view->setReadOnly(false);
 }
 

@@ -3,10 +3,12 @@
 // browser go to the desktop services it is given (a recording host in tests).
 #pragma once
 #include <QString>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/view_text.h"
 #include "host/host.h"
 
 class FolderList;
@@ -35,15 +37,16 @@ class WindowHost : public host::Host {
   WindowHost(const WindowControls& controls, host::Host& desktop);
 
   // The view text is kept exactly as written (CR LF and lone CRs); Text1 shows it with plain
-  // line breaks once the event that wrote it is over (ShowView). A text the user edited in
-  // Text1 is read back with CR LF line breaks.
-  std::u16string ViewText() const override;
+  // line breaks once the event that wrote it is over (ShowView), a very long paragraph cut
+  // into several (app::DisplayPieces). A text the user edited in Text1 is read back with CR LF
+  // line breaks, and without the cuts.
+  const std::u16string& ViewText() const override;
   void SetViewText(std::u16string_view text) override;
   // Puts the latest view text into Text1, if it changed. A long text goes in piece by piece,
   // one piece per turn of the event loop, so the window keeps answering; Text1 is read-only
   // until the last piece is in, and a newer view replaces it at once.
   void ShowView();
-  bool ViewLoading() const { return display_offset_ < display_text_.size(); }
+  bool ViewLoading() const { return pieces_ && !pieces_->Done(); }
 
   void ShowMessage(std::u16string_view text) override;
   void OpenDocument(std::u16string_view target) override;
@@ -67,7 +70,7 @@ class WindowHost : public host::Host {
   void StopDesktop() { desktop_stopped_ = true; }
 
  private:
-  void AppendViewPiece();  // the next piece of display_text_ into Text1
+  void AppendViewPiece(bool first);  // the next piece of pieces_ into Text1
 
   WindowControls controls_;
   host::Host& desktop_;
@@ -75,9 +78,8 @@ class WindowHost : public host::Host {
   bool view_changed_ = false;         // view_text_ is not in Text1 yet
   mutable bool user_edited_ = false;  // Text1 was edited since view_text_ was taken
   bool writing_view_ = false;         // Text1 is being filled by the host, not the user
-  QString display_text_;              // the view text as Text1 shows it
-  qsizetype display_offset_ = 0;      // how much of display_text_ is in Text1
-  unsigned display_generation_ = 0;   // which ShowView the pending pieces belong to
+  std::optional<app::DisplayPieces> pieces_;  // of view_text_, while it goes into Text1
+  unsigned display_generation_ = 0;  // which ShowView the pending pieces belong to
   bool ending_ = false;
   bool desktop_stopped_ = false;  // StopDesktop ran
 };
