@@ -9,6 +9,7 @@
 
 #include <QSocketNotifier>
 #include <cerrno>
+#include <iterator>
 
 namespace window {
 namespace {
@@ -25,12 +26,25 @@ extern "C" void WriteSignalByte(int signal_number) {
   errno = saved_errno;
 }
 
-void SetHandler(void (*handler)(int)) {
+// What each signal did before: a signal ignored when the program started (SIGHUP under
+// nohup, SIGINT for a job a script started in the background) stays ignored.
+struct sigaction previous_actions[std::size(kQuitSignals)];
+
+void InstallHandlers() {
   struct sigaction action = {};
-  action.sa_handler = handler;
+  action.sa_handler = WriteSignalByte;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  for (const int signal_number : kQuitSignals) sigaction(signal_number, &action, nullptr);
+  for (size_t i = 0; i < std::size(kQuitSignals); ++i) {
+    sigaction(kQuitSignals[i], nullptr, &previous_actions[i]);
+    if (previous_actions[i].sa_handler != SIG_IGN) sigaction(kQuitSignals[i], &action, nullptr);
+  }
+}
+
+void RestoreHandlers() {
+  for (size_t i = 0; i < std::size(kQuitSignals); ++i) {
+    sigaction(kQuitSignals[i], &previous_actions[i], nullptr);
+  }
 }
 
 }  // namespace
@@ -44,12 +58,12 @@ QuitSignals::QuitSignals(std::function<void()> on_signal, QObject* parent)
   }
   notifier_ = new QSocketNotifier(signal_sockets[1], QSocketNotifier::Read, this);
   connect(notifier_, &QSocketNotifier::activated, this, &QuitSignals::OnReadable);
-  SetHandler(WriteSignalByte);
+  InstallHandlers();
 }
 
 QuitSignals::~QuitSignals() {
   if (notifier_ == nullptr) return;
-  SetHandler(SIG_DFL);
+  RestoreHandlers();
   delete notifier_;
   ::close(signal_sockets[0]);
   ::close(signal_sockets[1]);

@@ -11,10 +11,11 @@ namespace window {
 
 class QuitSignals : public QObject {
  public:
-  // Installs the handlers; on_signal runs in the event loop for each signal that arrives.
-  // One at a time: a second one, while the first exists, installs nothing.
+  // Installs the handlers (a signal ignored when the program started stays ignored);
+  // on_signal runs in the event loop for each signal that arrives. One at a time: a second
+  // one, while the first exists, installs nothing.
   explicit QuitSignals(std::function<void()> on_signal, QObject* parent = nullptr);
-  ~QuitSignals() override;  // the signals end the program at once again
+  ~QuitSignals() override;  // the signals do what they did before
 
   bool Installed() const { return notifier_ != nullptr; }
 
