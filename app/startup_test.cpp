@@ -194,7 +194,6 @@ TEST_F(ShutdownTest, TheLastWindowToCloseEmptiesTheNotesFolder) {
   EXPECT_FALSE(engine::AnyFileMatches(state_.NotesFolder)) << "the last window empties it";
 }
 
-
 TEST_F(ShutdownTest, DeletesTheFilesOfTheNotesFolderButNotItsFolders) {
   WriteBytes(NotesPath(u"data.exe"), "unpacker");
   WriteGbk(NotesPath(u"二字词汇"), u"春风 ");

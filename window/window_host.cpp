@@ -11,7 +11,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
-#include <algorithm>
 
 #include "app/view_text.h"
 #include "window/folder_list.h"
