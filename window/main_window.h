@@ -2,9 +2,10 @@
 // with the function keys as the only menu. The window builds its controls, places them on
 // every resize and hands each event to the plain procedures of the engine and app/.
 //
-// window/ holds only what needs Qt: this window, folder_list.h (Dir1) and window_host.h (the
-// host over the controls). What each event does is decided in app/: start-up and shut-down in
-// app/startup.h, Find and folder selection in app/flows.h, keys in app/keys.h.
+// window/ holds only what needs Qt: this window, folder_list.h (Dir1), window_host.h (the
+// host over the controls) and quit_signals.h (the signals that close the window). What each
+// event does is decided in app/: start-up and shut-down in app/startup.h, Find and folder
+// selection in app/flows.h, keys in app/keys.h.
 #pragma once
 #include <QMainWindow>
 #include <QString>
