@@ -238,8 +238,7 @@ TEST_F(CatalogRebuildTest, ACatalogSaveFailingAtAnyWriteStepKeepsTheOldCatalog) 
           EXPECT_TRUE(host_.messages.empty()) << what;
           return;
         }
-        EXPECT_EQ(host_.messages, std::vector<std::u16string>{std::u16string(kSaveFailed)})
-            << what;
+        EXPECT_EQ(host_.messages, std::vector<std::u16string>{std::u16string(kSaveFailed)}) << what;
         EXPECT_TRUE(after == rebuilt_but_old("a.mul") || after == rebuilt_but_old("b.mul"))
             << what << ": one catalog keeps its old bytes, the other is rebuilt, nothing else";
       });

@@ -73,8 +73,7 @@ std::optional<std::u16string> ReadOneField(const std::u16string& path) {
   return DecodeGbk(*field);
 }
 
-bool WriteQuoted(const std::u16string& path, std::u16string_view text,
-                 host::FileWrites& writes) {
+bool WriteQuoted(const std::u16string& path, std::u16string_view text, host::FileWrites& writes) {
   std::string bytes;
   bytes.reserve(text.size() * 2 + 4);  // never grown, so the encoded text is never copied
   bytes.push_back('"');
@@ -187,8 +186,7 @@ bool FolderExists(const std::u16string& path) {
   return fs::is_directory(ToPath(path), error);
 }
 
-bool ReplaceFile(const std::u16string& from, const std::u16string& to,
-                 host::FileWrites& writes) {
+bool ReplaceFile(const std::u16string& from, const std::u16string& to, host::FileWrites& writes) {
   std::error_code error;
   return writes.Rename(ToPath(from), ToPath(to), error);
 }

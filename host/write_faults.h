@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "host/file_writes.h"
 
@@ -17,14 +18,8 @@ namespace host::testing {
 enum class WriteStep { kOpen, kWrite, kFlush, kRename, kLink };
 
 inline const char* StepName(WriteStep step) {
-  switch (step) {
-    case WriteStep::kOpen: return "open";
-    case WriteStep::kWrite: return "write";
-    case WriteStep::kFlush: return "flush";
-    case WriteStep::kRename: return "rename";
-    case WriteStep::kLink: return "link";
-  }
-  return "?";
+  static constexpr const char* kNames[] = {"open", "write", "flush", "rename", "link"};
+  return kNames[static_cast<int>(step)];
 }
 
 // The `call`-th (from 0) whole-file write fails at its open (no file is made), its write (half
@@ -38,8 +33,10 @@ class FaultyFileWrites : public FileWrites {
   bool WriteWholeFile(const std::filesystem::path& path, std::string_view bytes) override {
     const bool fails = step_ <= WriteStep::kFlush && Fires(whole_file_writes_);
     if (!fails) return FileWrites::WriteWholeFile(path, bytes);
-    if (step_ == WriteStep::kWrite) FileWrites::WriteWholeFile(path, bytes.substr(0, bytes.size() / 2));
-    if (step_ == WriteStep::kFlush) FileWrites::WriteWholeFile(path, bytes);
+    if (step_ != WriteStep::kOpen) {
+      FileWrites::WriteWholeFile(
+          path, step_ == WriteStep::kWrite ? bytes.substr(0, bytes.size() / 2) : bytes);
+    }
     return false;
   }
   bool Rename(const std::filesystem::path& from, const std::filesystem::path& to,
@@ -75,7 +72,7 @@ class FaultyFileWrites : public FileWrites {
 // fault for failure messages. A step that no attempt reaches fails the test: the attempt
 // does not write the way the test expects.
 template <typename Attempt>
-void ForEachWriteFault(std::initializer_list<WriteStep> steps, Attempt attempt) {
+void ForEachWriteFault(const std::vector<WriteStep>& steps, Attempt attempt) {
   for (WriteStep step : steps) {
     int call = 0;
     for (;; ++call) {
