@@ -43,7 +43,8 @@ bool StoreArticle(AppState& state, host::Host& host, const std::u16string& name,
   for (char digit : std::to_string(process_tag) + "-" + std::to_string(counter++)) {
     temporary.push_back(static_cast<char16_t>(digit));
   }
-  if (!WriteQuoted(temporary, text) || !ReplaceFile(temporary, folder + name)) {
+  if (!WriteQuoted(temporary, text, host.Writes()) ||
+      !ReplaceFile(temporary, folder + name, host.Writes())) {
     RemoveFile(temporary);
     host.ShowMessage(kSaveFailed);
     return false;
@@ -55,7 +56,7 @@ bool SaveView(AppState& state, host::Host& host) {
   const std::u16string text = host.ViewText();
   const std::u16string scratch = DataFolder(state) + std::u16string(kScratchName);
   std::optional<std::u16string> first_line;
-  if (PrintLine(scratch, text)) first_line = ReadFirstLine(scratch);
+  if (PrintLine(scratch, text, host.Writes())) first_line = ReadFirstLine(scratch);
   // The scratch file goes before the article is written, so that an article named "temp"
   // is not deleted as the scratch file right after being saved.
   RemoveFile(scratch);

@@ -5,6 +5,7 @@
 #include "engine/file_forms.h"
 #include "engine/test_support.h"
 #include "engine/text_rules.h"
+#include "host/write_faults.h"
 
 namespace engine {
 namespace {
@@ -90,6 +91,38 @@ TEST_F(ArticlesTest, AFailingSaveLeavesTheOldArticleWhole) {
   EXPECT_EQ(host::ListOrdinaryFiles(DataFolder(state_)), std::vector<std::u16string>{u"春风"})
       << "no temporary or scratch file is left behind";
   EXPECT_TRUE(std::filesystem::is_empty(root_ / "数据文件" / "秋月"));
+}
+
+// Each write of a save (the scratch file, the article's temporary file, the rename over the
+// article) fails in turn at each of its steps: the save says so, and the data folder holds
+// exactly the files it held before, with their bytes.
+TEST_F(ArticlesTest, ASaveFailingAtAnyWriteStepKeepsEveryFileAndSaysSo) {
+  using host::testing::WriteStep;
+  const std::filesystem::path data_folder = root_ / "数据文件";
+  for (const std::u16string_view view : {u"春风\r\n新解释", u"新词\r\n新解释"}) {
+    host::testing::ForEachWriteFault(
+        {WriteStep::kOpen, WriteStep::kWrite, WriteStep::kFlush, WriteStep::kRename},
+        [&](host::testing::FaultyFileWrites& writes, const std::string& what) {
+          std::filesystem::remove_all(data_folder);
+          std::filesystem::create_directories(data_folder);
+          WriteArticle(u"春风", u"春风\r\n旧解释");
+          WriteArticle(u"秋月", u"秋月\r\n另一篇");
+          const auto before = host::testing::FolderSnapshot(data_folder);
+          host_.writes = &writes;
+          const bool saved = Save(view);
+          host_.writes = &host::RealFileWrites();
+          if (!writes.fired()) {  // the fault lies beyond the save's last write
+            EXPECT_TRUE(saved) << what;
+            EXPECT_EQ(ReadArticle(state_, host_, std::u16string(view.substr(0, 2))), view) << what;
+            return;
+          }
+          EXPECT_FALSE(saved) << Utf8(view) << ": " << what;
+          EXPECT_EQ(host_.messages, std::vector<std::u16string>{std::u16string(kSaveFailed)})
+              << Utf8(view) << ": " << what;
+          EXPECT_EQ(host::testing::FolderSnapshot(data_folder), before)
+              << Utf8(view) << ": " << what;
+        });
+  }
 }
 
 TEST_F(ArticlesTest, SaveWithoutDataFolderSaysSo) {

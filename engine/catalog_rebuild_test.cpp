@@ -14,6 +14,7 @@
 #include "engine/test_support.h"
 #include "engine/text_rules.h"
 #include "host/path_text.h"
+#include "host/write_faults.h"
 
 namespace engine {
 namespace {
@@ -195,6 +196,52 @@ TEST_F(CatalogRebuildTest, ARefusedOrFailedSaveIsReportedAndTheRebuildGoesOn) {
   EXPECT_FALSE(Exists(DataPath(u"【甲】.mul")));
   EXPECT_FALSE(Exists(DataPath(u"乙：.mul")));
   EXPECT_EQ(state_.Catalog, u"\r\n【春风】13\r\n");
+}
+
+// Each catalog's save fails in turn at each write step: that catalog keeps its old bytes,
+// the failure is reported, and the rebuild goes on to save the other catalog.
+TEST_F(CatalogRebuildTest, ACatalogSaveFailingAtAnyWriteStepKeepsTheOldCatalog) {
+  using host::testing::FolderSnapshot;
+  using host::testing::WriteStep;
+  const std::filesystem::path data_folder = root_ / "数据文件";
+  auto lay_out = [&] {
+    std::filesystem::remove_all(data_folder);
+    std::filesystem::create_directories(data_folder);
+    WriteGbk(DataPath(u"a.ddl"), u"【结尾】\r\n【春风】吹面不寒。\r\n【结尾】\r\n");
+    WriteArticle(u"a.mul", u"a.mul\r\n【旧的】99");
+    WriteGbk(DataPath(u"b.ddl"), u"【结尾】\r\n【秋月】照人还。\r\n【结尾】\r\n");
+    WriteArticle(u"b.mul", u"b.mul\r\n【旧的】99");
+  };
+  lay_out();
+  const auto before = FolderSnapshot(data_folder);
+  Rebuild();
+  const auto rebuilt = FolderSnapshot(data_folder);
+  ASSERT_NE(rebuilt.at("a.mul"), before.at("a.mul"));
+  ASSERT_NE(rebuilt.at("b.mul"), before.at("b.mul"));
+  auto rebuilt_but_old = [&](const std::string& catalog) {
+    auto files = rebuilt;
+    files[catalog] = before.at(catalog);
+    return files;
+  };
+
+  host::testing::ForEachWriteFault(
+      {WriteStep::kOpen, WriteStep::kWrite, WriteStep::kFlush, WriteStep::kRename},
+      [&](host::testing::FaultyFileWrites& writes, const std::string& what) {
+        lay_out();
+        host_.messages.clear();
+        host_.writes = &writes;
+        Rebuild();
+        host_.writes = &host::RealFileWrites();
+        const auto after = FolderSnapshot(data_folder);
+        if (!writes.fired()) {
+          EXPECT_EQ(after, rebuilt) << what;
+          EXPECT_TRUE(host_.messages.empty()) << what;
+          return;
+        }
+        EXPECT_EQ(host_.messages, std::vector<std::u16string>{std::u16string(kSaveFailed)}) << what;
+        EXPECT_TRUE(after == rebuilt_but_old("a.mul") || after == rebuilt_but_old("b.mul"))
+            << what << ": one catalog keeps its old bytes, the other is rebuilt, nothing else";
+      });
 }
 
 // A generated store of a few thousand entries: every headword is found again through the

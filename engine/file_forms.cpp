@@ -15,14 +15,6 @@ using host::ToPath;
 
 namespace {
 
-bool WriteBytes(const std::u16string& path, std::string_view bytes) {
-  std::ofstream out(ToPath(path), std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  return static_cast<bool>(out);
-}
-
 bool IsOrdinaryFile(const fs::directory_entry& entry) {
   std::error_code error;
   if (!entry.is_regular_file(error) || error) return false;
@@ -81,17 +73,17 @@ std::optional<std::u16string> ReadOneField(const std::u16string& path) {
   return DecodeGbk(*field);
 }
 
-bool WriteQuoted(const std::u16string& path, std::u16string_view text) {
+bool WriteQuoted(const std::u16string& path, std::u16string_view text, host::FileWrites& writes) {
   std::string bytes;
   bytes.reserve(text.size() * 2 + 4);  // never grown, so the encoded text is never copied
   bytes.push_back('"');
   AppendGbk(text, bytes);
   bytes += "\"\r\n";
-  return WriteBytes(path, bytes);
+  return writes.WriteWholeFile(ToPath(path), bytes);
 }
 
-bool PrintLine(const std::u16string& path, std::u16string_view text) {
-  return WriteBytes(path, EncodeGbk(text) + "\r\n");
+bool PrintLine(const std::u16string& path, std::u16string_view text, host::FileWrites& writes) {
+  return writes.WriteWholeFile(ToPath(path), EncodeGbk(text) + "\r\n");
 }
 
 std::optional<std::u16string> ReadFirstLine(const std::u16string& path) {
@@ -194,10 +186,9 @@ bool FolderExists(const std::u16string& path) {
   return fs::is_directory(ToPath(path), error);
 }
 
-bool ReplaceFile(const std::u16string& from, const std::u16string& to) {
+bool ReplaceFile(const std::u16string& from, const std::u16string& to, host::FileWrites& writes) {
   std::error_code error;
-  fs::rename(ToPath(from), ToPath(to), error);
-  return !error;
+  return writes.Rename(ToPath(from), ToPath(to), error);
 }
 
 bool RemoveFile(const std::u16string& path) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "host/file_writes.h"
+
 namespace engine {
 
 // A field read by ReadOneField may be at most this large; a larger one is a failure.
@@ -21,11 +23,13 @@ std::optional<std::u16string> ReadOneField(const std::u16string& path);
 std::optional<std::string_view> FieldBytes(std::string_view bytes);
 
 // Write quoted: creates or replaces the file with a double quote, the text, a double quote
-// and CR LF, in code page 936. False on any file error.
-bool WriteQuoted(const std::u16string& path, std::u16string_view text);
+// and CR LF, in code page 936, through `writes`. False on any file error.
+bool WriteQuoted(const std::u16string& path, std::u16string_view text,
+                 host::FileWrites& writes = host::RealFileWrites());
 
-// Print line: creates or replaces the file with the text and CR LF.
-bool PrintLine(const std::u16string& path, std::u16string_view text);
+// Print line: creates or replaces the file with the text and CR LF, through `writes`.
+bool PrintLine(const std::u16string& path, std::u16string_view text,
+               host::FileWrites& writes = host::RealFileWrites());
 // Read first line: the characters up to the first CR (or the end of the file).
 std::optional<std::u16string> ReadFirstLine(const std::u16string& path);
 
@@ -51,8 +55,9 @@ bool MakeFolder(const std::u16string& path);    // false when it exists or canno
 bool RemoveFolder(const std::u16string& path);  // only an empty folder
 bool RenameFolder(const std::u16string& from, const std::u16string& to);  // `to` must not exist
 bool FolderExists(const std::u16string& path);
-// Replaces `to` with `from` in one step (both in the same folder).
-bool ReplaceFile(const std::u16string& from, const std::u16string& to);
+// Replaces `to` with `from` in one step (both in the same folder), through `writes`.
+bool ReplaceFile(const std::u16string& from, const std::u16string& to,
+                 host::FileWrites& writes = host::RealFileWrites());
 bool RemoveFile(const std::u16string& path);  // true when the file is gone afterwards
 
 // Wildcard match of a whole name: "*" any run, "?" any one character.

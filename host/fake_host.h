@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "host/file_writes.h"
 #include "host/host.h"
 
 namespace host {
@@ -22,6 +23,7 @@ class FakeHost : public Host {
   int programs_ended = 0;                         // EndProgram calls
   std::vector<std::u16string> focused;            // u"Text1" / u"Dir1", in order
   bool banner_shown = true;                       // the banner is designed into Image1
+  FileWrites* writes = &RealFileWrites();         // what Writes answers
 
   const std::u16string& ViewText() const override { return view; }
   void SetViewText(std::u16string_view text) override { view = text; }
@@ -50,6 +52,7 @@ class FakeHost : public Host {
   void FocusView() override { focused.push_back(u"Text1"); }
   void FocusFolderList() override { focused.push_back(u"Dir1"); }
   void ShowBanner(bool shown) override { banner_shown = shown; }
+  FileWrites& Writes() override { return *writes; }
 };
 
 }  // namespace host

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "host/file_writes.h"
 #include "host/path_text.h"
 
 namespace host {
@@ -12,6 +13,8 @@ namespace host {
 std::vector<std::u16string> Host::FileList(const std::u16string& folder) const {
   return ListOrdinaryFiles(folder);
 }
+
+FileWrites& Host::Writes() { return RealFileWrites(); }
 
 std::vector<std::u16string> ListOrdinaryFiles(const std::u16string& folder) {
   namespace fs = std::filesystem;

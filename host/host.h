@@ -1,8 +1,10 @@
 // What the engine and the window need of the toolkit and the shell: the view text,
-// message boxes, opening documents, starting programs and listing a folder's files.
+// message boxes, opening documents, starting programs, listing a folder's files and the
+// file writes.
 //
 // host/ is this interface and its implementations: qt_host.h, the desktop services through
-// Qt; fake_host.h, a recording host for tests only; path_text.h, paths to and from UTF-16.
+// Qt; fake_host.h, a recording host for tests only; path_text.h, paths to and from UTF-16;
+// file_writes.h, the writes that replace files, and write_faults.h, failing ones for tests.
 // The other hosts live with their program: window/window_host.h, cli/console_host.h, and the
 // data builder's own in databuild/builder.cpp.
 #pragma once
@@ -11,6 +13,8 @@
 #include <vector>
 
 namespace host {
+
+class FileWrites;
 
 #ifdef _WIN32
 inline constexpr char16_t kSeparator = u'\\';  // the platform's folder separator
@@ -44,6 +48,9 @@ class Host {
   // Opens the desktop's file browser on a folder ("" opens it at its own default place);
   // detached, never through a shell.
   virtual void OpenFileBrowser(const std::u16string& folder) { (void)folder; }
+
+  // The writes that replace files (articles, catalogs); the disk's own unless a test's.
+  virtual FileWrites& Writes();
 
   // The window. Hosts without one ignore these.
   virtual void ShowWindow() {}                   // shows the window, centred on the screen

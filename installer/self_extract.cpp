@@ -10,6 +10,8 @@
 #include <random>
 #include <system_error>
 
+#include "host/file_writes.h"
+
 namespace installer {
 namespace {
 
@@ -159,37 +161,68 @@ bool ReadAppendedArchive(const std::filesystem::path& program, std::vector<Packe
 }
 
 bool ExtractInto(const std::vector<PackedFile>& files, const std::filesystem::path& folder,
-                 bool overwrite, std::string& error) {
+                 bool overwrite, std::string& error, host::FileWrites& writes) {
   namespace fs = std::filesystem;
   const std::string tag = std::to_string(std::random_device{}());
-  std::vector<std::pair<fs::path, fs::path>> written;  // temporary, final
-  auto remove_temporaries = [&] {
+  struct Placing {
+    fs::path temporary, final_path;
+    fs::path kept;          // a second name of the file being replaced
+    bool has_kept = false;  // `kept` names the old file
+    bool placed = false;    // the temporary has been renamed over the final name
+  };
+  std::vector<Placing> placings;
+  // Puts every final name back as it was: the old file where there was one, no file where
+  // there was none. An old file that cannot be put back stays under its kept name.
+  auto undo = [&] {
     std::error_code ignored;
-    for (const auto& [temporary, final_path] : written) fs::remove(temporary, ignored);
+    for (auto it = placings.rbegin(); it != placings.rend(); ++it) {
+      if (it->placed && it->has_kept) {
+        if (!writes.Rename(it->kept, it->final_path, ignored)) {
+          error += "; the old file stays as " + it->kept.string();
+        }
+        continue;
+      }
+      fs::remove(it->placed ? it->final_path : it->temporary, ignored);
+      if (it->has_kept) fs::remove(it->kept, ignored);
+    }
   };
   for (const PackedFile& file : files) {
     const fs::path final_path = folder / Utf8Path(file.name);
     std::error_code exists_error;
     if (!overwrite && fs::exists(final_path, exists_error)) continue;
-    const fs::path temporary = folder / Utf8Path("." + file.name + ".part-" + tag);
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(file.bytes.data(), static_cast<std::streamsize>(file.bytes.size()));
-    out.close();
-    written.emplace_back(temporary, final_path);
-    if (!out) {
-      error = "cannot write " + temporary.string();
-      remove_temporaries();
+    placings.push_back({folder / Utf8Path("." + file.name + ".part-" + tag), final_path,
+                        folder / Utf8Path("." + file.name + ".old-" + tag)});
+    if (!writes.WriteWholeFile(placings.back().temporary, file.bytes)) {
+      error = "cannot write " + placings.back().temporary.string();
+      undo();
       return false;
     }
   }
-  for (const auto& [temporary, final_path] : written) {
-    std::error_code rename_error;
-    fs::rename(temporary, final_path, rename_error);
-    if (rename_error) {
-      error = "cannot write " + final_path.string() + ": " + rename_error.message();
-      remove_temporaries();
+  // Each file about to be replaced first gets a second name, so that a failure part of the
+  // way puts every old file back; a reader never finds a final name missing.
+  for (Placing& placing : placings) {
+    std::error_code link_error;
+    if (!fs::exists(fs::symlink_status(placing.final_path, link_error))) continue;
+    if (!writes.Link(placing.final_path, placing.kept, link_error)) {
+      error = "cannot replace " + placing.final_path.string() + ": " + link_error.message();
+      fs::remove(placing.kept, link_error);  // a copy cut short
+      undo();
       return false;
     }
+    placing.has_kept = true;
+  }
+  for (Placing& placing : placings) {
+    std::error_code rename_error;
+    if (!writes.Rename(placing.temporary, placing.final_path, rename_error)) {
+      error = "cannot write " + placing.final_path.string() + ": " + rename_error.message();
+      undo();
+      return false;
+    }
+    placing.placed = true;
+  }
+  std::error_code ignored;
+  for (const Placing& placing : placings) {
+    if (placing.has_kept) fs::remove(placing.kept, ignored);
   }
   return true;
 }

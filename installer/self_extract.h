@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "host/file_writes.h"
+
 namespace installer {
 
 struct PackedFile {
@@ -25,12 +27,13 @@ bool WriteSelfExtracting(const std::filesystem::path& stub, const std::vector<Pa
 bool ReadAppendedArchive(const std::filesystem::path& program, std::vector<PackedFile>& files,
                          std::string& error);
 
-// Writes every file into `folder`, each first under a temporary name and then renamed into
-// place, so a reader never sees half a file. Existing files are replaced only when
-// `overwrite` is set (otherwise they are kept). False with a reason on failure; temporary
-// files are removed.
+// Writes every file into `folder` through `writes`, each first under a temporary name and
+// then renamed into place, so a reader never sees half a file. Existing files are replaced
+// only when `overwrite` is set (otherwise they are kept). All or nothing: on a failure every
+// file of the folder is left as it was and no temporary file remains; false with a reason.
 bool ExtractInto(const std::vector<PackedFile>& files, const std::filesystem::path& folder,
-                 bool overwrite, std::string& error);
+                 bool overwrite, std::string& error,
+                 host::FileWrites& writes = host::RealFileWrites());
 
 // The running program's own file.
 std::filesystem::path OwnProgramFile(const char* argv0);

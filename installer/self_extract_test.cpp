@@ -7,6 +7,7 @@
 #include <random>
 
 #include "host/test_process.h"
+#include "host/write_faults.h"
 
 namespace installer {
 namespace {
@@ -117,6 +118,74 @@ TEST_F(SelfExtractTest, TheInstallerFillsTheDataFolderAndKeepsTheUsersArticles) 
   ASSERT_EQ(host::testing::RunProcess(installer.string(), {}).status, 0);
   EXPECT_EQ(Read(data_folder / "a.ddl"), "store") << "shipped files are replaced";
   EXPECT_EQ(Read(data_folder / U8(u8"我的文章")), "\"mine\"\r\n") << "the user's are kept";
+}
+
+// The installer replaces shipped files (overwrite); the unpacker replaces the lists with -Y
+// and keeps them without. Each write fails in turn at each step: every file of the folder
+// is left as it was, the failure is reported, and no temporary or kept file remains.
+TEST_F(SelfExtractTest, ExtractingFailingAtAnyWriteStepLeavesTheFolderAsItWas) {
+  using host::testing::FolderSnapshot;
+  using host::testing::WriteStep;
+  const fs::path folder = root_ / "notes";
+  const std::vector<PackedFile> packed = {
+      {"a.ddl", "new store"}, {"a.mul", "new catalog"}, {"编写说明", "new help"}};
+  for (const bool overwrite : {true, false}) {
+    std::vector<WriteStep> steps = {WriteStep::kOpen, WriteStep::kWrite, WriteStep::kFlush,
+                                    WriteStep::kRename};
+    if (overwrite) steps.push_back(WriteStep::kLink);  // only a file replaced is kept first
+    host::testing::ForEachWriteFault(
+        steps, [&](host::testing::FaultyFileWrites& writes, const std::string& fault) {
+          const std::string what = (overwrite ? "overwrite, " : "keep, ") + fault;
+          fs::remove_all(folder);
+          fs::create_directories(folder);
+          Write(folder / "a.ddl", "old store");
+          Write(folder / U8(u8"编写说明"), "old help");
+          Write(folder / U8(u8"我的文章"), "mine");
+          const auto before = FolderSnapshot(folder);
+          std::string error;
+          const bool extracted = ExtractInto(packed, folder, overwrite, error, writes);
+          if (!writes.fired()) {
+            EXPECT_TRUE(extracted) << what << ": " << error;
+            EXPECT_EQ(Read(folder / "a.ddl"), overwrite ? "new store" : "old store") << what;
+            EXPECT_EQ(Read(folder / "a.mul"), "new catalog") << what;
+            EXPECT_EQ(Names(folder),
+                      (std::vector<std::string>{"a.ddl", "a.mul", "我的文章", "编写说明"}))
+                << what;
+            return;
+          }
+          EXPECT_FALSE(extracted) << what;
+          EXPECT_FALSE(error.empty()) << what;
+          EXPECT_EQ(FolderSnapshot(folder), before) << what << ": " << error;
+        });
+  }
+}
+
+// The programs report a failure on stderr and with their exit status, and replace nothing:
+// here a folder stands where the second file should go.
+TEST_F(SelfExtractTest, TheProgramsReportAFailedWriteAndReplaceNothing) {
+  const std::vector<PackedFile> packed = {{"编写说明", "new help"}, {"a.ddl", "new store"}};
+  struct Case {
+    const char* what;
+    const char* stub;
+    fs::path program, folder;
+    std::vector<std::string> arguments;
+  } const cases[] = {
+      {"the installer", INSTALLER_BINARY, root_ / "qov.exe", root_ / U8(u8"数据文件"), {}},
+      {"the unpacker", UNPACKER_BINARY, root_ / "notes" / "data.exe", root_ / "notes",
+       {"-A", "-Y"}},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    ASSERT_TRUE(WriteSelfExtracting(c.stub, packed, c.program, error)) << error;
+    fs::create_directories(c.folder / "a.ddl" / "in the way");
+    Write(c.folder / U8(u8"编写说明"), "old help");
+    const auto before = host::testing::FolderSnapshot(c.folder);
+    const auto run = host::testing::RunProcess(c.program.string(), c.arguments);
+    EXPECT_EQ(run.status, 1) << c.what;
+    EXPECT_NE(run.err.find(c.program.filename().string() + ": cannot"), std::string::npos)
+        << c.what << ": " << run.err;
+    EXPECT_EQ(host::testing::FolderSnapshot(c.folder), before) << c.what;
+  }
 }
 
 TEST_F(SelfExtractTest, OnlySingleFileNamesArePacked) {
