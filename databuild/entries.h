@@ -1,6 +1,7 @@
 // Entries and entry stores as the lookup reads them. An entry is "【" headword "】", its
-// first line (the reading), CR LF, the explanation (senses on separate lines) and CR LF; a store is
-// the end marker and CR LF, then every entry followed by the end marker and CR LF:
+// first line (the reading), CR LF, the explanation (senses on separate lines) and CR LF (an
+// entry without explanation, a rhyme group of one line, ends with its first line's CR LF);
+// a store is the end marker and CR LF, then every entry followed by the end marker and CR LF:
 //   【结尾】␍␊【春风】chūn fēng␍␊spring breeze␍␊【结尾】␍␊【春雨】…␍␊【结尾】␍␊
 // The lookup reads 5000 bytes from an entry's opening bracket and must meet the next end
 // marker whole inside them, so an entry (its closing CR LF included) is at most 4992 bytes.
