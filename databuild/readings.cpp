@@ -14,18 +14,6 @@ bool IsChineseCharacter(char16_t c) {
          (c >= 0xF900 && c <= 0xFAFF) || c == u'〇';
 }
 
-// The space-separated tokens of a reading.
-std::vector<std::u16string_view> SplitSpaces(std::u16string_view reading) {
-  std::vector<std::u16string_view> tokens;
-  for (size_t start = 0; start < reading.size();) {
-    size_t end = reading.find(u' ', start);
-    if (end == std::u16string_view::npos) end = reading.size();
-    if (end > start) tokens.push_back(reading.substr(start, end - start));
-    start = end + 1;
-  }
-  return tokens;
-}
-
 bool StartsLowerCase(std::u16string_view reading) {
   return !reading.empty() && reading[0] >= u'a' && reading[0] <= u'z';
 }

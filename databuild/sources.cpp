@@ -375,26 +375,31 @@ void ReadSimplifiedForms(const fs::path& root, Sources& sources) {
         tab == std::string_view::npos ? u"" : FromSourceText(std::string(line.substr(0, tab)));
     const std::u16string forms =
         tab == std::string_view::npos ? u"" : FromSourceText(std::string(line.substr(tab + 1)));
-    std::vector<std::u16string> candidates;
-    for (size_t from = 0; from < forms.size();) {
-      size_t space = forms.find(u' ', from);
-      if (space == std::u16string::npos) space = forms.size();
-      if (space > from) candidates.push_back(forms.substr(from, space - from));
-      from = space + 1;
-    }
+    const std::vector<std::u16string_view> candidates = SplitSpaces(forms);
     if (traditional.empty() || candidates.empty()) {
       ++sources.damaged[Shown(root, file)];
       continue;
     }
     const bool keeps_itself =
         std::find(candidates.begin(), candidates.end(), traditional) != candidates.end();
-    sources.opencc_simplified.insert_or_assign(traditional,
-                                               keeps_itself ? traditional : candidates.front());
+    sources.opencc_simplified.insert_or_assign(
+        traditional, keeps_itself ? traditional : std::u16string(candidates.front()));
   }
   if (sources.opencc_simplified.empty()) WrongShape(root, file, "holds no characters");
 }
 
 }  // namespace
+
+std::vector<std::u16string_view> SplitSpaces(std::u16string_view text) {
+  std::vector<std::u16string_view> tokens;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find(u' ', start);
+    if (end == std::u16string_view::npos) end = text.size();
+    if (end > start) tokens.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return tokens;
+}
 
 std::u16string FromSourceText(const std::string& utf8) {
   return host::FromUtf8(
