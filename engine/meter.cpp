@@ -307,22 +307,27 @@ void CheckPoem(const ToneBook& book, MeterResult& result) {
     return;
   }
 
-  // The pattern whose rhythm the most alternating positions keep; on a tie, the first line's.
+  // The pattern the fewest lines are out of step with (a line's own rhythm opposing the
+  // pattern's); on a tie, the one the first line keeps; then the one the most alternating
+  // positions keep.
+  std::vector<std::optional<bool>> own_rhythms;
+  for (const std::vector<Tone>& tones : result.tones) own_rhythms.push_back(OwnRhythm(tones));
   MeterPattern pattern{length, count, true, first_rhymes};
-  int best_cost = -1;
+  std::array<int, 3> best_cost = {count + 1, 0, 0};
   for (bool level_start : {true, false}) {
-    MeterPattern candidate{length, count, level_start, first_rhymes};
+    const MeterPattern candidate{length, count, level_start, first_rhymes};
     const std::vector<LineType> types = PatternTypes(candidate);
-    int cost = 0;
+    std::array<int, 3> cost = {0, 0, 0};  // lines out of step, first line out, positions
     for (int line = 1; line <= count; ++line) {
+      const bool rhythm = types[line - 1].rhythm_level;
+      const std::optional<bool>& own = own_rhythms[line - 1];
+      if (own && *own != rhythm) cost[0] += 1;
       for (const RhythmPosition& p : RhythmPositions(length)) {
-        const bool rhythm = types[line - 1].rhythm_level;
-        if (Mismatch(result.tones[line - 1][p.position - 1], p.same ? rhythm : !rhythm)) ++cost;
+        if (Mismatch(result.tones[line - 1][p.position - 1], p.same ? rhythm : !rhythm)) ++cost[2];
       }
     }
-    const std::optional<bool> own_first = OwnRhythm(result.tones[0]);
-    const bool first_agrees = own_first && *own_first == types[0].rhythm_level;
-    if (best_cost < 0 || cost < best_cost || (cost == best_cost && first_agrees)) {
+    cost[1] = own_rhythms[0] && *own_rhythms[0] != types[0].rhythm_level ? 1 : 0;
+    if (cost < best_cost) {
       best_cost = cost;
       pattern = candidate;
     }
@@ -336,7 +341,7 @@ void CheckPoem(const ToneBook& book, MeterResult& result) {
   // out of step breaks 粘 too, but is reported once, as 失对).
   std::vector<bool> out_of_step(count + 1, false);
   for (int line = 1; line <= count; ++line) {
-    const std::optional<bool> own = OwnRhythm(result.tones[line - 1]);
+    const std::optional<bool>& own = own_rhythms[line - 1];
     if (own && *own != types[line - 1].rhythm_level) {
       out_of_step[line] = true;
       types[line - 1].rhythm_level = *own;

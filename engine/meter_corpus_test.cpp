@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -121,6 +122,57 @@ TEST_F(MeterCorpusTest, TonesAgreeWithTheCorpusMarks) {
   }
   std::cout << "\n";
   EXPECT_GE(agreed, compared * 995 / 1000) << Percent(agreed, compared);
+}
+
+// Famous poems: their form and pattern, and the licence or the breach each is known for.
+TEST_F(MeterCorpusTest, FamousPoems) {
+  struct Case {
+    const char* what;
+    std::u16string poem;
+    MeterResult::Verdict verdict;
+    std::u16string pattern;      // the short name; empty when none is named
+    std::optional<LicenceKind> licence;
+  } const cases[] = {
+      {"王之涣 登鹳雀楼", u"白日依山尽，黄河入海流。欲穷千里目，更上一层楼。",
+       MeterResult::Verdict::kKeeps, u"五绝仄起不入韵", {}},
+      {"杜甫 登高",
+       u"风急天高猿啸哀，渚清沙白鸟飞回。无边落木萧萧下，不尽长江滚滚来。"
+       u"万里悲秋常作客，百年多病独登台。艰难苦恨繁霜鬓，潦倒新停浊酒杯。",
+       MeterResult::Verdict::kKeeps, u"七律仄起入韵", {}},
+      {"杜甫 春望",
+       u"国破山河在，城春草木深。感时花溅泪，恨别鸟惊心。"
+       u"烽火连三月，家书抵万金。白头搔更短，浑欲不胜簪。",
+       MeterResult::Verdict::kKeeps, u"五律仄起不入韵", {}},
+      {"杜牧 清明: the first line rhymes in 文韵, the others in 元韵",
+       u"清明时节雨纷纷，路上行人欲断魂。借问酒家何处有，牧童遥指杏花村。",
+       MeterResult::Verdict::kKeeps, u"七绝平起入韵", LicenceKind::kBorrowedRhyme},
+      {"孟浩然 过故人庄: 故人具鸡黍 is 特拗",
+       u"故人具鸡黍，邀我至田家。绿树村边合，青山郭外斜。"
+       u"开轩面场圃，把酒话桑麻。待到重阳日，还来就菊花。",
+       MeterResult::Verdict::kKeeps, u"五律平起不入韵", LicenceKind::kSpecialTwist},
+      {"王维 送元二使安西: 劝君 breaks 粘",
+       u"渭城朝雨浥轻尘，客舍青青柳色新。劝君更尽一杯酒，西出阳关无故人。",
+       MeterResult::Verdict::kAncient, u"七绝平起入韵", {}},
+      {"柳宗元 江雪 rhymes in oblique tones", u"千山鸟飞绝，万径人踪灭。孤舟蓑笠翁，独钓寒江雪。",
+       MeterResult::Verdict::kAncient, u"", {}},
+      {"崔颢 黄鹤楼, the regulated poem that breaks its rules",
+       u"昔人已乘黄鹤去，此地空余黄鹤楼。黄鹤一去不复返，白云千载空悠悠。"
+       u"晴川历历汉阳树，芳草萋萋鹦鹉洲。日暮乡关何处是，烟波江上使人愁。",
+       MeterResult::Verdict::kBreaks, u"七律平起不入韵", {}},
+  };
+  for (const Case& c : cases) {
+    const PoemLines poem = SplitPoem(c.poem);
+    ASSERT_FALSE(poem.problem) << c.what;
+    const MeterResult result = CheckMeter(*book_, poem.lines);
+    EXPECT_EQ(result.verdict, c.verdict) << c.what << "\n" << Utf8(FormatMeter(*book_, result));
+    EXPECT_EQ(result.pattern ? Utf8(PatternShortName(*result.pattern)) : "", Utf8(c.pattern))
+        << c.what;
+    if (c.licence) {
+      EXPECT_TRUE(std::any_of(result.licences.begin(), result.licences.end(),
+                              [&](const MeterLicence& l) { return l.kind == *c.licence; }))
+          << c.what << "\n" << Utf8(FormatMeter(*book_, result));
+    }
+  }
 }
 
 // The quatrains and regulated poems of 唐诗三百首: those that rhyme in level tones are the
