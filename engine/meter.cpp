@@ -243,19 +243,20 @@ void CheckSingleLine(MeterResult& result) {
   result.marks = {TypeMarks(length, best)};
 }
 
-// The group most rhyme characters share (ties: more of them in common use, then the first in
-// the catalog), and the rhyme characters with their groups.
+// The group most rhyme characters of the even lines share; on a tie, the one with more of them
+// in common use, then the one the first of them stands in (the rhyme a poem sets up first),
+// then the first in the catalog. Notes the rhyme characters with their groups.
 void FindRhymeGroup(const ToneBook& book, const std::vector<int>& rhyme_lines,
                     MeterResult& result) {
-  std::map<size_t, std::pair<int, int>> counts;  // group → (members, members in common use)
+  std::map<size_t, std::array<int, 3>> counts;  // group → members, in common use, holds the first
   for (int line : rhyme_lines) {
     const char32_t c = result.lines[line - 1].back();
     RhymeCharacter rhyme{line, c, book.GroupsOf(c, result.rhyme_tone)};
-    if (line % 2 == 0) {
-      for (size_t group : rhyme.groups) {
-        ++counts[group].first;
-        if (book.InCommonUse(c, group)) ++counts[group].second;
-      }
+    for (size_t group : rhyme.groups) {
+      std::array<int, 3>& count = counts[group];
+      ++count[0];
+      if (book.InCommonUse(c, group)) ++count[1];
+      if (result.rhymes.empty()) count[2] = 1;
     }
     result.rhymes.push_back(std::move(rhyme));
   }
