@@ -7,8 +7,9 @@
 //   数据文件/       the stores 平水韵 and 中华通韵 with their catalogs, each group holding only
 //                   the characters of the poems above and of the tests' own texts, members in
 //                   the order and on the line the program folder has them
-// The corpus is in traditional characters: the texts go through OpenCC's t2s (its phrase and
-// character tables), the `opencc` program of Debian's opencc package.
+// The corpus (MIT licence, by the chinese-poetry project) is in traditional characters: the
+// texts go through OpenCC's t2s (its phrase and character tables, Apache-2.0), the `opencc`
+// program of Debian's opencc package.
 //
 //   node engine/testdata/meter/make_slice.mjs [CORPUS [PROGRAM_FOLDER [OUT [--all]]]]
 //
