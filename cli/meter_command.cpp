@@ -33,18 +33,9 @@ std::string Describe(const engine::PoemLines& poem) {
   switch (*poem.problem) {
     case engine::PoemProblem::kNoText:
       return "no Chinese text to check";
-    case engine::PoemProblem::kNotChinese: {
-      std::u16string character;
-      const char32_t c = poem.offending;
-      if (c > 0xFFFF) {
-        character = {static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)),
-                     static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF))};
-      } else {
-        character = {static_cast<char16_t>(c)};
-      }
-      return "'" + Utf8(character) + "' is not Chinese: a poem is Chinese characters, lines " +
-             "ending at punctuation, spaces or line breaks";
-    }
+    case engine::PoemProblem::kNotChinese:
+      return "'" + Utf8(poem.offending) + "' is not Chinese: a poem is Chinese characters, " +
+             "lines ending at punctuation, spaces or line breaks";
     case engine::PoemProblem::kTooManyLines:
       return lines + ": a poem has at most 8";
     case engine::PoemProblem::kLineCount:

@@ -6,6 +6,7 @@
 #include <map>
 
 #include <unicode/uchar.h>
+#include <unicode/utf16.h>
 
 #include "engine/text_rules.h"
 
@@ -135,9 +136,9 @@ std::u16string Number(int n) {
 }
 
 void AppendCodePoint(std::u16string& text, char32_t c) {
-  if (c > 0xFFFF) {
-    text += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-    text += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+  if (U16_LENGTH(c) == 2) {
+    text += U16_LEAD(c);
+    text += U16_TRAIL(c);
   } else {
     text += static_cast<char16_t>(c);
   }
@@ -487,20 +488,18 @@ PoemLines SplitPoem(std::u16string_view text) {
     if (!line.empty()) poem.lines.push_back(std::move(line));
     line.clear();
   };
-  for (size_t i = 0; i < text.size(); ++i) {
-    char32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
-    }
-    if (u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_IDEOGRAPHIC)) {
-      line += c;
-    } else if (u_ispunct(static_cast<UChar32>(c)) || u_isUWhiteSpace(static_cast<UChar32>(c))) {
+  const int32_t length = static_cast<int32_t>(text.size());
+  for (int32_t i = 0; i < length;) {
+    const int32_t start = i;
+    UChar32 c;
+    U16_NEXT(text.data(), i, length, c);  // a lone surrogate comes as itself
+    if (u_hasBinaryProperty(c, UCHAR_IDEOGRAPHIC)) {
+      line += static_cast<char32_t>(c);
+    } else if (u_ispunct(c) || u_isUWhiteSpace(c)) {
       end_line();
     } else {
       poem.problem = PoemProblem::kNotChinese;
-      poem.offending = c;
+      poem.offending = text.substr(start, i - start);
       return poem;
     }
   }

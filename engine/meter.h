@@ -51,7 +51,7 @@ enum class PoemProblem {
 struct PoemLines {
   std::vector<std::u32string> lines;   // the lines, in characters
   std::optional<PoemProblem> problem;  // set when the text is not taken
-  char32_t offending = 0;              // the character that is not Chinese
+  std::u16string offending;            // the character that is not Chinese
 };
 
 // Splits a text into lines: a line ends at punctuation, a space or a line break; Chinese

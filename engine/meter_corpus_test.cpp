@@ -124,8 +124,9 @@ TEST_F(MeterCorpusTest, TonesAgreeWithTheCorpusMarks) {
   EXPECT_GE(agreed, compared * 995 / 1000) << Percent(agreed, compared);
 }
 
-// Famous poems: their form and pattern, and the licence or the breach each is known for.
-TEST_F(MeterCorpusTest, FamousPoems) {
+// Famous poems known for a licence or a breach (those that keep a pattern plainly are the
+// examples of the 格律 entries, checked with them).
+TEST_F(MeterCorpusTest, FamousPoemsAndTheirExceptions) {
   struct Case {
     const char* what;
     std::u16string poem;
@@ -133,16 +134,6 @@ TEST_F(MeterCorpusTest, FamousPoems) {
     std::u16string pattern;      // the short name; empty when none is named
     std::optional<LicenceKind> licence;
   } const cases[] = {
-      {"王之涣 登鹳雀楼", u"白日依山尽，黄河入海流。欲穷千里目，更上一层楼。",
-       MeterResult::Verdict::kKeeps, u"五绝仄起不入韵", {}},
-      {"杜甫 登高",
-       u"风急天高猿啸哀，渚清沙白鸟飞回。无边落木萧萧下，不尽长江滚滚来。"
-       u"万里悲秋常作客，百年多病独登台。艰难苦恨繁霜鬓，潦倒新停浊酒杯。",
-       MeterResult::Verdict::kKeeps, u"七律仄起入韵", {}},
-      {"杜甫 春望",
-       u"国破山河在，城春草木深。感时花溅泪，恨别鸟惊心。"
-       u"烽火连三月，家书抵万金。白头搔更短，浑欲不胜簪。",
-       MeterResult::Verdict::kKeeps, u"五律仄起不入韵", {}},
       {"杜牧 清明: the first line rhymes in 文韵, the others in 元韵",
        u"清明时节雨纷纷，路上行人欲断魂。借问酒家何处有，牧童遥指杏花村。",
        MeterResult::Verdict::kKeeps, u"七绝平起入韵", LicenceKind::kBorrowedRhyme},

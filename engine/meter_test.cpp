@@ -221,7 +221,8 @@ TEST(SplitPoemTest, LinesAndBadInput) {
     EXPECT_EQ(poem.problem, c.problem) << c.what;
     EXPECT_EQ(poem.lines.size(), c.lines) << c.what;
   }
-  EXPECT_EQ(SplitPoem(u"白日依山a").offending, U'a');
+  EXPECT_EQ(SplitPoem(u"白日依山a").offending, u"a");
+  EXPECT_EQ(SplitPoem(u"白日\xD800山尽").offending, u"\xD800") << "a lone surrogate";
 }
 
 }  // namespace
