@@ -42,8 +42,9 @@ constexpr char16_t kEndSuffix = u'收';
 // The report.
 constexpr std::u16string_view kColumnGap = u"　";
 constexpr std::u16string_view kRhymeLabel = u"韵脚：";
-constexpr std::u16string_view kRhymesIn = u"；押";         // before the shared group
-constexpr std::u16string_view kNoSharedGroup = u"；不同韵";
+constexpr std::u16string_view kRhymesIn = u"；押";         // before the group all share
+constexpr std::u16string_view kNoSharedGroup = u"；不同韵";  // no group holds them all
+constexpr std::u16string_view kMainGroup = u"，主韵为";      // before the group most share
 constexpr std::u16string_view kListSeparator = u"、";
 constexpr std::u16string_view kUnknownLabel = u"韵书未收：";
 constexpr std::u16string_view kKeeps = u"合律";
@@ -605,11 +606,22 @@ std::u16string FormatMeter(const ToneBook& book, const MeterResult& result) {
             book, rhyme.groups.empty() ? book.GroupsOf(rhyme.character, other) : rhyme.groups));
       }
     }
+    // They share the group unless one outside it is known (a first line may borrow).
+    const bool borrowed = std::any_of(
+        result.licences.begin(), result.licences.end(),
+        [](const MeterLicence& l) { return l.kind == LicenceKind::kBorrowedRhyme; });
+    const bool shared =
+        result.rhyme_group &&
+        std::all_of(result.rhymes.begin(), result.rhymes.end(), [&](const RhymeCharacter& r) {
+          return Contains(r.groups, *result.rhyme_group) || (r.line == 1 && borrowed) ||
+                 result.tones[r.line - 1].back() == Tone::kUnknown;
+        });
+    if (shared) text += kRhymesIn;
+    if (!shared) text += kNoSharedGroup;
     if (result.rhyme_group) {
       const ToneGroup& group = book.Groups()[*result.rhyme_group];
-      text += std::u16string(kRhymesIn) + group.headword + Parenthesized(group.description);
-    } else {
-      text += kNoSharedGroup;
+      if (!shared) text += kMainGroup;
+      text += group.headword + Parenthesized(group.description);
     }
     text += line_break;
   }

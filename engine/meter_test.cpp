@@ -172,6 +172,10 @@ TEST_F(MeterTest, TheReport) {
                  u"出律\r\n"
                  u"　第2句第4字“仄”应平而仄\r\n"
                  u"　首句借邻韵冬韵\r\n"));
+  const MeterResult off = Check(u"仄仄平平仄，平平仄仄平。平平平仄仄，仄仄仄平冬。");
+  EXPECT_NE(FormatMeter(*book_, off).find(u"\r\n韵脚：平、冬（冬韵）；不同韵，主韵为东韵（平声上平一东）\r\n"),
+            std::u16string::npos)
+      << Utf8(FormatMeter(*book_, off));
 }
 
 TEST(MeterPatternTest, TheStandardPatterns) {
