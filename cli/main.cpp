@@ -12,6 +12,7 @@
 #include "app/flows.h"
 #include "app/word_list_unpacker.h"
 #include "cli/console_host.h"
+#include "cli/meter_command.h"
 #include "engine/app_state.h"
 #include "engine/articles.h"
 #include "engine/catalog_rebuild.h"
@@ -21,7 +22,8 @@
 namespace {
 
 constexpr char kUsage[] =
-    "usage: zelora-lookup [-C FOLDER] find TEXT | select PATH | compose CHAR | rebuild | save";
+    "usage: zelora-lookup [-C FOLDER] find TEXT | select PATH | compose CHAR | rebuild | save\n"
+    "       zelora-lookup [-C FOLDER] meter [--book BOOK] TEXT";
 
 constexpr char kHelp[] =
     "\n"
@@ -32,6 +34,10 @@ constexpr char kHelp[] =
     "  compose CHAR   the composition and rhyme words of CHAR\n"
     "  rebuild        rebuild every catalog from its entry store\n"
     "  save           save the text read from standard input as an article\n"
+    "  meter TEXT     check the tones and rhyme of a poem (one line, or 4 or 8 lines of 5 or 7\n"
+    "                 characters) against the rhyme book BOOK (default 平水韵); exit status 0\n"
+    "                 when it keeps a regulated form, 1 when it breaks one or is 古体, 2 on bad\n"
+    "                 input\n"
     "Message boxes, opened documents and started programs are reported on standard error\n"
     "as 'message: TEXT', 'open: TEXT' and 'launch: PROGRAM ARG...'.\n";
 
@@ -83,6 +89,7 @@ int main(int argc, char** argv) {
     std::printf("%s\n%s", kUsage, kHelp);
     return 0;
   }
+  if (const std::optional<int> status = cli::RunMeterCommand(args)) return *status;
   const std::optional<Request> request = Parse(args);
   if (!request) {
     std::fprintf(stderr, "%s\n", kUsage);

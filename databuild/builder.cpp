@@ -17,6 +17,7 @@
 #include "databuild/code_page.h"
 #include "databuild/entries.h"
 #include "databuild/help_article.h"
+#include "databuild/meter_patterns.h"
 #include "databuild/pingshui.h"
 #include "databuild/readings.h"
 #include "databuild/rhyme_groups.h"
@@ -449,6 +450,8 @@ void Build(const fs::path& sources_root, const fs::path& output, BuildReport& re
   };
   make_topic_folders(modern_groups);
   make_topic_folders(classical_groups);
+  MakeMeterPatternFolders(staging);
+  const std::vector<StoreEntry> meter_entries = MeterPatternEntries();
 
   const std::vector<WrittenStore> stores = {
       WriteStore(data_folder, kModernRhymeStore, modern_entries, report),
@@ -456,6 +459,7 @@ void Build(const fs::path& sources_root, const fs::path& output, BuildReport& re
       WriteStore(data_folder, kIdiomStore, chinese.idioms, report),
       WriteStore(data_folder, kWordStore, chinese.words, report),
       WriteStore(data_folder, kEnglishStore, english, report),
+      WriteStore(data_folder, kMeterStore, meter_entries, report),
   };
   WriteField(data_folder / host::ToPath(engine::kHelpArticle), HelpArticle(sources.cedict_date));
   for (size_t list = 0; list < engine::kWordLists.size(); ++list) {
@@ -470,7 +474,7 @@ void Build(const fs::path& sources_root, const fs::path& output, BuildReport& re
   stopwatch.Lap(report, "rebuild and check the catalogs");
 
   for (std::u16string_view name :
-       {engine::kDataFolderName, kListFolderName, kModernBook, kClassicalBook}) {
+       {engine::kDataFolderName, kListFolderName, kModernBook, kClassicalBook, kMeterBook}) {
     MoveIntoPlace(staging, output, name);
   }
   fs::remove_all(staging);

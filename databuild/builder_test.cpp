@@ -91,6 +91,7 @@ BuildReport* SliceBuildTest::report_ = nullptr;
 TEST_F(SliceBuildTest, StoresStandInTheOrderTheLookupWalksThem) {
   const std::vector<std::u16string> expected = {
       u"中华通韵.ddl", u"中华通韵.mul", u"平水韵.ddl",   u"平水韵.mul",   u"成语熟语.ddl", u"成语熟语.mul",
+      u"格律.ddl",     u"格律.mul",
       u"汉语词语.ddl", u"汉语词语.mul", u"编写说明",     u"英汉词典.ddl", u"英汉词典.mul"};
   EXPECT_EQ(host_.FileList(engine::DataFolder(state_)), expected);
 }
@@ -329,7 +330,7 @@ TEST_F(SliceBuildTest, TheHelpArticleLosesOnlyItsHeadingAtStartUp) {
 }
 
 TEST_F(SliceBuildTest, TheReportCountsWhatWasLeftOut) {
-  ASSERT_EQ(report_->stores.size(), 5u);
+  ASSERT_EQ(report_->stores.size(), 6u);
   EXPECT_EQ(Utf8(report_->stores[0].name), "中华通韵.ddl");
   EXPECT_EQ(report_->stores[0].entries, 16u);
   EXPECT_EQ(report_->stores[1].entries, 106u);

@@ -316,4 +316,27 @@ void Duan1(AppState& state, host::Host& host, std::u16string& Musj, const std::u
   host.SetViewText(u"");
 }
 
+std::optional<std::vector<CatalogedEntry>> ReadCatalogedEntries(const AppState& state,
+                                                                std::u16string_view stem) {
+  const std::u16string folder = DataFolder(state);
+  const std::u16string catalog_name = std::u16string(stem) + std::u16string(kCatalogSuffix);
+  if (!IsSafeName(catalog_name)) return std::nullopt;
+  const std::optional<std::u16string> catalog = ReadOneField(folder + catalog_name);
+  if (!catalog) return std::nullopt;
+  const std::u16string store_path = folder + std::u16string(stem) + std::u16string(kStoreSuffix);
+  std::vector<CatalogedEntry> entries;
+  for (size_t open = catalog->find(u'【'); open != std::u16string::npos;
+       open = catalog->find(u'【', open + 1)) {
+    const size_t close = catalog->find(u'】', open + 1);
+    if (close == std::u16string::npos) break;
+    CatalogedEntry entry{catalog->substr(open + 1, close - open - 1), u""};
+    if (const std::optional<int64_t> number = CatalogNumber(*catalog, close + 1)) {
+      entry.text = CutEntry(store_path, *number);
+    }
+    entries.push_back(std::move(entry));
+    open = close;
+  }
+  return entries;
+}
+
 }  // namespace engine

@@ -3,7 +3,9 @@
 // whose first line is its own file name, then for every entry CR LF "【headword】" and the
 // 1-based byte position of the headword's first byte in the store: "【春风】13".
 #pragma once
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/app_state.h"
 #include "host/host.h"
@@ -32,5 +34,17 @@ inline constexpr std::u16string_view kGuideText =
 // still ends the walk. A store whose catalog cannot be read is passed over.
 void Duan1(AppState& state, host::Host& host, std::u16string& Musj, const std::u16string& comt,
            std::u16string& xtag);
+
+// One entry of a store as its catalog names it: the headword and the text Duan1 cuts for it.
+struct CatalogedEntry {
+  std::u16string headword;
+  std::u16string text;  // "【headword】…" ending in CR; empty when the catalog number is damaged
+};
+
+// Every entry the catalog stem & ".mul" names, in catalog order, each cut from the store
+// stem & ".ddl" as Duan1 cuts it, so that what a user edits in a store and its catalog counts.
+// nullopt when the catalog cannot be read.
+std::optional<std::vector<CatalogedEntry>> ReadCatalogedEntries(const AppState& state,
+                                                                std::u16string_view stem);
 
 }  // namespace engine

@@ -1,0 +1,86 @@
+// The tone patterns' store and folders as the builder makes them, and their example poems
+// checked by the engine against a slice of the rhyme books.
+#include "databuild/meter_patterns.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+#include "databuild/builder.h"
+#include "engine/app_state.h"
+#include "engine/entry_stores.h"
+#include "engine/meter.h"
+#include "engine/test_support.h"
+#include "engine/tone_book.h"
+#include "host/fake_host.h"
+#include "host/path_text.h"
+
+namespace databuild {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::testing::Utf8;
+
+TEST(MeterPatternsTest, EachExampleKeepsItsPatternWithoutLicences) {
+  engine::AppState state;
+  engine::SetProgramFolder(state, host::FromPath(fs::path(METER_SLICE)));
+  const std::optional<engine::ToneBook> book = engine::ToneBook::Read(state, engine::kClassicalBook);
+  ASSERT_TRUE(book);
+  ASSERT_EQ(PatternExamples().size(), engine::StandardPatterns().size());
+  for (const PatternExample& example : PatternExamples()) {
+    const std::string what = Utf8(engine::PatternShortName(example.pattern)) + " " +
+                             Utf8(example.poet) + " " + Utf8(example.title);
+    const engine::PoemLines poem = engine::SplitPoem(example.text);
+    ASSERT_FALSE(poem.problem) << what;
+    const engine::MeterResult result = engine::CheckMeter(*book, poem.lines);
+    const std::string report = Utf8(engine::FormatMeter(*book, result));
+    EXPECT_EQ(result.verdict, engine::MeterResult::Verdict::kKeeps) << what << "\n" << report;
+    ASSERT_TRUE(result.pattern) << what;
+    EXPECT_EQ(Utf8(engine::PatternShortName(*result.pattern)),
+              Utf8(engine::PatternShortName(example.pattern)))
+        << what << "\n" << report;
+    EXPECT_TRUE(result.licences.empty()) << what << "\n" << report;
+  }
+}
+
+TEST(MeterPatternsTest, EveryPatternFolderReachesItsEntry) {
+  const fs::path output = fs::path(::testing::TempDir()) /
+                          ("zelora_meter_patterns_" + std::to_string(std::random_device{}()));
+  BuildReport report;
+  const std::optional<std::string> failure =
+      BuildDictionary(fs::path(DATABUILD_SLICE), output, report);
+  ASSERT_FALSE(failure) << *failure;
+  engine::AppState state;
+  engine::SetProgramFolder(state, host::FromPath(output));
+  host::FakeHost host;
+  for (const engine::MeterPattern& pattern : engine::StandardPatterns()) {
+    const std::u16string leaf = engine::PatternShortName(pattern);
+    EXPECT_TRUE(fs::is_directory(
+        output / host::ToPath(kMeterBook) /
+        host::ToPath(engine::FormName(pattern.line_length, pattern.line_count)) /
+        host::ToPath(leaf)))
+        << Utf8(leaf);
+    std::u16string entry;
+    engine::Duan1(state, host, state.Catalog, leaf, entry);
+    EXPECT_TRUE(entry.starts_with(u"【" + leaf + u"】")) << Utf8(leaf) << ": " << Utf8(entry);
+  }
+  std::u16string entry;
+  engine::Duan1(state, host, state.Catalog, u"七律平起入韵", entry);
+  EXPECT_EQ(Utf8(entry), Utf8(u"【七律平起入韵】七言律诗，平起首句入韵\r\n"
+                              u"⊙平⊙仄仄平平，⊙仄平平仄仄平。\r\n"
+                              u"⊙仄⊙平平仄仄，⊙平⊙仄仄平平。\r\n"
+                              u"⊙平⊙仄平平仄，⊙仄平平仄仄平。\r\n"
+                              u"⊙仄⊙平平仄仄，⊙平⊙仄仄平平。\r\n"
+                              u"平：平声　仄：仄声　⊙：可平可仄\r\n"
+                              u"例：刘长卿《长沙过贾谊宅》\r\n"
+                              u"三年谪宦此栖迟，万古惟留楚客悲。\r\n"
+                              u"秋草独寻人去后，寒林空见日斜时。\r\n"
+                              u"汉文有道恩犹薄，湘水无情吊岂知。\r\n"
+                              u"寂寂江山摇落处，怜君何事到天涯。\r"));
+  std::error_code error;
+  fs::remove_all(output, error);
+}
+
+}  // namespace
+}  // namespace databuild

@@ -1,0 +1,135 @@
+// The tones and the rhyme of a poem checked against a rhyme book: the regulated forms of four
+// (绝句) or eight (律诗) lines of five or seven characters, or a single line.
+//
+// A line of five characters is one of four types, named by the tone of its second character
+// and of its last (平平仄仄平 …); a line of seven puts two characters before one of them
+// (仄仄平平仄仄平). The second, fourth and sixth characters alternate, the last is level where
+// the poem rhymes and oblique elsewhere. In a couplet the second line opposes the first (对);
+// a couplet's first line follows the line before it (粘). A standard pattern is fixed by the
+// first line's second character (平起 or 仄起) and whether the first line rhymes (首句入韵).
+#pragma once
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/tone_book.h"
+
+namespace engine {
+
+// A standard pattern of a quatrain or a regulated poem.
+struct MeterPattern {
+  int line_length;         // 5 or 7 characters
+  int line_count;          // 4 (绝句) or 8 (律诗)
+  bool level_start;        // 平起: the first line's second character is level
+  bool first_line_rhymes;  // 首句入韵
+};
+
+// The sixteen standard patterns: 五绝, 七绝, 五律, 七律, each 平起 and 仄起, each with the
+// first line rhyming and not.
+std::vector<MeterPattern> StandardPatterns();
+// «五言绝句»; for a single line «五言句».
+std::u16string FormName(int line_length, int line_count);
+// «平起首句入韵».
+std::u16string PatternName(const MeterPattern& pattern);
+// «五绝平起入韵»: at most eight characters, unique among the sixteen.
+std::u16string PatternShortName(const MeterPattern& pattern);
+// The pattern's lines in the marks 平, 仄 and ⊙ (either tone).
+std::vector<std::u16string> PatternMarks(const MeterPattern& pattern);
+
+// Why a text is not a poem the check takes.
+enum class PoemProblem {
+  kNoText,         // no Chinese character at all
+  kNotChinese,     // a character that is neither Chinese nor punctuation nor space
+  kTooManyLines,   // more than eight lines
+  kLineCount,      // two, three, five, six or seven lines
+  kUnequalLines,   // lines of different lengths
+  kLineLength,     // lines of a length other than five or seven
+};
+
+struct PoemLines {
+  std::vector<std::u32string> lines;   // the lines, in characters
+  std::optional<PoemProblem> problem;  // set when the text is not taken
+  std::u16string offending;            // the character that is not Chinese
+};
+
+// Splits a text into lines: a line ends at punctuation, a space or a line break; Chinese
+// characters (ideographs) make up the lines. Takes one line or four or eight lines, all of
+// five or all of seven characters.
+PoemLines SplitPoem(std::u16string_view text);
+
+enum class BreachKind {
+  kWrongTone,         // a fixed position (second, fourth, sixth, last) in the wrong tone
+  kLostOpposition,    // 失对: a line with the rhythm of the other line of its couplet
+  kLostAdhesion,      // 失粘: a couplet out of step with the line before it
+  kLoneLevel,         // 孤平: a level-ending line with one level character besides the rhyme
+  kThreeLevelTail,    // 三平尾: a line ending in three level characters
+  kOffRhyme,          // 出韵: a rhyme character outside the poem's rhyme group
+};
+
+enum class LicenceKind {
+  kSpecialTwist,   // 特拗: 平平仄平仄 for 平平平仄仄 (and 仄仄平平仄平仄 for 仄仄平平平仄仄)
+  kRescued,        // 拗救: an oblique third or fourth character made good in the next line
+  kSelfRescued,    // 孤平拗救: 仄平平仄平, the lone level character rescued in its own line
+  kBorrowedRhyme,  // 首句借邻韵: the first line rhymes in a neighbouring group
+};
+
+// Lines and positions are 1-based.
+struct MeterBreach {
+  BreachKind kind;
+  int line;
+  int position;
+};
+
+struct MeterLicence {
+  LicenceKind kind;
+  int line;
+  int position;
+  int rescue_line = 0;      // kRescued, kSelfRescued: where the rescuing character stands
+  int rescue_position = 0;
+  size_t group = 0;         // kBorrowedRhyme: the group borrowed from
+};
+
+struct RhymeCharacter {
+  int line;
+  char32_t character;
+  std::vector<size_t> groups;  // its groups of the rhyme's tone
+};
+
+struct MeterResult {
+  enum class Verdict {
+    kKeeps,    // a regulated form, licences allowed
+    kBreaks,   // a regulated form with breaches
+    kAncient,  // 古体: rhymes in oblique tones or breaks 粘 throughout
+  };
+  enum class AncientReason { kNone, kObliqueRhyme, kNoAdhesion };
+
+  std::vector<std::u32string> lines;
+  std::vector<std::vector<Tone>> tones;  // per character
+  int line_length = 0;
+  int line_count = 0;
+  std::optional<MeterPattern> pattern;   // the best-fitting pattern; none for a single line
+  std::vector<std::u16string> marks;     // the expected marks of each line
+  Verdict verdict = Verdict::kKeeps;
+  AncientReason ancient = AncientReason::kNone;
+  std::vector<MeterBreach> breaches;
+  std::vector<MeterLicence> licences;
+  Tone rhyme_tone = Tone::kLevel;         // the tone the poem rhymes in
+  std::vector<RhymeCharacter> rhymes;     // the rhyming lines' last characters
+  std::optional<size_t> rhyme_group;      // the group most of them share
+  std::vector<char32_t> unknown;          // characters the book does not list, once each
+  size_t known = 0;                       // characters the book lists
+};
+
+// Checks lines taken by SplitPoem against the book: the tone of each character, the form, the
+// best-fitting pattern (or, for a single line, line type), breaches and licences, the rhyme.
+// A character the book does not know fits either tone.
+MeterResult CheckMeter(const ToneBook& book, const std::vector<std::u32string>& lines);
+
+// The result as text, lines ending in CR LF: the form and pattern, each line with its tones
+// and its pattern's marks, the rhyme characters with their groups, then the verdict with
+// each breach or licence.
+std::u16string FormatMeter(const ToneBook& book, const MeterResult& result);
+
+}  // namespace engine

@@ -1,0 +1,208 @@
+// The meter check over real poems: a committed slice of the classical poetry corpus and of
+// the rhyme books (testdata/meter/, made by make_slice.mjs). The figures are printed; with
+// ZELORA_METER_SLICE set to a folder made by make_slice.mjs --all the same tests survey the
+// whole corpus.
+#include <gtest/gtest.h>
+#include <unicode/uchar.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/app_state.h"
+#include "engine/meter.h"
+#include "engine/test_support.h"
+#include "engine/tone_book.h"
+#include "host/path_text.h"
+
+namespace engine {
+namespace {
+
+using testing::Utf8;
+
+std::filesystem::path SliceFolder() {
+  const char* survey = std::getenv("ZELORA_METER_SLICE");
+  return survey && *survey ? std::filesystem::path(survey) : std::filesystem::path(METER_SLICE);
+}
+
+// The tab-separated fields of each line of a slice file.
+std::vector<std::vector<std::u16string>> ReadTable(const std::string& name) {
+  std::ifstream in(SliceFolder() / name);
+  std::vector<std::vector<std::u16string>> rows;
+  for (std::string line; std::getline(in, line);) {
+    std::vector<std::u16string>& row = rows.emplace_back();
+    for (size_t start = 0;;) {
+      const size_t tab = line.find('\t', start);
+      const std::string field = line.substr(start, tab - start);
+      row.push_back(host::FromUtf8(std::u8string(field.begin(), field.end())));
+      if (tab == std::string::npos) break;
+      start = tab + 1;
+    }
+  }
+  return rows;
+}
+
+class MeterCorpusTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    AppState state;
+    SetProgramFolder(state, host::FromPath(SliceFolder()));
+    std::optional<ToneBook> read = ToneBook::Read(state, kClassicalBook);
+    book_ = read ? new ToneBook(std::move(*read)) : nullptr;
+  }
+  static void TearDownTestSuite() {
+    delete book_;
+    book_ = nullptr;
+  }
+  void SetUp() override { ASSERT_NE(book_, nullptr) << "no 平水韵 in " << SliceFolder(); }
+
+  static ToneBook* book_;
+};
+ToneBook* MeterCorpusTest::book_ = nullptr;
+
+std::string Percent(size_t part, size_t whole) {
+  char figure[32];
+  std::snprintf(figure, sizeof figure, "%.2f %%", whole ? 100.0 * part / whole : 0.0);
+  return figure;
+}
+
+// The corpus marks each character of the Tang poems 平, 仄, ○ (either) or ？ (unknown). Where
+// both sides give one tone they must agree; the characters tagged either are counted.
+TEST_F(MeterCorpusTest, TonesAgreeWithTheCorpusMarks) {
+  size_t characters = 0, compared = 0, agreed = 0, ours_either = 0, theirs_either = 0,
+         unknown = 0;
+  std::map<std::u16string, size_t> disagreements;  // «字 平≠仄» → count
+  const auto rows = ReadTable("strains.tsv");
+  ASSERT_FALSE(rows.empty());
+  for (const auto& row : rows) {
+    ASSERT_EQ(row.size(), 5u);
+    std::u16string text, marks;
+    for (char16_t c : row[3]) {
+      if (u_hasBinaryProperty(c, UCHAR_IDEOGRAPHIC)) text += c;
+    }
+    for (char16_t c : row[4]) {
+      if (c == u'平' || c == u'仄' || c == u'○' || c == u'？') marks += c;
+    }
+    if (text.size() != marks.size()) continue;  // a character outside the basic plane
+    for (size_t i = 0; i < text.size(); ++i) {
+      ++characters;
+      const Tone ours = book_->ToneOf(text[i]);
+      if (ours == Tone::kEither) ++ours_either;
+      if (ours == Tone::kUnknown) ++unknown;
+      if (marks[i] == u'○') ++theirs_either;
+      const bool theirs_single = marks[i] == u'平' || marks[i] == u'仄';
+      if (!theirs_single || (ours != Tone::kLevel && ours != Tone::kOblique)) continue;
+      ++compared;
+      const char16_t our_mark = ours == Tone::kLevel ? u'平' : u'仄';
+      if (our_mark == marks[i]) {
+        ++agreed;
+      } else {
+        ++disagreements[std::u16string{text[i], u' ', our_mark, u'≠', marks[i]}];
+      }
+    }
+  }
+  std::cout << "Tang poems " << rows.size() << ", characters " << characters << "\n"
+            << "both single-toned " << compared << ", agreeing " << agreed << " ("
+            << Percent(agreed, compared) << ")\n"
+            << "tagged either: ours " << ours_either << " (" << Percent(ours_either, characters)
+            << "), the corpus's " << theirs_either << " (" << Percent(theirs_either, characters)
+            << "); unknown to the book " << unknown << " (" << Percent(unknown, characters)
+            << ")\n";
+  std::vector<std::pair<size_t, std::u16string>> worst;
+  for (const auto& [what, count] : disagreements) worst.emplace_back(count, what);
+  std::sort(worst.rbegin(), worst.rend());
+  std::cout << "disagreements (ours≠theirs):";
+  for (size_t i = 0; i < worst.size() && i < 40; ++i) {
+    std::cout << " " << Utf8(worst[i].second) << " " << worst[i].first;
+  }
+  std::cout << "\n";
+  EXPECT_GE(agreed, compared * 995 / 1000) << Percent(agreed, compared);
+}
+
+// Famous poems known for a licence or a breach (those that keep a pattern plainly are the
+// examples of the 格律 entries, checked with them).
+TEST_F(MeterCorpusTest, FamousPoemsAndTheirExceptions) {
+  struct Case {
+    const char* what;
+    std::u16string poem;
+    MeterResult::Verdict verdict;
+    std::u16string pattern;      // the short name; empty when none is named
+    std::optional<LicenceKind> licence;
+  } const cases[] = {
+      {"杜牧 清明: the first line rhymes in 文韵, the others in 元韵",
+       u"清明时节雨纷纷，路上行人欲断魂。借问酒家何处有，牧童遥指杏花村。",
+       MeterResult::Verdict::kKeeps, u"七绝平起入韵", LicenceKind::kBorrowedRhyme},
+      {"孟浩然 过故人庄: 故人具鸡黍 is 特拗",
+       u"故人具鸡黍，邀我至田家。绿树村边合，青山郭外斜。"
+       u"开轩面场圃，把酒话桑麻。待到重阳日，还来就菊花。",
+       MeterResult::Verdict::kKeeps, u"五律平起不入韵", LicenceKind::kSpecialTwist},
+      {"王维 送元二使安西: 劝君 breaks 粘",
+       u"渭城朝雨浥轻尘，客舍青青柳色新。劝君更尽一杯酒，西出阳关无故人。",
+       MeterResult::Verdict::kAncient, u"七绝平起入韵", {}},
+      {"柳宗元 江雪 rhymes in oblique tones", u"千山鸟飞绝，万径人踪灭。孤舟蓑笠翁，独钓寒江雪。",
+       MeterResult::Verdict::kAncient, u"", {}},
+      {"崔颢 黄鹤楼, the regulated poem that breaks its rules",
+       u"昔人已乘黄鹤去，此地空余黄鹤楼。黄鹤一去不复返，白云千载空悠悠。"
+       u"晴川历历汉阳树，芳草萋萋鹦鹉洲。日暮乡关何处是，烟波江上使人愁。",
+       MeterResult::Verdict::kBreaks, u"七律平起不入韵", {}},
+  };
+  for (const Case& c : cases) {
+    const PoemLines poem = SplitPoem(c.poem);
+    ASSERT_FALSE(poem.problem) << c.what;
+    const MeterResult result = CheckMeter(*book_, poem.lines);
+    EXPECT_EQ(result.verdict, c.verdict) << c.what << "\n" << Utf8(FormatMeter(*book_, result));
+    EXPECT_EQ(result.pattern ? Utf8(PatternShortName(*result.pattern)) : "", Utf8(c.pattern))
+        << c.what;
+    if (c.licence) {
+      EXPECT_TRUE(std::any_of(result.licences.begin(), result.licences.end(),
+                              [&](const MeterLicence& l) { return l.kind == *c.licence; }))
+          << c.what << "\n" << Utf8(FormatMeter(*book_, result));
+    }
+  }
+}
+
+// The quatrains and regulated poems of 唐诗三百首: those that rhyme in level tones are the
+// regulated verse the check is for, and nearly all of them must keep their form. Every poem
+// that does not is printed, to be read.
+TEST_F(MeterCorpusTest, RegulatedPoemsOfTheAnthologyKeepTheirForm) {
+  size_t poems = 0, level_rhymed = 0, kept = 0;
+  std::map<std::string, size_t> failures;  // what went wrong → poems
+  std::string report;
+  for (const auto& row : ReadTable("tangshi.tsv")) {
+    ASSERT_EQ(row.size(), 4u);
+    ++poems;
+    const PoemLines poem = SplitPoem(row[3]);
+    if (poem.problem) {
+      ++failures["not 4 or 8 lines of 5 or 7 characters"];
+      report += Utf8(row[1]) + " " + Utf8(row[2]) + ": not taken\n";
+      continue;
+    }
+    const MeterResult result = CheckMeter(*book_, poem.lines);
+    if (result.verdict == MeterResult::Verdict::kAncient &&
+        result.ancient == MeterResult::AncientReason::kObliqueRhyme) {
+      continue;
+    }
+    ++level_rhymed;
+    if (result.verdict == MeterResult::Verdict::kKeeps) {
+      ++kept;
+      continue;
+    }
+    ++failures[result.verdict == MeterResult::Verdict::kAncient ? "古体 (粘)" : "breaches"];
+    report += "《" + Utf8(row[1]) + "》" + Utf8(row[2]) + "\n" + Utf8(FormatMeter(*book_, result));
+  }
+  std::cout << report;
+  std::cout << "唐诗三百首, four sections: " << poems << " poems, " << level_rhymed
+            << " rhyming in level tones, of which " << kept << " keep their form ("
+            << Percent(kept, level_rhymed) << ")";
+  for (const auto& [what, count] : failures) std::cout << "; " << what << " " << count;
+  std::cout << "\n";
+  EXPECT_GE(kept, level_rhymed * 80 / 100);
+}
+
+}  // namespace
+}  // namespace engine
