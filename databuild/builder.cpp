@@ -2,27 +2,25 @@
 // article, then the catalogs through the engine's own rebuild, checked with the lookup.
 #include "databuild/builder.h"
 
-#include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <span>
 #include <stdexcept>
 #include <unordered_map>
-#include <unordered_set>
 
-#include "databuild/attested_words.h"
-#include "databuild/cleaning.h"
-#include "databuild/code_page.h"
-#include "databuild/entries.h"
 #include "databuild/help_article.h"
-#include "databuild/meter_patterns.h"
-#include "databuild/pingshui.h"
-#include "databuild/readings.h"
-#include "databuild/rhyme_groups.h"
-#include "databuild/sources.h"
-#include "databuild/word_list_texts.h"
+#include "databuild/products/attested_words.h"
+#include "databuild/products/chinese_entries.h"
+#include "databuild/products/english_entries.h"
+#include "databuild/products/entries.h"
+#include "databuild/products/meter_patterns.h"
+#include "databuild/products/pingshui.h"
+#include "databuild/products/readings.h"
+#include "databuild/products/rhyme_groups.h"
+#include "databuild/products/word_list_texts.h"
+#include "databuild/readers/sources.h"
+#include "databuild/text/source_text.h"
 #include "engine/app_state.h"
 #include "engine/articles.h"
 #include "engine/catalog_rebuild.h"
@@ -39,48 +37,11 @@ namespace fs = std::filesystem;
 
 constexpr std::u16string_view kStagingName = u".zelora-mkdata";  // inside the output folder
 constexpr std::u16string_view kLineBreak = u"\r\n";
-constexpr size_t kIdiomLength = 4;  // headwords this long or longer go to the idiom store
-constexpr std::u16string_view kClassifierLabel = u"量词：";  // CC-CEDICT's measure words
-constexpr std::u16string_view kReadingOpen = u"〔";          // opens a reading above its senses
-constexpr std::u16string_view kReadingClose = u"〕";
-constexpr std::u16string_view kReadingSeparator = u"，";  // between readings of a headword
-
-// Reasons in the report.
-constexpr char kEmptyExplanation[] = "empty explanation";
-constexpr char kOnlyDebris[] = "an explanation that was only a form the source lost";
-constexpr char kRhymeHeadword[] = "a rhyme group's headword";
-constexpr char kExplainedInChinese[] = "explained in Chinese";
-constexpr char kRepeated[] = "repeated";
 
 class BuildFailure : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
-
-std::string Utf8(std::u16string_view text) {
-  const std::u8string bytes = host::ToUtf8(text);
-  return std::string(bytes.begin(), bytes.end());
-}
-
-const char* FaultName(HeadwordFault fault) {
-  switch (fault) {
-    case HeadwordFault::kOneCharacter:
-      return "one character";
-    case HeadwordFault::kNotInCodePage:
-      return "not in code page 936";
-    case HeadwordFault::kDebrisMark:
-      return "holds a debris mark";
-    case HeadwordFault::kNotDoubleByte:
-      return "fails the double-byte test";
-    case HeadwordFault::kTooLong:
-      return "longer than 8 characters";
-    case HeadwordFault::kStoreBracket:
-      return "holds a store bracket";
-    case HeadwordFault::kEndMarkerWord:
-      return "the end marker's word";
-  }
-  return "?";
-}
 
 class Stopwatch {
  public:
@@ -110,185 +71,6 @@ void WriteField(const fs::path& path, std::u16string_view text) {
   if (!engine::WriteQuoted(host::FromPath(path), text)) {
     throw BuildFailure(Utf8(host::FromPath(path)) + ": cannot be written");
   }
-}
-
-std::u16string Joined(const std::vector<std::u16string>& lines) {
-  std::u16string text;
-  for (const std::u16string& line : lines) {
-    if (!text.empty()) text += kLineBreak;
-    text += line;
-  }
-  return text;
-}
-
-// The headwords of both rhyme books, which no other store may hold: the lookup must reach
-// the group.
-std::unordered_set<std::u16string> RhymeHeadwords() {
-  std::unordered_set<std::u16string> headwords;
-  for (char16_t name : kRhymeGroupNames) headwords.insert({name, kRhymeSuffix});
-  for (const PingshuiGroup& group : kPingshuiGroups) headwords.insert({group.key, kRhymeSuffix});
-  return headwords;
-}
-
-bool ByHeadword(const StoreEntry& a, const StoreEntry& b) { return a.headword < b.headword; }
-
-// The Chinese explanations as the entries of the idiom and word stores.
-struct ChineseEntries {
-  std::vector<StoreEntry> idioms;
-  std::vector<StoreEntry> words;
-  std::unordered_set<std::u16string> headwords;
-};
-
-ChineseEntries MakeChineseEntries(const Sources& sources, const WordReadings& readings,
-                                  BuildReport& report) {
-  static const std::unordered_set<std::u16string> rhyme_headwords = RhymeHeadwords();
-  BuildReport::Source source{"cnchar-data", sources.explanations.size(), 0, {}};
-  ChineseEntries entries;
-  for (const auto& [headword, raw] : sources.explanations) {
-    if (const std::optional<HeadwordFault> fault = CheckHeadword(headword)) {
-      ++source.left_out[FaultName(*fault)];
-      continue;
-    }
-    if (rhyme_headwords.contains(headword)) {
-      ++source.left_out[kRhymeHeadword];
-      continue;
-    }
-    std::u16string text = CleanChineseExplanation(headword, raw);
-    if (text.empty()) {
-      const bool blank = raw.find_first_not_of(u" \t\r\n") == std::u16string::npos;
-      ++source.left_out[blank ? kEmptyExplanation : kOnlyDebris];
-      continue;
-    }
-    if (!entries.headwords.insert(headword).second) {
-      ++source.left_out[kRepeated];
-      continue;
-    }
-    auto [reading, origin] = readings.ReadingOf(headword);
-    switch (origin) {
-      case WordReadings::Origin::kPinyinRecord:
-        ++report.readings["from @pinyin-pro/data"];
-        break;
-      case WordReadings::Origin::kCedict:
-        ++report.readings["from CC-CEDICT"];
-        break;
-      case WordReadings::Origin::kComposed:
-        ++report.readings["composed from words and characters"];
-        break;
-      case WordReadings::Origin::kNone:
-        ++report.readings["none (a character without a reading)"];
-        break;
-    }
-    auto& store = headword.size() >= kIdiomLength ? entries.idioms : entries.words;
-    store.push_back({headword, std::move(reading), std::move(text)});
-    ++source.entries;
-  }
-  std::sort(entries.idioms.begin(), entries.idioms.end(), ByHeadword);
-  std::sort(entries.words.begin(), entries.words.end(), ByHeadword);
-  report.sources.push_back(std::move(source));
-  return entries;
-}
-
-// One CC-CEDICT headword's records as one entry. Records are grouped by reading; with one
-// reading the senses follow it directly, with several each group of senses opens with its
-// reading in 〔〕. Measure words close their group as "量词：台[tái]、部[bù]".
-std::optional<StoreEntry> MakeEnglishEntry(const std::u16string& headword,
-                                           const std::vector<const CedictEntry*>& records,
-                                           const std::vector<Classifier>& classifiers) {
-  struct ReadingGroup {
-    std::u16string reading;  // numbered, as in the source
-    std::vector<std::u16string> senses;
-    std::vector<std::u16string> measure_words;
-  };
-  std::vector<ReadingGroup> groups;
-  for (const CedictEntry* record : records) {
-    auto group = std::find_if(groups.begin(), groups.end(),
-                              [&](const ReadingGroup& g) { return g.reading == record->reading; });
-    if (group == groups.end()) {
-      group = groups.insert(groups.end(), ReadingGroup{record->reading, {}, {}});
-    }
-    for (const std::u16string& raw : record->senses) {
-      std::u16string sense = CleanEnglishSense(raw);
-      if (!sense.empty() &&
-          std::find(group->senses.begin(), group->senses.end(), sense) == group->senses.end()) {
-        group->senses.push_back(std::move(sense));
-      }
-    }
-    for (size_t id : record->classifier_ids) {
-      const Classifier& classifier = classifiers[id];
-      std::u16string word =
-          classifier.simplified + u"[" + MarkNumberedReading(classifier.reading) + u"]";
-      if (std::find(group->measure_words.begin(), group->measure_words.end(), word) ==
-          group->measure_words.end()) {
-        group->measure_words.push_back(std::move(word));
-      }
-    }
-  }
-  std::erase_if(groups,
-                [](const ReadingGroup& g) { return g.senses.empty() && g.measure_words.empty(); });
-  if (groups.empty()) return std::nullopt;
-
-  StoreEntry entry{headword, {}, {}};
-  std::vector<std::u16string> lines;
-  for (const ReadingGroup& group : groups) {
-    const std::u16string shown = MarkNumberedReading(group.reading);
-    if (!entry.first_line.empty()) entry.first_line += kReadingSeparator;
-    entry.first_line += shown;
-    if (groups.size() > 1) {
-      lines.push_back(std::u16string(kReadingOpen) + shown + std::u16string(kReadingClose));
-    }
-    lines.insert(lines.end(), group.senses.begin(), group.senses.end());
-    if (!group.measure_words.empty()) {
-      std::u16string line(kClassifierLabel);
-      for (size_t i = 0; i < group.measure_words.size(); ++i) {
-        if (i > 0) line += u"、";
-        line += group.measure_words[i];
-      }
-      lines.push_back(std::move(line));
-    }
-  }
-  entry.text = Joined(lines);
-  return entry;
-}
-
-std::vector<StoreEntry> MakeEnglishEntries(const Sources& sources,
-                                           const std::unordered_set<std::u16string>& explained,
-                                           BuildReport& report) {
-  static const std::unordered_set<std::u16string> rhyme_headwords = RhymeHeadwords();
-  std::vector<std::u16string> order;  // headwords in the order of their first record
-  std::unordered_map<std::u16string, std::vector<const CedictEntry*>> records;
-  for (const CedictEntry& entry : sources.cedict) {
-    auto [at, inserted] = records.try_emplace(entry.simplified);
-    if (inserted) order.push_back(entry.simplified);
-    at->second.push_back(&entry);
-  }
-
-  BuildReport::Source source{"cc-cedict", order.size(), 0, {}};
-  std::vector<StoreEntry> entries;
-  for (const std::u16string& headword : order) {
-    if (const std::optional<HeadwordFault> fault = CheckHeadword(headword)) {
-      ++source.left_out[FaultName(*fault)];
-      continue;
-    }
-    if (explained.contains(headword)) {
-      ++source.left_out[kExplainedInChinese];
-      continue;
-    }
-    if (rhyme_headwords.contains(headword)) {
-      ++source.left_out[kRhymeHeadword];
-      continue;
-    }
-    std::optional<StoreEntry> entry =
-        MakeEnglishEntry(headword, records[headword], sources.classifiers);
-    if (!entry) {
-      ++source.left_out[kEmptyExplanation];
-      continue;
-    }
-    entries.push_back(std::move(*entry));
-    ++source.entries;
-  }
-  std::sort(entries.begin(), entries.end(), ByHeadword);
-  report.sources.push_back(std::move(source));
-  return entries;
 }
 
 // A store as written: its name, its entries and where each headword starts.
@@ -497,63 +279,6 @@ std::optional<std::string> BuildDictionary(const fs::path& sources, const fs::pa
   } catch (const std::exception& error) {
     return std::string("unexpected failure: ") + error.what();
   }
-}
-
-std::string FormatReport(const BuildReport& report) {
-  std::string text;
-  const auto line = [&text](const std::string& content) { text += content + "\n"; };
-  const auto reasons = [](const std::map<std::string, size_t>& counts) {
-    std::string joined;
-    for (const auto& [reason, count] : counts) {
-      joined += (joined.empty() ? "" : ", ") + reason + " " + std::to_string(count);
-    }
-    return joined.empty() ? std::string("none") : joined;
-  };
-
-  line("Entry stores (" + Utf8(engine::kDataFolderName) + "):");
-  size_t cut = 0;
-  for (const BuildReport::Store& store : report.stores) {
-    line(std::string("  ") + Utf8(store.name) + ": " + std::to_string(store.entries) + " entries");
-    cut += store.cut;
-  }
-  line("Explanations cut to fit the 5000-byte read: " + std::to_string(cut));
-  for (const BuildReport::Source& source : report.sources) {
-    line("Headwords of " + source.name + ": " + std::to_string(source.headwords) + ", entries " +
-         std::to_string(source.entries) + "; left out: " + reasons(source.left_out));
-  }
-  line("Readings of the Chinese entries: " + reasons(report.readings));
-  line("Word lists (" + Utf8(kListFolderName) + "):");
-  for (const auto& [name, words] : report.lists) {
-    line(std::string("  ") + Utf8(name) + ": " + std::to_string(words) + " words");
-  }
-  line("Listed words: " + std::to_string(report.listed_with_entry) + " with an entry, " +
-       std::to_string(report.listed_from_corpus) + " attested by the corpus alone");
-  line("Words of 2 to 4 characters left out of the lists: " + reasons(report.unlisted));
-  line("Damaged source records left out: " + reasons(report.damaged));
-  const auto groups = [](const std::vector<BuildReport::RhymeGroup>& noted, bool two_lines) {
-    std::string text;
-    for (const BuildReport::RhymeGroup& group : noted) {
-      text += " " + Utf8(group.headword) + " " + std::to_string(group.first);
-      if (two_lines) text += "+" + std::to_string(group.second);
-      if (group.left_out > 0) text += " (" + std::to_string(group.left_out) + " left out)";
-    }
-    return text;
-  };
-  line("Rhyme groups of " + Utf8(kModernBook) +
-       " (level+oblique characters):" + groups(report.modern_groups, true));
-  line("Rhyme groups of " + Utf8(kClassicalBook) +
-       " (characters):" + groups(report.classical_groups, false));
-  line("Characters of the 广韵: " + std::to_string(report.guangyun_characters) +
-       ", variants folded " + std::to_string(report.guangyun_folded) +
-       "; left out: " + reasons(report.guangyun_left_out));
-  std::string timing;
-  for (const auto& [step, seconds] : report.seconds) {
-    char figure[32];
-    std::snprintf(figure, sizeof figure, "%.2f s", seconds);
-    timing += (timing.empty() ? "" : ", ") + step + " " + figure;
-  }
-  line("Timing: " + timing);
-  return text;
 }
 
 }  // namespace databuild

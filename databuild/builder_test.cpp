@@ -11,7 +11,7 @@
 #include <set>
 
 #include "databuild/help_article.h"
-#include "databuild/pingshui.h"
+#include "databuild/products/pingshui.h"
 #include "engine/app_state.h"
 #include "engine/articles.h"
 #include "engine/entry_stores.h"

@@ -1,10 +1,11 @@
 // Finding a word's reading in the two sources.
-#include "databuild/readings.h"
+#include "databuild/products/readings.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "databuild/pinyin.h"
+#include "databuild/text/pinyin.h"
+#include "databuild/text/source_text.h"
 
 namespace databuild {
 namespace {

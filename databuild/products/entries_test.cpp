@@ -1,5 +1,5 @@
 // Headword checks, and entries that the lookup must find whole in its 5000-byte read.
-#include "databuild/entries.h"
+#include "databuild/products/entries.h"
 
 #include <gtest/gtest.h>
 

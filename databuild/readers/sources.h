@@ -97,10 +97,4 @@ struct Sources {
 // the one above; a damaged record is counted and left out.
 Sources ReadSources(const std::filesystem::path& root);
 
-// The space-separated tokens of a text (a reading, a list of forms); empty ones are skipped.
-std::vector<std::u16string_view> SplitSpaces(std::u16string_view text);
-
-// Text of a UTF-8 string from a source.
-std::u16string FromSourceText(const std::string& utf8);
-
 }  // namespace databuild

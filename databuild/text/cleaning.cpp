@@ -1,5 +1,5 @@
 // The cleaning rules for explanation texts; the order and the reasons are in cleaning.h.
-#include "databuild/cleaning.h"
+#include "databuild/text/cleaning.h"
 
 #include <algorithm>
 #include <array>
@@ -8,8 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "databuild/code_page.h"
-#include "databuild/pinyin.h"
+#include "databuild/text/code_page.h"
+#include "databuild/text/pinyin.h"
+#include "databuild/text/source_text.h"
 
 namespace databuild {
 namespace {
@@ -247,14 +248,11 @@ std::u16string SimplifyCrossReferences(std::u16string_view sense) {
     if (close == std::u16string::npos) break;
     marked += out.substr(from, open + 1 - from);
     const std::u16string_view inside = std::u16string_view(out).substr(open + 1, close - open - 1);
-    bool all_syllables = !inside.empty();
-    for (size_t start = 0; start <= inside.size() && all_syllables;) {
-      size_t end = inside.find(u' ', start);
-      if (end == std::u16string_view::npos) end = inside.size();
-      const std::u16string_view token = inside.substr(start, end - start);
-      all_syllables = ParseNumbered(token).has_value() || token == u"," || token == u"·";
-      start = end + 1;
-    }
+    const std::vector<std::u16string_view> tokens = SplitSpaces(inside);
+    const bool all_syllables =
+        !tokens.empty() && std::all_of(tokens.begin(), tokens.end(), [](std::u16string_view token) {
+          return ParseNumbered(token).has_value() || token == u"," || token == u"·";
+        });
     const bool after_headword = open > 0 && IsHeadwordPart(out[open - 1]);
     marked +=
         all_syllables && after_headword ? MarkNumberedReading(inside) : std::u16string(inside);

@@ -1,15 +1,15 @@
 // Reading the data packages with nlohmann-json. Every shape check names the file, so that a
 // damaged or changed package stops the build with a message rather than a wrong dictionary.
-#include "databuild/sources.h"
+#include "databuild/readers/sources.h"
 
 #include <algorithm>
-#include <charconv>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string_view>
 
-#include "host/path_text.h"
+#include "databuild/text/source_text.h"
 
 namespace databuild {
 namespace {
@@ -64,6 +64,25 @@ const std::string& StringAt(const json& value, const fs::path& root, const fs::p
   return value.get_ref<const std::string&>();
 }
 
+// A JSON object whose values are strings, as (key, value) pairs in key order; a value that is
+// not a string is counted as a damaged record and left out.
+std::vector<std::pair<std::u16string, std::u16string>> ReadStringObject(const fs::path& root,
+                                                                        const fs::path& path,
+                                                                        Sources& sources) {
+  const json object = ParseJson(root, path, ReadFile(root, path));
+  if (!object.is_object()) WrongShape(root, path, "not an object");
+  std::vector<std::pair<std::u16string, std::u16string>> pairs;
+  pairs.reserve(object.size());
+  for (const auto& [key, value] : object.items()) {
+    if (!value.is_string()) {
+      ++sources.damaged[Shown(root, path)];
+      continue;
+    }
+    pairs.emplace_back(FromSourceText(key), FromSourceText(value.get_ref<const std::string&>()));
+  }
+  return pairs;
+}
+
 void ReadExplanations(const fs::path& root, Sources& sources) {
   const fs::path folder = root / kExplanationFolder;
   std::error_code error;
@@ -77,16 +96,10 @@ void ReadExplanations(const fs::path& root, Sources& sources) {
   if (error) throw SourceError(std::string(kExplanationFolder) + ": " + error.message());
   std::sort(files.begin(), files.end());
   for (const fs::path& file : files) {
-    const json explanations = ParseJson(root, file, ReadFile(root, file));
-    if (!explanations.is_object()) WrongShape(root, file, "not an object");
-    for (const auto& [word, text] : explanations.items()) {
-      if (!text.is_string()) {
-        ++sources.damaged[Shown(root, file)];
-        continue;
-      }
-      sources.explanations.emplace_back(FromSourceText(word),
-                                        FromSourceText(text.get_ref<const std::string&>()));
-    }
+    auto explanations = ReadStringObject(root, file, sources);
+    sources.explanations.insert(sources.explanations.end(),
+                                std::make_move_iterator(explanations.begin()),
+                                std::make_move_iterator(explanations.end()));
   }
 }
 
@@ -95,13 +108,7 @@ void ReadListedWords(const fs::path& root, Sources& sources) {
   const json words = ParseJson(root, file, ReadFile(root, file));
   if (!words.is_object() || !words.contains("dict")) WrongShape(root, file, "no \"dict\"");
   const std::u16string all = FromSourceText(StringAt(words["dict"], root, file, "\"dict\""));
-  size_t start = 0;
-  while (start < all.size()) {
-    size_t end = all.find(u' ', start);
-    if (end == std::u16string::npos) end = all.size();
-    if (end > start) sources.listed_words.push_back(all.substr(start, end - start));
-    start = end + 1;
-  }
+  for (std::u16string_view word : SplitSpaces(all)) sources.listed_words.emplace_back(word);
 }
 
 void ReadPinyin(const fs::path& root, Sources& sources) {
@@ -119,29 +126,11 @@ void ReadPinyin(const fs::path& root, Sources& sources) {
                            PinyinRecord{FromSourceText(record[0].get_ref<const std::string&>()),
                                         record[1].get<double>()});
   }
-
-  const fs::path rare = root / kRareCharactersFile;
-  const json characters = ParseJson(root, rare, ReadFile(root, rare));
-  if (!characters.is_object()) WrongShape(root, rare, "not an object");
-  for (const auto& [character, reading] : characters.items()) {
-    if (!reading.is_string()) {
-      ++sources.damaged[Shown(root, rare)];
-      continue;
-    }
-    sources.rare_characters.emplace(FromSourceText(character),
-                                    FromSourceText(reading.get_ref<const std::string&>()));
+  for (auto& [character, reading] : ReadStringObject(root, root / kRareCharactersFile, sources)) {
+    sources.rare_characters.emplace(std::move(character), std::move(reading));
   }
-
-  const fs::path traditional = root / kTraditionalFile;
-  const json forms = ParseJson(root, traditional, ReadFile(root, traditional));
-  if (!forms.is_object()) WrongShape(root, traditional, "not an object");
-  for (const auto& [character, simplified] : forms.items()) {
-    if (!simplified.is_string()) {
-      ++sources.damaged[Shown(root, traditional)];
-      continue;
-    }
-    sources.simplified_forms.emplace(FromSourceText(character),
-                                     FromSourceText(simplified.get_ref<const std::string&>()));
+  for (auto& [character, simplified] : ReadStringObject(root, root / kTraditionalFile, sources)) {
+    sources.simplified_forms.emplace(std::move(character), std::move(simplified));
   }
 }
 
@@ -251,18 +240,6 @@ std::vector<std::string_view> Lines(std::string_view text) {
   return lines;
 }
 
-// The characters of a text, each as one unit or a surrogate pair.
-std::vector<std::u16string> Characters(std::u16string_view text) {
-  std::vector<std::u16string> characters;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const bool pair = text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size() &&
-                      text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
-    characters.emplace_back(text.substr(i, pair ? 2 : 1));
-    if (pair) ++i;
-  }
-  return characters;
-}
-
 // A homophone group's line of the 广韵: one or more five-character heads (a three-character
 // code of letters, digits, "$", "_" or "@", and a two-character spelling), then the
 // characters, each followed by an optional letter and its gloss, "|" between them. Returns
@@ -276,10 +253,9 @@ std::vector<GuangyunCharacter> GuangyunLineCharacters(std::u16string_view line) 
   constexpr std::u16string_view kAlsoWritten[] = {u"亦作", u"或作", u"俗作"};
   const std::vector<std::u16string> characters = Characters(line);
   size_t at = 0;
-  while (at + 5 <= characters.size() && characters[at].size() == 1 &&
-         is_code(characters[at][0]) && characters[at + 1].size() == 1 &&
-         is_code(characters[at + 1][0]) && characters[at + 2].size() == 1 &&
-         is_code(characters[at + 2][0])) {
+  while (at + 5 <= characters.size() && characters[at].size() == 1 && is_code(characters[at][0]) &&
+         characters[at + 1].size() == 1 && is_code(characters[at + 1][0]) &&
+         characters[at + 2].size() == 1 && is_code(characters[at + 2][0])) {
     at += 5;
   }
   if (at == 0 || at >= characters.size()) return {};
@@ -311,13 +287,14 @@ void ReadGuangyun(const fs::path& root, Sources& sources) {
   if (start == std::string::npos) WrongShape(root, file, "holds no 广韵 text");
   std::u16string rhyme;
   bool closed = false;
-  for (std::string_view line : Lines(std::string_view(text).substr(start + kGuangyunStart.size()))) {
+  for (std::string_view line :
+       Lines(std::string_view(text).substr(start + kGuangyunStart.size()))) {
     if (line.starts_with('`')) {
       closed = true;
       break;
     }
     if (line.empty()) continue;
-    const std::u16string decoded = FromSourceText(std::string(line));
+    const std::u16string decoded = FromSourceText(line);
     if (line.starts_with('#')) {
       rhyme = decoded.substr(1);
       if (Characters(rhyme).size() != 1) {
@@ -339,28 +316,36 @@ void ReadGuangyun(const fs::path& root, Sources& sources) {
   if (!closed || sources.guangyun.empty()) WrongShape(root, file, "the 广韵 text is cut off");
 }
 
+// A count of decimal digits; nullopt for anything else or a number too large.
+std::optional<uint64_t> Count(std::u16string_view digits) {
+  uint64_t count = 0;
+  for (char16_t c : digits) {
+    if (c < u'0' || c > u'9' || count > (UINT64_MAX - (c - u'0')) / 10) return std::nullopt;
+    count = count * 10 + (c - u'0');
+  }
+  if (digits.empty()) return std::nullopt;
+  return count;
+}
+
 void ReadCorpus(const fs::path& root, Sources& sources) {
   const fs::path file = root / kCorpusFile;
   const std::string text = ReadFile(root, file);
   for (std::string_view line : Lines(text)) {
     if (line.empty()) continue;
     // "word count tag"; the word itself may hold a space ("AT&T" does not, but be safe).
-    const size_t tag_space = line.rfind(' ');
-    const size_t count_space =
-        tag_space == std::string_view::npos ? tag_space : line.rfind(' ', tag_space - 1);
-    uint64_t count = 0;
-    const std::string_view digits =
-        count_space == std::string_view::npos || count_space == 0
-            ? std::string_view()
-            : line.substr(count_space + 1, tag_space - count_space - 1);
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
-    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() ||
-        tag_space + 1 >= line.size()) {
+    const std::u16string decoded = FromSourceText(line);
+    const std::vector<std::u16string_view> fields = SplitSpaces(decoded);
+    const std::optional<uint64_t> count =
+        fields.size() >= 3 ? Count(fields[fields.size() - 2]) : std::nullopt;
+    if (!count) {
       ++sources.damaged[Shown(root, file)];
       continue;
     }
-    sources.corpus.insert_or_assign(FromSourceText(std::string(line.substr(0, count_space))),
-                                    CorpusWord{count, FromSourceText(std::string(line.substr(tag_space + 1)))});
+    std::u16string_view word =
+        std::u16string_view(decoded).substr(0, fields[fields.size() - 2].data() - decoded.data());
+    while (word.ends_with(u' ')) word.remove_suffix(1);
+    sources.corpus.insert_or_assign(std::u16string(word),
+                                    CorpusWord{*count, std::u16string(fields.back())});
   }
   if (sources.corpus.empty()) WrongShape(root, file, "holds no words");
 }
@@ -372,9 +357,9 @@ void ReadSimplifiedForms(const fs::path& root, Sources& sources) {
     if (line.empty()) continue;
     const size_t tab = line.find('\t');
     const std::u16string traditional =
-        tab == std::string_view::npos ? u"" : FromSourceText(std::string(line.substr(0, tab)));
+        tab == std::string_view::npos ? u"" : FromSourceText(line.substr(0, tab));
     const std::u16string forms =
-        tab == std::string_view::npos ? u"" : FromSourceText(std::string(line.substr(tab + 1)));
+        tab == std::string_view::npos ? u"" : FromSourceText(line.substr(tab + 1));
     const std::vector<std::u16string_view> candidates = SplitSpaces(forms);
     if (traditional.empty() || candidates.empty()) {
       ++sources.damaged[Shown(root, file)];
@@ -389,22 +374,6 @@ void ReadSimplifiedForms(const fs::path& root, Sources& sources) {
 }
 
 }  // namespace
-
-std::vector<std::u16string_view> SplitSpaces(std::u16string_view text) {
-  std::vector<std::u16string_view> tokens;
-  for (size_t start = 0; start < text.size();) {
-    size_t end = text.find(u' ', start);
-    if (end == std::u16string_view::npos) end = text.size();
-    if (end > start) tokens.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return tokens;
-}
-
-std::u16string FromSourceText(const std::string& utf8) {
-  return host::FromUtf8(
-      std::u8string_view(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
-}
 
 Sources ReadSources(const std::filesystem::path& root) {
   Sources sources;

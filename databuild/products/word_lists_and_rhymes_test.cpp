@@ -6,10 +6,10 @@
 #include <map>
 #include <set>
 
-#include "databuild/attested_words.h"
-#include "databuild/pingshui.h"
-#include "databuild/rhyme_groups.h"
-#include "databuild/word_list_texts.h"
+#include "databuild/products/attested_words.h"
+#include "databuild/products/pingshui.h"
+#include "databuild/products/rhyme_groups.h"
+#include "databuild/products/word_list_texts.h"
 #include "engine/test_support.h"
 #include "engine/text_rules.h"
 

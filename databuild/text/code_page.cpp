@@ -1,5 +1,5 @@
 // The round trip through code page 936, worked out once for every UTF-16 unit.
-#include "databuild/code_page.h"
+#include "databuild/text/code_page.h"
 
 #include <bitset>
 

@@ -19,7 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "databuild/sources.h"
+#include "databuild/readers/sources.h"
 
 namespace databuild {
 

@@ -1,6 +1,6 @@
 // The description of a group, fitting its members into one entry, and the groups of the
 // modern book.
-#include "databuild/rhyme_groups.h"
+#include "databuild/products/rhyme_groups.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // The sixteen tone patterns, their examples and their folders.
-#include "databuild/meter_patterns.h"
+#include "databuild/products/meter_patterns.h"
 
 #include "host/path_text.h"
 

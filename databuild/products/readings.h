@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "databuild/rhyme_groups.h"
-#include "databuild/sources.h"
+#include "databuild/text/pinyin.h"
+#include "databuild/readers/sources.h"
 
 namespace databuild {
 

@@ -1,7 +1,9 @@
 // Headword checks, entry bytes and store bytes.
-#include "databuild/entries.h"
+#include "databuild/products/entries.h"
 
-#include "databuild/code_page.h"
+#include <algorithm>
+
+#include "databuild/text/code_page.h"
 #include "engine/entry_stores.h"
 #include "engine/text_rules.h"
 
@@ -39,6 +41,31 @@ std::optional<HeadwordFault> CheckHeadword(std::u16string_view headword) {
     return HeadwordFault::kEndMarkerWord;
   }
   return std::nullopt;
+}
+
+const char* FaultName(HeadwordFault fault) {
+  switch (fault) {
+    case HeadwordFault::kOneCharacter:
+      return "one character";
+    case HeadwordFault::kNotInCodePage:
+      return "not in code page 936";
+    case HeadwordFault::kDebrisMark:
+      return "holds a debris mark";
+    case HeadwordFault::kNotDoubleByte:
+      return "fails the double-byte test";
+    case HeadwordFault::kTooLong:
+      return "longer than 8 characters";
+    case HeadwordFault::kStoreBracket:
+      return "holds a store bracket";
+    case HeadwordFault::kEndMarkerWord:
+      return "the end marker's word";
+  }
+  return "?";
+}
+
+void SortByHeadword(std::vector<StoreEntry>& entries) {
+  std::sort(entries.begin(), entries.end(),
+            [](const StoreEntry& a, const StoreEntry& b) { return a.headword < b.headword; });
 }
 
 std::string EntryBytes(const StoreEntry& entry, bool* was_cut) {

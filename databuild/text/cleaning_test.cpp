@@ -1,5 +1,5 @@
 // The cleaning rules, each held to examples taken from the sources.
-#include "databuild/cleaning.h"
+#include "databuild/text/cleaning.h"
 
 #include <gtest/gtest.h>
 

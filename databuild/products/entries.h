@@ -27,6 +27,13 @@ enum class HeadwordFault {
   kEndMarkerWord,  // 结尾: "【结尾】" is the end marker itself, and the lookup refuses the word
 };
 
+// The fault as the report names it.
+const char* FaultName(HeadwordFault fault);
+
+// Reasons the report gives for a headword without an entry, beside its fault.
+inline constexpr char kEmptyExplanation[] = "empty explanation";
+inline constexpr char kRhymeHeadword[] = "a rhyme group's headword";
+
 // The fault of a headword, tested in the order of HeadwordFault; nullopt when it may have
 // an entry. Characters are counted as code points.
 std::optional<HeadwordFault> CheckHeadword(std::u16string_view headword);
@@ -36,6 +43,9 @@ struct StoreEntry {
   std::u16string first_line;  // after the headword: the reading (may be empty)
   std::u16string text;        // the explanation, lines joined by CR LF
 };
+
+// Sorts entries into store order: by headword, in code-point order.
+void SortByHeadword(std::vector<StoreEntry>& entries);
 
 // The entry's bytes in code page 936, from its opening bracket to the CR LF that ends it.
 // An explanation that would take the entry past 4992 bytes is cut at a character boundary

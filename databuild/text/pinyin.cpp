@@ -1,9 +1,10 @@
 // Pinyin syllables: tone numbers to tone marks and back, and the rhyme group of a final.
-#include "databuild/pinyin.h"
+#include "databuild/text/pinyin.h"
 
 #include <algorithm>
 
-#include "databuild/code_page.h"
+#include "databuild/text/code_page.h"
+#include "databuild/text/source_text.h"
 
 namespace databuild {
 namespace {
@@ -125,20 +126,16 @@ std::u16string ShowSyllable(const Syllable& syllable) {
 }
 
 // Rewrites a reading syllable by syllable: `show` appends each space-separated token's form
-// to the text shown so far (it may take back the space before it); the spaces stay.
+// to the text shown so far (it may take back the space before it), one space between them.
 namespace {
 template <typename Show>
 std::u16string ShowEachSyllable(std::u16string_view reading, Show show) {
   std::u16string shown;
-  size_t start = 0;
-  while (true) {
-    size_t end = reading.find(u' ', start);
-    if (end == std::u16string_view::npos) end = reading.size();
-    show(reading.substr(start, end - start), shown);
-    if (end == reading.size()) return shown;
-    shown.push_back(u' ');
-    start = end + 1;
+  for (std::u16string_view token : SplitSpaces(reading)) {
+    if (!shown.empty()) shown.push_back(u' ');
+    show(token, shown);
   }
+  return shown;
 }
 }  // namespace
 

@@ -1,6 +1,6 @@
 // The tone patterns' store and folders as the builder makes them, and their example poems
 // checked by the engine against a slice of the rhyme books.
-#include "databuild/meter_patterns.h"
+#include "databuild/products/meter_patterns.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Tone marks, tone numbers and rhyme groups of pinyin syllables.
-#include "databuild/pinyin.h"
+#include "databuild/text/pinyin.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Choosing the listed words.
-#include "databuild/attested_words.h"
+#include "databuild/products/attested_words.h"
 
 #include <algorithm>
 #include <unordered_set>
 
-#include "databuild/code_page.h"
+#include "databuild/text/code_page.h"
 
 namespace databuild {
 namespace {

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "databuild/entries.h"
+#include "databuild/products/entries.h"
 #include "engine/meter.h"
 
 namespace databuild {

@@ -12,10 +12,11 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
-#include "databuild/rhyme_groups.h"
-#include "databuild/sources.h"
+#include "databuild/products/rhyme_groups.h"
+#include "databuild/readers/sources.h"
 
 namespace databuild {
 
@@ -47,6 +48,10 @@ inline constexpr std::array<PingshuiSection, 5> kPingshuiSections = {{
 }};
 
 extern const std::array<PingshuiGroup, kPingshuiGroupCount> kPingshuiGroups;
+
+// The headwords of both rhyme books' groups, which no other store may hold: the lookup must
+// reach the group.
+std::unordered_set<std::u16string> RhymeHeadwords();
 
 // Turns a 广韵 character into the form the book lists; may return a string of another
 // length (or one that fails the double-byte test), which the book then leaves out.

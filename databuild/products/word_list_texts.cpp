@@ -1,5 +1,5 @@
 // Building the word-list texts: one sort per list.
-#include "databuild/word_list_texts.h"
+#include "databuild/products/word_list_texts.h"
 
 #include <algorithm>
 

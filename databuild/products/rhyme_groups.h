@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "databuild/pinyin.h"
+#include "databuild/text/pinyin.h"
 
 namespace databuild {
 
@@ -30,8 +30,6 @@ struct RhymeGroupText {
   size_t left_out = 0;         // the rarest members, left out to fit the lookup's read
 };
 
-// Every syllable a character is read with in common use.
-using CharacterReadings = std::unordered_map<char16_t, std::vector<Syllable>>;
 // How often a character occurs in the corpus; 0 when unknown.
 using CharacterFrequency = std::function<uint64_t(char16_t)>;
 

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace databuild {
 
@@ -17,6 +19,9 @@ struct Syllable {
   std::u16string letters;
   int tone = 0;
 };
+
+// Every syllable a character is read with in common use.
+using CharacterReadings = std::unordered_map<char16_t, std::vector<Syllable>>;
 
 // A numbered syllable ("hong2", "Nu:3", "r5", "xx5") taken apart; "u:" and "v" become ü.
 // nullopt when it is not letters (with at most one "u:") followed by at most one tone digit.

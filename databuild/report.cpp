@@ -1,0 +1,70 @@
+// The report's text.
+#include "databuild/report.h"
+
+#include <cstdio>
+
+#include "databuild/builder.h"
+#include "databuild/products/pingshui.h"
+#include "databuild/text/source_text.h"
+#include "engine/app_state.h"
+
+namespace databuild {
+
+std::string FormatReport(const BuildReport& report) {
+  std::string text;
+  const auto line = [&text](const std::string& content) { text += content + "\n"; };
+  const auto reasons = [](const std::map<std::string, size_t>& counts) {
+    std::string joined;
+    for (const auto& [reason, count] : counts) {
+      joined += (joined.empty() ? "" : ", ") + reason + " " + std::to_string(count);
+    }
+    return joined.empty() ? std::string("none") : joined;
+  };
+
+  line("Entry stores (" + Utf8(engine::kDataFolderName) + "):");
+  size_t cut = 0;
+  for (const BuildReport::Store& store : report.stores) {
+    line(std::string("  ") + Utf8(store.name) + ": " + std::to_string(store.entries) + " entries");
+    cut += store.cut;
+  }
+  line("Explanations cut to fit the 5000-byte read: " + std::to_string(cut));
+  for (const BuildReport::Source& source : report.sources) {
+    line("Headwords of " + source.name + ": " + std::to_string(source.headwords) + ", entries " +
+         std::to_string(source.entries) + "; left out: " + reasons(source.left_out));
+  }
+  line("Readings of the Chinese entries: " + reasons(report.readings));
+  line("Word lists (" + Utf8(kListFolderName) + "):");
+  for (const auto& [name, words] : report.lists) {
+    line(std::string("  ") + Utf8(name) + ": " + std::to_string(words) + " words");
+  }
+  line("Listed words: " + std::to_string(report.listed_with_entry) + " with an entry, " +
+       std::to_string(report.listed_from_corpus) + " attested by the corpus alone");
+  line("Words of 2 to 4 characters left out of the lists: " + reasons(report.unlisted));
+  line("Damaged source records left out: " + reasons(report.damaged));
+  const auto groups = [](const std::vector<BuildReport::RhymeGroup>& noted, bool two_lines) {
+    std::string text;
+    for (const BuildReport::RhymeGroup& group : noted) {
+      text += " " + Utf8(group.headword) + " " + std::to_string(group.first);
+      if (two_lines) text += "+" + std::to_string(group.second);
+      if (group.left_out > 0) text += " (" + std::to_string(group.left_out) + " left out)";
+    }
+    return text;
+  };
+  line("Rhyme groups of " + Utf8(kModernBook) +
+       " (level+oblique characters):" + groups(report.modern_groups, true));
+  line("Rhyme groups of " + Utf8(kClassicalBook) +
+       " (characters):" + groups(report.classical_groups, false));
+  line("Characters of the 广韵: " + std::to_string(report.guangyun_characters) +
+       ", variants folded " + std::to_string(report.guangyun_folded) +
+       "; left out: " + reasons(report.guangyun_left_out));
+  std::string timing;
+  for (const auto& [step, seconds] : report.seconds) {
+    char figure[32];
+    std::snprintf(figure, sizeof figure, "%.2f s", seconds);
+    timing += (timing.empty() ? "" : ", ") + step + " " + figure;
+  }
+  line("Timing: " + timing);
+  return text;
+}
+
+}  // namespace databuild

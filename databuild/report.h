@@ -1,0 +1,49 @@
+// What a build made and what it left out, and the report zelora-mkdata prints.
+#pragma once
+#include <cstddef>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace databuild {
+
+struct BuildReport {
+  struct Store {
+    std::u16string name;
+    size_t entries = 0;
+    size_t cut = 0;  // explanations cut to fit the lookup's read
+  };
+  // Headwords of one source: how many there were and why some have no entry.
+  struct Source {
+    std::string name;
+    size_t headwords = 0;
+    size_t entries = 0;
+    std::map<std::string, size_t> left_out;  // reason → count
+  };
+  struct RhymeGroup {
+    std::u16string headword;
+    size_t first = 0;     // members on the first line (a modern group's level tones)
+    size_t second = 0;    // members on the second line (a modern group's oblique tones)
+    size_t left_out = 0;  // the rarest members, left out to fit the lookup's read
+  };
+  std::vector<Store> stores;
+  std::vector<Source> sources;
+  std::map<std::string, size_t> readings;  // where the Chinese entries' readings came from
+  std::map<std::string, size_t> damaged;   // source file → damaged records left out
+  std::vector<std::pair<std::u16string, size_t>> lists;  // list name → words
+  size_t listed_with_entry = 0;                          // distinct listed words that have an entry
+  size_t listed_from_corpus = 0;             // distinct listed words only the corpus attests
+  std::map<std::string, size_t> unlisted;    // words of 2 to 4 characters left out, by reason
+  std::vector<RhymeGroup> modern_groups;     // 中华通韵
+  std::vector<RhymeGroup> classical_groups;  // 平水韵
+  size_t guangyun_characters = 0;            // 广韵 characters read, once per rhyme they stand in
+  size_t guangyun_folded = 0;                // of them, variants folded into another character
+  std::map<std::string, size_t> guangyun_left_out;      // reason → count
+  std::vector<std::pair<std::string, double>> seconds;  // build step → seconds taken
+};
+
+// The report as text for standard output (UTF-8, LF line ends).
+std::string FormatReport(const BuildReport& report);
+
+}  // namespace databuild

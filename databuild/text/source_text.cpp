@@ -1,0 +1,40 @@
+// Converting and splitting the sources' text.
+#include "databuild/text/source_text.h"
+
+#include "host/path_text.h"
+
+namespace databuild {
+
+std::u16string FromSourceText(std::string_view utf8) {
+  return host::FromUtf8(
+      std::u8string_view(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
+}
+
+std::string Utf8(std::u16string_view text) {
+  const std::u8string bytes = host::ToUtf8(text);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+std::vector<std::u16string_view> SplitSpaces(std::u16string_view text) {
+  std::vector<std::u16string_view> tokens;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find(u' ', start);
+    if (end == std::u16string_view::npos) end = text.size();
+    if (end > start) tokens.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return tokens;
+}
+
+std::vector<std::u16string> Characters(std::u16string_view text) {
+  std::vector<std::u16string> characters;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const bool pair = text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size() &&
+                      text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+    characters.emplace_back(text.substr(i, pair ? 2 : 1));
+    if (pair) ++i;
+  }
+  return characters;
+}
+
+}  // namespace databuild
