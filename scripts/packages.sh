@@ -18,7 +18,8 @@ ensure_packages() {
 
 # What building and testing needs.
 BUILD_PACKAGES=(cmake make g++ pkg-config libicu-dev libgtest-dev libgmock-dev
-  qt6-base-dev libgl-dev libarchive-dev nlohmann-json3-dev clang libclang-rt-14-dev)
+  qt6-base-dev libgl-dev libarchive-dev nlohmann-json3-dev clang libclang-rt-14-dev
+  desktop-file-utils)
 # What building the dictionary data needs beyond that: the corpus word counts, OpenCC's
 # character table and its dump tool (scripts/fetch-sources). node and npm, for the npm
 # data packages, come from Debian only where the machine has none (scripts/run).
