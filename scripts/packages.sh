@@ -18,7 +18,14 @@ ensure_packages() {
 
 # What building and testing needs.
 BUILD_PACKAGES=(cmake make g++ pkg-config libicu-dev libgtest-dev libgmock-dev
-  qt6-base-dev libgl-dev libarchive-dev nlohmann-json3-dev clang libclang-rt-14-dev)
+  qt6-base-dev libgl-dev libarchive-dev nlohmann-json3-dev clang libclang-rt-14-dev
+  desktop-file-utils)
+# What the test of typing through an input method needs: fcitx5 with its pinyin engine and
+# its Qt 6 module, a virtual display, a session bus and a way to press keys.
+TEST_PACKAGES=(fcitx5 fcitx5-pinyin fcitx5-frontend-qt6 xvfb xdotool dbus-daemon dbus-bin)
+# What a user's desktop needs to type Chinese into the window: the Qt 6 module of fcitx5
+# (Qt brings the one of ibus).
+DESKTOP_PACKAGES=(fcitx5-frontend-qt6 fonts-wqy-zenhei)
 # What building the dictionary data needs beyond that: the corpus word counts, OpenCC's
 # character table and its dump tool (scripts/fetch-sources). node and npm, for the npm
 # data packages, come from Debian only where the machine has none (scripts/run).

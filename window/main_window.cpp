@@ -57,7 +57,8 @@ QFont FontOf(const QStringList& families, double points) {
   return font;
 }
 
-// A label that acts as a command: a click (press and release on it) runs on_click.
+// A label that acts as a command: a click (press and release on it) runs on_click. A
+// double-click is one gesture and acts once: its second press is not a second click.
 class CommandLabel : public QLabel {
  public:
   CommandLabel(const QString& caption, QWidget* parent, std::function<void()> on_click)
@@ -67,6 +68,8 @@ class CommandLabel : public QLabel {
   void mousePressEvent(QMouseEvent* event) override {
     pressed_ = event->button() == Qt::LeftButton;
   }
+  // QWidget's own handling would take the second press of a double-click as a new press.
+  void mouseDoubleClickEvent(QMouseEvent*) override { pressed_ = false; }
   void mouseReleaseEvent(QMouseEvent* event) override {
     const bool clicked = pressed_ && event->button() == Qt::LeftButton &&
                          rect().contains(event->position().toPoint());

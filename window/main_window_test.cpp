@@ -354,6 +354,28 @@ TEST_F(MainWindowTest, LabelCommands) {
   EXPECT_FALSE(Label("Image1")->pixmap().isNull());
 }
 
+// A double-click through the window system (press, release, press, release in quick
+// succession) is one gesture: each label acts once.
+TEST_F(MainWindowTest, ADoubleClickOnALabelActsOnce) {
+  Install();
+  window_->Start();
+  ShowActive();
+  const auto double_click = [this](const char* name) {
+    QLabel* label = Label(name);
+    QTest::mouseDClick(window_->windowHandle(), Qt::LeftButton, {},
+                       label->mapTo(window_.get(), label->rect().center()));
+  };
+  double_click("Label2");
+  EXPECT_EQ(host_.opened, std::vector<std::u16string>{std::u16string(app::kMessageBoardPage)});
+  double_click("Label1");
+  EXPECT_EQ(host_.browsed.size(), 1u);
+  // Two clicks far enough apart are two gestures.
+  QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, {},
+                    Label("Label2")->mapTo(window_.get(), Label("Label2")->rect().center()),
+                    QTest::mouseDoubleClickInterval + 100);
+  EXPECT_EQ(host_.opened.size(), 2u);
+}
+
 TEST_F(MainWindowTest, ViewKeepsTheEngineLineBreaksAndTheUsersEditsGetCrLf) {
   Install();
   WriteArticle(u"甲", u"甲\r乙");  // a lone CR, as an article may hold
