@@ -54,17 +54,10 @@ bool StoreArticle(AppState& state, host::Host& host, const std::u16string& name,
 
 bool SaveView(AppState& state, host::Host& host) {
   const std::u16string text = host.ViewText();
-  const std::u16string scratch = DataFolder(state) + std::u16string(kScratchName);
-  std::optional<std::u16string> first_line;
-  if (PrintLine(scratch, text, host.Writes())) first_line = ReadFirstLine(scratch);
-  // The scratch file goes before the article is written, so that an article named "temp"
-  // is not deleted as the scratch file right after being saved.
-  RemoveFile(scratch);
-  if (!first_line) {
-    host.ShowMessage(kSaveFailed);
-    return false;
-  }
-  return SaveTextAs(state, host, NormalizeKey(*first_line), text);
+  // The name comes from the first line as the code page stores it: up to the first CR,
+  // without the characters that encoding drops (U+200B, U+FEFF, variation selectors).
+  const std::u16string_view first_line = std::u16string_view(text).substr(0, text.find(u'\r'));
+  return SaveTextAs(state, host, NormalizeKey(DecodeGbk(EncodeGbk(first_line))), text);
 }
 
 bool SaveTextAs(AppState& state, host::Host& host, const std::u16string& name,

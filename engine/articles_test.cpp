@@ -37,7 +37,6 @@ TEST_F(ArticlesTest, ReadArticleShowsTextWithLineBreakOrEmptiesTheView) {
 TEST_F(ArticlesTest, SaveViewStoresQuotedTextUnderTheFirstLine) {
   ASSERT_TRUE(Save(u"春风\r\n吹面不寒,杨柳风"));
   EXPECT_EQ(ReadBytesOf(DataPath(u"春风")), EncodeGbk(u"\"春风\r\n吹面不寒,杨柳风\"\r\n"));
-  EXPECT_FALSE(Exists(DataPath(u"temp"))) << "the scratch file is removed";
   EXPECT_TRUE(host_.messages.empty());
   ReadArticle(state_, host_, u"春风");
   EXPECT_EQ(host_.view, u"春风\r\n吹面不寒,杨柳风\r\n");
@@ -72,7 +71,6 @@ TEST_F(ArticlesTest, SaveViewRefusals) {
     EXPECT_FALSE(Save(c.view)) << c.what;
     ASSERT_EQ(host_.messages.size(), 1u) << c.what;
     EXPECT_EQ(host_.messages[0], c.message) << c.what;
-    EXPECT_FALSE(Exists(DataPath(u"temp"))) << c.what;
   }
   EXPECT_EQ(host::ListOrdinaryFiles(DataFolder(state_)).size(), 0u) << "nothing was written";
   EXPECT_FALSE(Exists(state_.ProgramFolder + u"逃出"));
@@ -89,13 +87,13 @@ TEST_F(ArticlesTest, AFailingSaveLeavesTheOldArticleWhole) {
   EXPECT_EQ(host_.messages, std::vector<std::u16string>{std::u16string(kSaveFailed)});
   EXPECT_EQ(ReadBytesOf(DataPath(u"春风")), before);
   EXPECT_EQ(host::ListOrdinaryFiles(DataFolder(state_)), std::vector<std::u16string>{u"春风"})
-      << "no temporary or scratch file is left behind";
+      << "no temporary file is left behind";
   EXPECT_TRUE(std::filesystem::is_empty(root_ / "数据文件" / "秋月"));
 }
 
-// Each write of a save (the scratch file, the article's temporary file, the rename over the
-// article) fails in turn at each of its steps: the save says so, and the data folder holds
-// exactly the files it held before, with their bytes.
+// Each write of a save (the article's temporary file, the rename over the article) fails in
+// turn at each of its steps: the save says so, and the data folder holds exactly the files it
+// held before, with their bytes.
 TEST_F(ArticlesTest, ASaveFailingAtAnyWriteStepKeepsEveryFileAndSaysSo) {
   using host::testing::WriteStep;
   const std::filesystem::path data_folder = root_ / "数据文件";
@@ -131,8 +129,9 @@ TEST_F(ArticlesTest, SaveWithoutDataFolderSaysSo) {
   EXPECT_EQ(host_.messages, std::vector<std::u16string>{std::u16string(kSaveFailed)});
 }
 
-TEST_F(ArticlesTest, AnArticleNamedTempSurvivesItsSave) {
+TEST_F(ArticlesTest, AnArticleNamedTempIsAnOrdinaryArticle) {
   ASSERT_TRUE(Save(u"temp\r\n正文"));
+  ASSERT_TRUE(Save(u"春风\r\n另一篇"));
   EXPECT_EQ(ReadArticle(state_, host_, u"temp"), u"temp\r\n正文");
 }
 

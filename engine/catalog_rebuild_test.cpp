@@ -29,7 +29,6 @@ class CatalogRebuildTest : public testing::ProgramFolderTest {
     host_.view = u"旧的视图";
     musj1(state_, host_, state_.Catalog);
     EXPECT_EQ(host_.view, kRebuildDone);
-    EXPECT_FALSE(Exists(DataPath(u"temp"))) << "no scratch file is left";
   }
   // The text of a catalog file as the lookup reads it; nullopt when there is none.
   std::optional<std::u16string> CatalogText(std::u16string_view stem) {

@@ -82,19 +82,6 @@ bool WriteQuoted(const std::u16string& path, std::u16string_view text, host::Fil
   return writes.WriteWholeFile(ToPath(path), bytes);
 }
 
-bool PrintLine(const std::u16string& path, std::u16string_view text, host::FileWrites& writes) {
-  return writes.WriteWholeFile(ToPath(path), EncodeGbk(text) + "\r\n");
-}
-
-std::optional<std::u16string> ReadFirstLine(const std::u16string& path) {
-  std::ifstream in(ToPath(path), std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string line;
-  std::getline(in, line, '\r');  // CR is never a trail byte
-  if (in.bad()) return std::nullopt;
-  return DecodeGbk(line);
-}
-
 std::optional<std::string> ReadRawBytes(const std::u16string& path, int64_t position, size_t n) {
   if (position < 1) return std::nullopt;
   std::ifstream in(ToPath(path), std::ios::binary);

@@ -27,12 +27,6 @@ std::optional<std::string_view> FieldBytes(std::string_view bytes);
 bool WriteQuoted(const std::u16string& path, std::u16string_view text,
                  host::FileWrites& writes = host::RealFileWrites());
 
-// Print line: creates or replaces the file with the text and CR LF, through `writes`.
-bool PrintLine(const std::u16string& path, std::u16string_view text,
-               host::FileWrites& writes = host::RealFileWrites());
-// Read first line: the characters up to the first CR (or the end of the file).
-std::optional<std::u16string> ReadFirstLine(const std::u16string& path);
-
 // Read bytes: the n bytes that start at the 1-based byte position `position` (fewer when
 // the file ends sooner; none beyond its end), decoded. nullopt when the file cannot be
 // opened or the position is below 1.
