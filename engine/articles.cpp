@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "engine/entry_stores.h"
 #include "engine/file_forms.h"
 #include "engine/text_rules.h"
 
@@ -52,6 +53,22 @@ bool StoreArticle(AppState& state, host::Host& host, const std::u16string& name,
   return true;
 }
 
+namespace {
+
+// A name that ends in ".ddl", in any case: an entry store, existing or not, which a save must
+// never replace (on a file system that ignores case, "X.DDL" is the store "X.ddl").
+bool IsStoreName(std::u16string_view name) {
+  if (name.size() < kStoreSuffix.size()) return false;
+  const std::u16string_view end = name.substr(name.size() - kStoreSuffix.size());
+  for (size_t i = 0; i < end.size(); ++i) {
+    const char16_t c = end[i] >= u'A' && end[i] <= u'Z' ? end[i] - u'A' + u'a' : end[i];
+    if (c != kStoreSuffix[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool SaveView(AppState& state, host::Host& host) {
   const std::u16string text = host.ViewText();
   // The name comes from the first line as the code page stores it: up to the first CR,
@@ -66,7 +83,7 @@ bool SaveTextAs(AppState& state, host::Host& host, const std::u16string& name,
     host.ShowMessage(kAlreadyThere);
     return false;
   }
-  if (name == kDataFolderName) {
+  if (name == kDataFolderName || IsStoreName(name)) {
     host.ShowMessage(kSystemFile);
     return false;
   }

@@ -12,7 +12,8 @@ namespace engine {
 
 inline constexpr std::u16string_view kSaveFailed = u"保存失败！";  // any save that did not store
 inline constexpr std::u16string_view kAlreadyThere = u"数据已经存在不需修改！";  // "【…" or "x：…"
-inline constexpr std::u16string_view kSystemFile = u"系统文件不能修改！";  // the name "数据文件"
+// The name "数据文件", or a store's name (".ddl").
+inline constexpr std::u16string_view kSystemFile = u"系统文件不能修改！";
 inline constexpr std::u16string_view kNoDoubleQuote = u"文本中不能含有英文双引号！";  // '"' in text
 
 // ReadField: reads one field of a file; success flag and text. nullopt when the file is
@@ -25,9 +26,10 @@ std::optional<std::u16string> ReadArticle(AppState& state, host::Host& host,
                                           const std::u16string& headword);
 
 // SaveView: stores the view as an article named by its first line (Ty2 of that line).
-// Refuses names that begin with "【" or have "：" second, the name "数据文件" and text holding
-// an ASCII double quote, each with its message; any other failure shows "保存失败！". The
-// article is replaced in one step, so a failed save leaves the old one whole. True when saved.
+// Refuses names that begin with "【" or have "：" second, the name "数据文件", a name ending in
+// ".ddl" (an entry store; catalogs stay writable by name) and text holding an ASCII double
+// quote, each with its message; any other failure shows "保存失败！". The article is replaced
+// in one step, so a failed save leaves the old one whole. True when saved.
 bool SaveView(AppState& state, host::Host& host);
 
 // SaveView with the name given by the caller instead of taken from the first line: stores
