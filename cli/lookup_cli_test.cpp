@@ -73,6 +73,10 @@ TEST_F(LookupCliTest, SaveReadsTheViewFromStandardInput) {
 
   run = Lookup({"-C", Folder(), "save"}, "【新词】\r\n");
   EXPECT_EQ(run.err, "message: 数据已经存在不需修改！\n");
+  EXPECT_EQ(run.status, 1);
+  run = Lookup({"-C", Folder(), "save"}, "\U0001F600笔记\r\n");
+  EXPECT_EQ(run.err, "message: 保存失败！无法保存的字符：\U0001F600\n");
+  EXPECT_EQ(run.status, 1);
 }
 
 TEST_F(LookupCliTest, RebuildRewritesTheCatalogs) {

@@ -108,6 +108,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zelora-lookup: %s\n", unpack_error.c_str());
   }
 
+  bool done = true;  // what was asked was done
   if (request->command == "find") {
     std::u16string search_box = FromArgument(*request->argument);
     app::RunFind(state, console, search_box);
@@ -125,10 +126,10 @@ int main(int argc, char** argv) {
     char block[65536];
     for (size_t n; (n = std::fread(block, 1, sizeof block, stdin)) > 0;) input.append(block, n);
     console.SetViewText(FromArgument(input));
-    engine::SaveView(state, console);
+    done = engine::SaveView(state, console);
   }
 
   const std::u8string view = host::ToUtf8(console.ViewText());
   std::fwrite(view.data(), 1, view.size(), stdout);
-  return 0;
+  return done ? 0 : 1;
 }

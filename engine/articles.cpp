@@ -55,6 +55,8 @@ bool StoreArticle(AppState& state, host::Host& host, const std::u16string& name,
 
 namespace {
 
+constexpr size_t kMostNamedCharacters = 20;  // a refused save names at most these
+
 // A name that ends in ".ddl", in any case: an entry store, existing or not, which a save must
 // never replace (on a file system that ignores case, "X.DDL" is the store "X.ddl").
 bool IsStoreName(std::u16string_view name) {
@@ -67,18 +69,8 @@ bool IsStoreName(std::u16string_view name) {
   return true;
 }
 
-}  // namespace
-
-bool SaveView(AppState& state, host::Host& host) {
-  const std::u16string text = host.ViewText();
-  // The name comes from the first line as the code page stores it: up to the first CR,
-  // without the characters that encoding drops (U+200B, U+FEFF, variation selectors).
-  const std::u16string_view first_line = std::u16string_view(text).substr(0, text.find(u'\r'));
-  return SaveTextAs(state, host, NormalizeKey(DecodeGbk(EncodeGbk(first_line))), text);
-}
-
-bool SaveTextAs(AppState& state, host::Host& host, const std::u16string& name,
-                std::u16string_view text) {
+// The refusals of a save, each ending it with its message; true when the save may go on.
+bool PassesRefusals(host::Host& host, const std::u16string& name, std::u16string_view text) {
   if ((!name.empty() && name[0] == u'【') || (name.size() > 1 && name[1] == u'：')) {
     host.ShowMessage(kAlreadyThere);
     return false;
@@ -92,7 +84,35 @@ bool SaveTextAs(AppState& state, host::Host& host, const std::u16string& name,
     host.ShowMessage(kNoDoubleQuote);
     return false;
   }
+  return true;
+}
+
+}  // namespace
+
+bool SaveView(AppState& state, host::Host& host) {
+  const std::u16string text = host.ViewText();
+  // The name comes from the first line as the code page stores it: up to the first CR,
+  // without the characters that encoding drops (U+200B, U+FEFF, variation selectors).
+  const std::u16string_view first_line = std::u16string_view(text).substr(0, text.find(u'\r'));
+  const std::u16string name = NormalizeKey(DecodeGbk(EncodeGbk(first_line)));
+  if (!PassesRefusals(host, name, text)) return false;
+  // The name is taken from the text, so the text's characters are the name's too.
+  const std::vector<std::u16string> lacking =
+      UnencodableCharacters(text, kMostNamedCharacters + 1);
+  if (!lacking.empty()) {
+    std::u16string message = std::u16string(kSaveFailed) + std::u16string(kUnsavableCharacters);
+    for (size_t i = 0; i < lacking.size(); ++i) {
+      message += i < kMostNamedCharacters ? lacking[i] : u"…";
+    }
+    host.ShowMessage(message);
+    return false;
+  }
   return StoreArticle(state, host, name, text);
+}
+
+bool SaveTextAs(AppState& state, host::Host& host, const std::u16string& name,
+                std::u16string_view text) {
+  return PassesRefusals(host, name, text) && StoreArticle(state, host, name, text);
 }
 
 }  // namespace engine

@@ -78,6 +78,29 @@ TEST_F(ArticlesTest, SaveViewRefusals) {
   EXPECT_FALSE(Exists(state_.ProgramFolder + u"逃出"));
 }
 
+// Characters code page 936 lacks would be stored as "?": the save names them and writes
+// nothing, whether they stand in the name or further on.
+TEST_F(ArticlesTest, SaveViewRefusesCharactersTheCodePageLacks) {
+  std::u16string many_lacking = u"韩文\r\n";
+  for (char16_t c = u'가'; c < u'가' + 25; ++c) many_lacking += c;
+  struct Case {
+    const char* what;
+    std::u16string view;
+    std::u16string message;
+  } const cases[] = {
+      {"in the name", u"\U0001F600笔记\r\n正文", u"保存失败！无法保存的字符：\U0001F600"},
+      {"in the text", u"笔记\r\n好\U0001F389\U0001F600\U0001F389",
+       u"保存失败！无法保存的字符：\U0001F389\U0001F600"},
+      {"the first 20, then an ellipsis", many_lacking,
+       u"保存失败！无法保存的字符：" + many_lacking.substr(4, 20) + u"…"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(Save(c.view)) << c.what;
+    EXPECT_EQ(host_.messages, std::vector<std::u16string>{c.message}) << c.what;
+  }
+  EXPECT_EQ(host::ListOrdinaryFiles(DataFolder(state_)).size(), 0u) << "nothing was written";
+}
+
 TEST_F(ArticlesTest, AFailingSaveLeavesTheOldArticleWhole) {
   ASSERT_TRUE(Save(u"春风\r\n旧解释"));
   const std::string before = ReadBytesOf(DataPath(u"春风"));
