@@ -1,7 +1,10 @@
 // Runs the built zelora-lookup on a small program folder and checks its exact output.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/console_host.h"
@@ -77,6 +80,37 @@ TEST_F(LookupCliTest, SaveReadsTheViewFromStandardInput) {
   run = Lookup({"-C", Folder(), "save"}, "\U0001F600笔记\r\n");
   EXPECT_EQ(run.err, "message: 保存失败！无法保存的字符：\U0001F600\n");
   EXPECT_EQ(run.status, 1);
+}
+
+// Two programs saving different articles at the same moment never touch each other's files:
+// each article ends with its own whole text, and no temporary file is left.
+TEST_F(LookupCliTest, ConcurrentSavesOfDifferentArticlesKeepEachOnesText) {
+  const auto stored = [](const std::string& utf8) {  // an article's bytes for a view's text
+    return engine::EncodeGbk(u"\"" + host::FromUtf8(std::u8string(utf8.begin(), utf8.end())) +
+                             u"\"\r\n");
+  };
+  for (int round = 0; round < 100; ++round) {
+    // About 200 KB each, different in every round.
+    std::string first = "甲\r\n", second = "乙\r\n";
+    for (int line = 0; first.size() < 200000; ++line) {
+      first += "春风" + std::to_string(round * 100000 + line) + "\r\n";
+      second += "秋月" + std::to_string(round * 100000 + line) + "\r\n";
+    }
+    Outcome first_run, second_run;
+    std::thread other([&] { second_run = Lookup({"-C", Folder(), "save"}, second); });
+    first_run = Lookup({"-C", Folder(), "save"}, first);
+    other.join();
+    ASSERT_EQ(first_run.status, 0) << "round " << round << ": " << first_run.err;
+    ASSERT_EQ(second_run.status, 0) << "round " << round << ": " << second_run.err;
+    ASSERT_EQ(ReadBytesOf(DataPath(u"甲")), stored(first)) << "round " << round;
+    ASSERT_EQ(ReadBytesOf(DataPath(u"乙")), stored(second)) << "round " << round;
+  }
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(root_ / "数据文件")) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"乙", "甲", "词典.ddl", "词典.mul"}));
 }
 
 TEST_F(LookupCliTest, RebuildRewritesTheCatalogs) {

@@ -1,9 +1,8 @@
 // Reading and saving articles.
 #include "engine/articles.h"
 
-#include <atomic>
-#include <random>
 #include <string>
+#include <vector>
 
 #include "engine/entry_stores.h"
 #include "engine/file_forms.h"
@@ -32,21 +31,7 @@ std::optional<std::u16string> ReadArticle(AppState& state, host::Host& host,
 
 bool StoreArticle(AppState& state, host::Host& host, const std::u16string& name,
                   std::u16string_view text) {
-  if (!IsSafeName(name)) {
-    host.ShowMessage(kSaveFailed);
-    return false;
-  }
-  // The temporary name starts with "." so no file list ever shows it.
-  static const unsigned process_tag = std::random_device{}();
-  static std::atomic<unsigned> counter{0};
-  const std::u16string folder = DataFolder(state);
-  std::u16string temporary = folder + u".zelora-save-";
-  for (char digit : std::to_string(process_tag) + "-" + std::to_string(counter++)) {
-    temporary.push_back(static_cast<char16_t>(digit));
-  }
-  if (!WriteQuoted(temporary, text, host.Writes()) ||
-      !ReplaceFile(temporary, folder + name, host.Writes())) {
-    RemoveFile(temporary);
+  if (!IsSafeName(name) || !WriteQuoted(DataFolder(state) + name, text, host.Writes())) {
     host.ShowMessage(kSaveFailed);
     return false;
   }

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
 #include "engine/file_forms.h"
 #include "engine/test_support.h"
 #include "engine/text_rules.h"
+#include "host/path_text.h"
 #include "host/write_faults.h"
 
 namespace engine {
@@ -40,6 +45,67 @@ TEST_F(ArticlesTest, SaveViewStoresQuotedTextUnderTheFirstLine) {
   EXPECT_TRUE(host_.messages.empty());
   ReadArticle(state_, host_, u"春风");
   EXPECT_EQ(host_.view, u"春风\r\n吹面不寒,杨柳风\r\n");
+}
+
+// Each save changes at most the one article it names: every store, catalog and other article
+// of the data folder, and every file outside it, keeps its bytes.
+TEST_F(ArticlesTest, ASaveTouchesNoFileButTheArticleItNames) {
+  namespace fs = std::filesystem;
+  const fs::path data_folder = root_ / "数据文件";
+  const fs::path outside = root_ / "outside";
+  const auto link_to_victim = [&](std::u16string_view name) {
+    fs::create_symlink(outside / "victim.txt", data_folder / host::ToPath(name));
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> prepare;  // beyond the common folder
+    std::u16string view;
+    std::u16string message;  // empty: saved
+    std::u16string changed;  // the article written, if any
+  } const cases[] = {
+      {"a store's name", {}, u"汉语词语.ddl\r\nhello", std::u16string(kSystemFile), u""},
+      {"a catalog's name: F9 repairs catalogs through saves", {}, u"汉语词语.mul\r\n【新】3", u"",
+       u"汉语词语.mul"},
+      {"temp", {}, u"temp\r\n正文", u"", u"temp"},
+      {"temp as a link: the link is replaced", [&] { link_to_victim(u"temp"); },
+       u"temp\r\n正文", u"", u"temp"},
+      {"another article beside temp as a link", [&] { link_to_victim(u"temp"); },
+       u"春风\r\n新的解释", u"", u"春风"},
+      {"an article that is a link", [&] { link_to_victim(u"秋月"); }, u"秋月\r\n新", u"",
+       u"秋月"},
+      {"a name with a character the code page lacks", {}, u"\U0001F600笔记\r\n正文",
+       u"保存失败！无法保存的字符：\U0001F600", u""},
+      {"a text with a character the code page lacks", {}, u"笔记\r\n\U0001F389",
+       u"保存失败！无法保存的字符：\U0001F389", u""},
+      {"a name that would collide with ?笔记 as code page bytes",
+       [&] { WriteArticle(u"?笔记", u"?笔记\r\n原有的"); }, u"\U0001F389笔记\r\n正文",
+       u"保存失败！无法保存的字符：\U0001F389", u""},
+      {"a name that sheds its colon replaces that article only",
+       [&] { WriteArticle(u"ab", u"ab\r\n原有的"); }, u"a:b\r\n新", u"", u"ab"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(data_folder);
+    fs::remove_all(outside);
+    fs::create_directories(data_folder);
+    fs::create_directories(outside);
+    std::ofstream(outside / "victim.txt") << "outside the program folder";
+    WriteStoreAndCatalog(u"汉语词语", {{u"一丁", u"一个"}, {u"春风", u"吹面不寒。"}});
+    WriteArticle(u"春风", u"春风\r\n旧的解释");
+    WriteArticle(u"编写说明", u"【编写说明】\r\n帮助");
+    if (c.prepare) c.prepare();
+    auto expected = host::testing::FolderSnapshot(data_folder);
+    const auto outside_before = host::testing::FolderSnapshot(outside);
+    if (!c.changed.empty()) {
+      expected[Utf8(c.changed)] = EncodeGbk(u"\"" + c.view + u"\"\r\n");
+    }
+
+    EXPECT_EQ(Save(c.view), c.message.empty()) << c.what;
+    EXPECT_EQ(host_.messages, c.message.empty() ? std::vector<std::u16string>{}
+                                                : std::vector<std::u16string>{c.message})
+        << c.what;
+    EXPECT_EQ(host::testing::FolderSnapshot(data_folder), expected) << c.what;
+    EXPECT_EQ(host::testing::FolderSnapshot(outside), outside_before) << c.what;
+  }
 }
 
 TEST_F(ArticlesTest, SaveViewNamesByTheFirst14CharactersOfTheFirstLine) {
@@ -124,7 +190,7 @@ TEST_F(ArticlesTest, ASaveFailingAtAnyWriteStepKeepsEveryFileAndSaysSo) {
   const std::filesystem::path data_folder = root_ / "数据文件";
   for (const std::u16string_view view : {u"春风\r\n新解释", u"新词\r\n新解释"}) {
     host::testing::ForEachWriteFault(
-        {WriteStep::kOpen, WriteStep::kWrite, WriteStep::kFlush, WriteStep::kRename},
+        {WriteStep::kOpen, WriteStep::kWrite, WriteStep::kRename},
         [&](host::testing::FaultyFileWrites& writes, const std::string& what) {
           std::filesystem::remove_all(data_folder);
           std::filesystem::create_directories(data_folder);

@@ -192,7 +192,7 @@ bool ExtractInto(const std::vector<PackedFile>& files, const std::filesystem::pa
     if (!overwrite && fs::exists(final_path, exists_error)) continue;
     placings.push_back({folder / Utf8Path("." + file.name + ".part-" + tag), final_path,
                         folder / Utf8Path("." + file.name + ".old-" + tag)});
-    if (!writes.WriteWholeFile(placings.back().temporary, file.bytes)) {
+    if (!writes.WriteNewFile(placings.back().temporary, file.bytes, false)) {
       error = "cannot write " + placings.back().temporary.string();
       undo();
       return false;

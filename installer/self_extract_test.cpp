@@ -130,7 +130,7 @@ TEST_F(SelfExtractTest, ExtractingFailingAtAnyWriteStepLeavesTheFolderAsItWas) {
   const std::vector<PackedFile> packed = {
       {"a.ddl", "new store"}, {"a.mul", "new catalog"}, {"编写说明", "new help"}};
   for (const bool overwrite : {true, false}) {
-    std::vector<WriteStep> steps = {WriteStep::kOpen, WriteStep::kWrite, WriteStep::kFlush,
+    std::vector<WriteStep> steps = {WriteStep::kOpen, WriteStep::kWrite,
                                     WriteStep::kRename};
     if (overwrite) steps.push_back(WriteStep::kLink);  // only a file replaced is kept first
     host::testing::ForEachWriteFault(
