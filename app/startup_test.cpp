@@ -92,18 +92,28 @@ TEST_F(StartupTest, CopiesAndStartsTheUnpackerAndShowsTheHelpArticle) {
   EXPECT_TRUE(host_.messages.empty());
 }
 
-TEST_F(StartupTest, AnUnpackerCopyAlreadyThereIsStartedAsItIs) {
+// Only a whole copy of "Qov.dll" is ever started: whatever stands at "data.exe" (a copy from
+// last time, one cut short, a link to a program elsewhere) is replaced by a fresh copy.
+TEST_F(StartupTest, TheUnpackerIsCopiedAfreshOverWhateverStandsThere) {
   WriteInstalledData();
-  WriteBytes(NotesPath(u"data.exe"), "the copy from last time");
   WriteBytes(ProgramPath(u"Qov.dll"), "a newer unpacker");
+  WriteBytes(NotesPath(u"data.exe"), "the copy from last time");
   EXPECT_EQ(Start(), StartupOutcome::kRunning);
-  EXPECT_EQ(ReadBytesOf(NotesPath(u"data.exe")), "the copy from last time");
-  EXPECT_EQ(host_.launched.size(), 1u);
+  EXPECT_EQ(ReadBytesOf(NotesPath(u"data.exe")), "a newer unpacker");
+
+  fs::remove(host::ToPath(NotesPath(u"data.exe")));
+  fs::create_symlink(root_ / "elsewhere.exe", host::ToPath(NotesPath(u"data.exe")));
+  notes_lock_.Release();
+  EXPECT_EQ(Start(), StartupOutcome::kRunning);
+  EXPECT_FALSE(fs::is_symlink(host::ToPath(NotesPath(u"data.exe"))));
+  EXPECT_EQ(ReadBytesOf(NotesPath(u"data.exe")), "a newer unpacker");
+  EXPECT_FALSE(fs::exists(root_ / "elsewhere.exe")) << "nothing is written through the link";
+  EXPECT_NE(fs::status(host::ToPath(NotesPath(u"data.exe"))).permissions() & fs::perms::owner_exec,
+            fs::perms::none);
 
   fs::remove(host::ToPath(ProgramPath(u"Qov.dll")));
-  host_.launched.clear();
-  EXPECT_EQ(Start(), StartupOutcome::kRunning) << "no archive is needed while the copy is there";
-  EXPECT_EQ(host_.launched.size(), 1u);
+  notes_lock_.Release();
+  EXPECT_EQ(Start(), StartupOutcome::kClosed) << "no copy is started without the archive";
 }
 
 TEST_F(StartupTest, FailuresCloseTheWindowSilently) {

@@ -163,6 +163,18 @@ TEST_F(LookupCliTest, MissingWordListsAreUnpackedFromTheArchiveFirst) {
   EXPECT_TRUE(Exists(NotesPath(u"二字词汇")));
   EXPECT_FALSE(Exists(NotesPath(u"data.exe"))) << "the unpacker's copy is removed";
 
+  // A dangling link standing at "data.exe" is replaced by the copy, not written through: the
+  // lists go into the notes folder and nothing lands outside.
+  const std::filesystem::path notes = root_ / "编写说明";
+  std::filesystem::remove_all(notes);
+  std::filesystem::create_directories(notes);
+  std::filesystem::create_directories(root_ / "outside");
+  std::filesystem::create_symlink(root_ / "outside" / "evil.exe", notes / "data.exe");
+  run = Lookup({"-C", Folder(), "compose", "秋"});
+  EXPECT_EQ(run.out, "秋：\r\n【组词部分】\r\n秋月 \r\n");
+  EXPECT_TRUE(std::filesystem::is_empty(root_ / "outside"));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(notes / "data.exe")));
+
   // A damaged archive is reported, and the lookup still runs.
   std::filesystem::remove_all(root_ / "编写说明");
   WriteBytes(state_.ProgramFolder + u"Qov.dll", "not a program");

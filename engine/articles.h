@@ -45,8 +45,9 @@ bool SaveTextAs(AppState& state, host::Host& host, const std::u16string& name,
                 std::u16string_view text);
 
 // Stores text as the article `name` of the data folder in one step (WriteQuoted: a temporary
-// file, then a rename over the target, which replaces a link there rather than follow it). Shows "保存失败！" and returns false on any failure, including a
-// name that is not a safe single name. No other refusal is applied.
+// file, then a rename over the target, which replaces a link there rather than follow it).
+// Shows "保存失败！" and returns false on any failure, including a name that is not a safe
+// single name. No other refusal is applied.
 bool StoreArticle(AppState& state, host::Host& host, const std::u16string& name,
                   std::u16string_view text);
 

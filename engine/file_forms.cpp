@@ -128,12 +128,6 @@ int DeleteMatching(const std::u16string& pattern) {
   return deleted;
 }
 
-bool CopyFileTo(const std::u16string& from, const std::u16string& to) {
-  std::error_code error;
-  fs::copy_file(ToPath(from), ToPath(to), fs::copy_options::overwrite_existing, error);
-  return !error;
-}
-
 bool MakeFolder(const std::u16string& path) {
   std::error_code error;
   return fs::create_directory(ToPath(path), error) && !error;

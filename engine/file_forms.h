@@ -48,7 +48,6 @@ bool AnyFileMatches(const std::u16string& pattern);
 // Deletes every ordinary file that matches (wildcards allowed); folders are left alone.
 // Returns how many files were deleted.
 int DeleteMatching(const std::u16string& pattern);
-bool CopyFileTo(const std::u16string& from, const std::u16string& to);  // replaces `to`
 bool MakeFolder(const std::u16string& path);    // false when it exists or cannot be made
 bool RemoveFolder(const std::u16string& path);  // only an empty folder
 bool RenameFolder(const std::u16string& from, const std::u16string& to);  // `to` must not exist

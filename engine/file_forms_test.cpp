@@ -114,9 +114,6 @@ TEST_F(FileFormsTest, FolderOperationsReportFailure) {
   EXPECT_FALSE(RemoveFolder(custom + u"/改名"));
   WriteGbk(DataPath(u"x"), u"x");
   EXPECT_FALSE(RemoveFolder(DataPath(u"x"))) << "a file is not a folder";
-  EXPECT_TRUE(CopyFileTo(DataPath(u"x"), DataPath(u"y")));
-  EXPECT_EQ(ReadBytesOf(DataPath(u"y")), "x");
-  EXPECT_FALSE(CopyFileTo(DataPath(u"missing"), DataPath(u"z")));
 }
 
 }  // namespace
