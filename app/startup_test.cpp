@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/test_support.h"
 #include "engine/word_lists.h"
 #include "host/path_text.h"
+#include "host/write_faults.h"
 
 namespace app {
 namespace {
@@ -182,6 +184,40 @@ TEST_F(StartupTest, BesideAnotherWindowTheListsInUseAreLeftAlone) {
     NotesFolderLock probe;
     ASSERT_TRUE(probe.Open(NotesFolder()));
     EXPECT_FALSE(probe.TryExclusive()) << c.what << ": the window holds the notes folder";
+    notes_lock_.Release();
+  }
+}
+
+// What a crash left: a save's temporary file in the data folder, an unpacker copy's in the
+// notes folder, and an install cut short after its journal was written (the new store not yet
+// in place). A window alone puts it right; beside another window, whose saves may be under
+// way, it leaves it.
+TEST_F(StartupTest, AWindowAloneRemovesWhatACrashLeft) {
+  const fs::path data = root_ / fs::path(u8"数据文件");
+  for (const bool another_window : {false, true}) {
+    fs::remove_all(data);
+    fs::create_directories(data);
+    WriteInstalledData();
+    WriteBytes(ProgramPath(u"Qov.dll"), "unpacker");
+    WriteBytes(DataPath(u".zelora-save-41-7-0"), "\"half a sa");
+    WriteBytes(NotesPath(u".zelora-save-41-7-1"), "half an unpack");
+    WriteBytes(DataPath(u"a.ddl"), "old store");
+    WriteBytes(DataPath(u".a.ddl.part-9"), "new store");
+    fs::create_hard_link(data / "a.ddl", data / ".a.ddl.old-9");
+    WriteBytes(DataPath(u".zelora-file-set"), "zelora-file-set 1\nforward\n9\n+a.ddl\n");
+    const auto before = host::testing::FolderSnapshot(data);
+    std::unique_ptr<NotesFolderLock> other = another_window ? AnotherWindow() : nullptr;
+
+    EXPECT_EQ(Start(), StartupOutcome::kRunning);
+    if (another_window) {
+      EXPECT_EQ(host::testing::FolderSnapshot(data), before);
+      EXPECT_TRUE(Exists(NotesPath(u".zelora-save-41-7-1")));
+    } else {
+      const std::map<std::string, std::string> put_right = {
+          {"a.ddl", "new store"}, {"编写说明", ReadBytesOf(DataPath(u"编写说明"))}};
+      EXPECT_EQ(host::testing::FolderSnapshot(data), put_right);
+      EXPECT_FALSE(Exists(NotesPath(u".zelora-save-41-7-1")));
+    }
     notes_lock_.Release();
   }
 }

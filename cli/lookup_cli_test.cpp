@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/notes_lock.h"
 #include "cli/console_host.h"
 #include "engine/entry_stores.h"
 #include "engine/test_support.h"
@@ -111,6 +112,18 @@ TEST_F(LookupCliTest, ConcurrentSavesOfDifferentArticlesKeepEachOnesText) {
   }
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"乙", "甲", "词典.ddl", "词典.mul"}));
+}
+
+// Alone on the program folder, a lookup first removes what a crashed save left; beside a
+// program that holds the notes folder, whose save may be under way, it leaves it.
+TEST_F(LookupCliTest, ALookupAloneRemovesWhatACrashedSaveLeft) {
+  for (const bool another_program : {true, false}) {
+    WriteBytes(DataPath(u".zelora-save-41-7-0"), "\"half a sa");
+    app::NotesFolderLock other;
+    if (another_program) ASSERT_TRUE(other.Open(root_ / "编写说明") && other.Share());
+    EXPECT_EQ(Lookup({"-C", Folder(), "find", "春风"}).status, 0);
+    EXPECT_EQ(Exists(DataPath(u".zelora-save-41-7-0")), another_program);
+  }
 }
 
 TEST_F(LookupCliTest, RebuildRewritesTheCatalogs) {
