@@ -188,6 +188,20 @@ TEST_F(StartupTest, BesideAnotherWindowTheListsInUseAreLeftAlone) {
   }
 }
 
+// A program that keeps the notes folder's lock alone (stuck, or on purpose) is waited for only
+// for the lock's wait: the window then starts as one alone.
+TEST_F(StartupTest, AWindowDoesNotWaitForEverForTheNotesFolder) {
+  WriteInstalledData();
+  WriteBytes(ProgramPath(u"Qov.dll"), "unpacker");
+  WriteAllWordLists();
+  NotesFolderLock stuck;
+  ASSERT_TRUE(stuck.Open(NotesFolder()) && stuck.TryExclusive());
+  NotesFolderLock short_wait(std::chrono::milliseconds(100));
+  EXPECT_EQ(RunStartup(state_, host_, host::FromPath(root_), short_wait), StartupOutcome::kRunning);
+  EXPECT_EQ(host_.launched.size(), 1u) << "the unpacker is started as by a window alone";
+  EXPECT_EQ(Utf8(host_.view), Utf8(u"查字请按查找。\r\n数据文件目录："));
+}
+
 // What a crash left: a save's temporary file in the data folder, an unpacker copy's in the
 // notes folder, and an install cut short after its journal was written (the new store not yet
 // in place). A window alone puts it right; beside another window, whose saves may be under

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -10,6 +11,7 @@
 #include "app/notes_lock.h"
 #include "cli/console_host.h"
 #include "engine/entry_stores.h"
+#include "engine/file_forms.h"
 #include "engine/test_support.h"
 #include "engine/text_rules.h"
 #include "host/path_text.h"
@@ -112,6 +114,25 @@ TEST_F(LookupCliTest, ConcurrentSavesOfDifferentArticlesKeepEachOnesText) {
   }
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"乙", "甲", "词典.ddl", "词典.mul"}));
+}
+
+// A program that keeps the notes folder's lock alone is waited for a few seconds only: the
+// lookup says so and goes on without unpacking.
+TEST_F(LookupCliTest, ALookupDoesNotWaitForEverForTheNotesFolder) {
+  std::string error;
+  ASSERT_TRUE(installer::WriteSelfExtracting(
+      UNPACKER_BINARY, {{"二字词汇", engine::EncodeGbk(u"\"秋月 \"")}}, root_ / "Qov.dll", error))
+      << error;
+  ASSERT_TRUE(engine::RemoveFile(NotesPath(u"二字词汇")));
+  app::NotesFolderLock stuck;
+  ASSERT_TRUE(stuck.Open(root_ / "编写说明") && stuck.TryExclusive());
+  const auto start = std::chrono::steady_clock::now();
+  const Outcome run = Lookup({"-C", Folder(), "compose", "秋"});
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "秋：\r\n") << "no list was unpacked";
+  EXPECT_EQ(run.err, "zelora-lookup: the notes folder stays locked by another program: going on "
+                     "without unpacking\n");
 }
 
 // Alone on the program folder, a lookup first removes what a crashed save left; beside a
