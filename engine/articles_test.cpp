@@ -182,15 +182,15 @@ TEST_F(ArticlesTest, AFailingSaveLeavesTheOldArticleWhole) {
   EXPECT_TRUE(std::filesystem::is_empty(root_ / "数据文件" / "秋月"));
 }
 
-// Each write of a save (the article's temporary file, the rename over the article) fails in
-// turn at each of its steps: the save says so, and the data folder holds exactly the files it
-// held before, with their bytes.
+// Each write of a save (the article's temporary file, its sync to the disk, the rename over
+// the article) fails in turn at each of its steps: the save says so, and the data folder holds
+// exactly the files it held before, with their bytes.
 TEST_F(ArticlesTest, ASaveFailingAtAnyWriteStepKeepsEveryFileAndSaysSo) {
   using host::testing::WriteStep;
   const std::filesystem::path data_folder = root_ / "数据文件";
   for (const std::u16string_view view : {u"春风\r\n新解释", u"新词\r\n新解释"}) {
     host::testing::ForEachWriteFault(
-        {WriteStep::kOpen, WriteStep::kWrite, WriteStep::kRename},
+        {WriteStep::kOpen, WriteStep::kWrite, WriteStep::kSync, WriteStep::kRename},
         [&](host::testing::FaultyFileWrites& writes, const std::string& what) {
           std::filesystem::remove_all(data_folder);
           std::filesystem::create_directories(data_folder);

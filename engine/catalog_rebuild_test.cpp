@@ -224,7 +224,7 @@ TEST_F(CatalogRebuildTest, ACatalogSaveFailingAtAnyWriteStepKeepsTheOldCatalog) 
   };
 
   host::testing::ForEachWriteFault(
-      {WriteStep::kOpen, WriteStep::kWrite, WriteStep::kRename},
+      {WriteStep::kOpen, WriteStep::kWrite, WriteStep::kSync, WriteStep::kRename},
       [&](host::testing::FaultyFileWrites& writes, const std::string& what) {
         lay_out();
         host_.messages.clear();

@@ -88,7 +88,8 @@ class FileSetTest : public ::testing::Test {
 TEST_F(FileSetTest, AFailureAtAnyWriteStepLeavesTheFolderAsItWas) {
   using testing::WriteStep;
   for (const bool overwrite : {true, false}) {
-    std::vector<WriteStep> steps = {WriteStep::kOpen, WriteStep::kWrite, WriteStep::kRename};
+    std::vector<WriteStep> steps = {WriteStep::kOpen, WriteStep::kWrite, WriteStep::kSync,
+                                    WriteStep::kRename};
     if (overwrite) steps.push_back(WriteStep::kLink);  // only a file replaced is kept first
     testing::ForEachWriteFault(steps, [&](testing::FaultyFileWrites& writes,
                                           const std::string& fault) {

@@ -35,13 +35,32 @@ bool FileWrites::WriteNewFile(const fs::path& path, std::string_view bytes, bool
   const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                                 executable ? 0755 : 0644);
   if (descriptor < 0) return false;
-  const bool written = WriteAll(descriptor, bytes);
+  const bool written = WriteAll(descriptor, bytes) && SyncFile(descriptor);
   return ::close(descriptor) == 0 && written;
 }
 
 bool FileWrites::Rename(const fs::path& from, const fs::path& to, std::error_code& error) {
   fs::rename(from, to, error);
-  return !error;
+  if (error) return false;
+  SyncFolder(to.parent_path());
+  return true;
+}
+
+bool FileWrites::SyncFile(int descriptor) {
+  int result;
+  do {
+    result = ::fsync(descriptor);
+  } while (result != 0 && errno == EINTR);
+  return result == 0;
+}
+
+void FileWrites::SyncFolder(const fs::path& folder) {
+  const int descriptor =
+      ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return;
+  while (::fsync(descriptor) != 0 && errno == EINTR) {
+  }
+  ::close(descriptor);
 }
 
 bool FileWrites::Link(const fs::path& from, const fs::path& to, std::error_code& error) {

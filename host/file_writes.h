@@ -4,7 +4,9 @@
 //
 // A file is replaced by writing a new file under a temporary name beside it and renaming that
 // over it: a reader finds the old file or the new one, never part of one, and a link standing
-// at the file's name is replaced by the rename, never written through.
+// at the file's name is replaced by the rename, never written through. The new file is synced
+// to the disk before the rename and the folder after it, so that after a power cut the name
+// holds the old file or the whole new one, never an empty or partial file.
 #pragma once
 #include <filesystem>
 #include <string_view>
@@ -20,18 +22,26 @@ class FileWrites {
  public:
   virtual ~FileWrites() = default;
   // Makes the file `path`, which must not exist (a link standing there fails the write, and is
-  // not followed), and writes `bytes` to it; executable for its owner, group and others when
-  // `executable` is set. False when making or writing fails; the file may then exist and hold
-  // part of the bytes.
+  // not followed), writes `bytes` to it and syncs it to the disk (SyncFile); executable for its
+  // owner, group and others when `executable` is set. False when making, writing or syncing
+  // fails; the file may then exist and hold part of the bytes.
   virtual bool WriteNewFile(const std::filesystem::path& path, std::string_view bytes,
                             bool executable);
-  // Renames `from` to `to`, replacing a file or a link `to` in one step. False with the reason.
+  // Renames `from` to `to`, replacing a file or a link `to` in one step, then syncs the folder
+  // of `to` (SyncFolder). False with the reason when the rename fails.
   virtual bool Rename(const std::filesystem::path& from, const std::filesystem::path& to,
                       std::error_code& error);
   // Gives the file `from` the second name `to` (a hard link), or copies it there where the
   // file system has no hard links. `to` must not exist. False with the reason.
   virtual bool Link(const std::filesystem::path& from, const std::filesystem::path& to,
                     std::error_code& error);
+
+ protected:
+  // Writes the open file's data to the disk (fsync). False when the disk did not take them.
+  virtual bool SyncFile(int descriptor);
+  // Writes the folder's entries to the disk, so that a rename there lasts. A failure is not
+  // reported: the rename has been made and cannot be taken back, and the file reads as new.
+  virtual void SyncFolder(const std::filesystem::path& folder);
 };
 
 // The writes to the disk, shared by everything that does not get them from a test.

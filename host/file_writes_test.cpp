@@ -69,6 +69,32 @@ TEST_F(FileWritesTest, ReplaceFileReplacesTheNameNeverWhatALinkPointsTo) {
   EXPECT_EQ(names, (std::vector<std::string>{"f", "in the way", "link", "outside"}));
 }
 
+// After a power cut the name must hold the old file or the whole new one: the new file reaches
+// the disk before the rename, and the rename itself after it.
+TEST_F(FileWritesTest, ReplaceFileSyncsTheNewFileBeforeTheRenameAndTheFolderAfter) {
+  class Recording : public FileWrites {
+   public:
+    std::vector<std::string> steps;
+    bool Rename(const fs::path& from, const fs::path& to, std::error_code& error) override {
+      steps.push_back("rename to " + to.filename().string());
+      return FileWrites::Rename(from, to, error);
+    }
+
+   protected:
+    bool SyncFile(int descriptor) override {
+      steps.push_back("sync file");
+      return FileWrites::SyncFile(descriptor);
+    }
+    void SyncFolder(const fs::path& folder) override {
+      steps.push_back("sync folder " + folder.filename().string());
+      FileWrites::SyncFolder(folder);
+    }
+  } writes;
+  ASSERT_TRUE(ReplaceFile(writes, folder_ / "f", "new"));
+  EXPECT_EQ(writes.steps, (std::vector<std::string>{"sync file", "rename to f",
+                                                    "sync folder " + folder_.filename().string()}));
+}
+
 TEST_F(FileWritesTest, RenameReplacesInOneStepOrLeavesBothNames) {
   std::error_code error;
   ASSERT_TRUE(writes_.WriteNewFile(folder_ / "new", "new", false));

@@ -15,16 +15,17 @@
 
 namespace host::testing {
 
-enum class WriteStep { kOpen, kWrite, kRename, kLink };
+enum class WriteStep { kOpen, kWrite, kSync, kRename, kLink };
 
 inline const char* StepName(WriteStep step) {
-  static constexpr const char* kNames[] = {"open", "write", "rename", "link"};
+  static constexpr const char* kNames[] = {"open", "write", "sync", "rename", "link"};
   return kNames[static_cast<int>(step)];
 }
 
-// The `call`-th (from 0) new-file write fails at its open (no file is made) or its write (half
-// of the bytes reach the file); or the `call`-th rename or link fails without touching the
-// disk. Every other call writes.
+// The `call`-th (from 0) new-file write fails at its open (no file is made), its write (half
+// of the bytes reach the file) or its sync (all of them reach the file, which the disk did not
+// take); or the `call`-th rename or link fails without touching the disk. Every other call
+// writes.
 class FaultyFileWrites : public FileWrites {
  public:
   FaultyFileWrites(WriteStep step, int call) : step_(step), call_(call) {}
@@ -50,6 +51,12 @@ class FaultyFileWrites : public FileWrites {
     return FileWrites::Link(from, to, error);
   }
 
+ protected:
+  bool SyncFile(int descriptor) override {
+    if (step_ == WriteStep::kSync && Fires(syncs_)) return false;
+    return FileWrites::SyncFile(descriptor);
+  }
+
  private:
   bool Fires(int& calls) {
     if (calls++ != call_) return false;
@@ -64,7 +71,7 @@ class FaultyFileWrites : public FileWrites {
   WriteStep step_;
   int call_;
   bool fired_ = false;
-  int new_file_writes_ = 0, renames_ = 0, links_ = 0;
+  int new_file_writes_ = 0, syncs_ = 0, renames_ = 0, links_ = 0;
 };
 
 // Runs `attempt(writes, what)` once for every fault it can meet: for each step of `steps`,
