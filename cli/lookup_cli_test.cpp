@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -155,6 +156,46 @@ TEST_F(LookupCliTest, RebuildRewritesTheCatalogs) {
   EXPECT_EQ(run.out, Utf8(std::u16string(engine::kGuideText) + u"【春风】吹面不寒。\r"));
 }
 
+// What was asked could not be done: the status is 1 and standard error says why.
+TEST_F(LookupCliTest, FailedRequestsExitWithOneAndSayWhy) {
+  namespace fs = std::filesystem;
+  const fs::path data = root_ / "数据文件";
+  struct Case {
+    const char* what;
+    std::function<void()> prepare;
+    std::vector<std::string> args;
+    std::string err;  // a part of standard error
+  } const cases[] = {
+      // No permission stops root, so the data folder is a kernel folder, where no program,
+      // root included, can make a file.
+      {"a save into a data folder that cannot be written",
+       [&] {
+         fs::remove_all(data);
+         fs::create_directory_symlink("/proc/self", data);
+       },
+       {"save"}, "message: 保存失败！\n"},
+      {"a rebuild that cannot store a catalog",
+       [&] {
+         fs::remove(data / "词典.mul");
+         fs::create_directories(data / "词典.mul" / "in the way");
+       },
+       {"rebuild"}, "message: 保存失败！\n"},
+      {"a program folder without its data folder", [&] { fs::remove_all(data); },
+       {"find", "春风"}, "数据文件/: cannot be read"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(data);
+    fs::create_directories(data);
+    WriteStoreAndCatalog(u"词典", {{u"春风", u"吹面不寒。"}});
+    c.prepare();
+    std::vector<std::string> args{"-C", Folder()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Outcome run = Lookup(args, "新词\r\n解释\r\n");
+    EXPECT_EQ(run.status, 1) << c.what;
+    EXPECT_NE(run.err.find(c.err), std::string::npos) << c.what << ": " << run.err;
+  }
+}
+
 TEST_F(LookupCliTest, LinksAndLineBreaksAreEscapedOnStandardError) {
   WriteArticle(u"链接", u"见 http://example.org/a\\b\r\n");
   const Outcome run = Lookup({"-C", Folder(), "find", "链接"});
@@ -182,6 +223,7 @@ TEST_F(LookupCliTest, WrongArgumentsAndMissingFolders) {
     if (c.status == 2) EXPECT_NE(run.err.find("usage: zelora-lookup"), std::string::npos);
     if (c.status == 1) EXPECT_NE(run.err.find("/no/such/folder"), std::string::npos);
     if (c.status == 0) EXPECT_NE(run.out.find("usage: zelora-lookup"), std::string::npos);
+    if (c.status == 0) EXPECT_NE(run.out.find("Exit status:"), std::string::npos);
   }
 }
 

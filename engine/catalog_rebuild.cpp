@@ -106,8 +106,9 @@ bool EndsWith(std::u16string_view text, std::u16string_view suffix) {
 
 }  // namespace
 
-void musj1(AppState& state, host::Host& host, std::u16string& Musj) {
+bool musj1(AppState& state, host::Host& host, std::u16string& Musj) {
   const std::u16string folder = DataFolder(state);
+  bool all_stored = true;
   std::u16string saved;  // the name and catalog of a store; its memory serves store after store
   for (const std::u16string& name : host.FileList(folder)) {
     if (!EndsWith(name, kStoreSuffix)) continue;
@@ -122,11 +123,12 @@ void musj1(AppState& state, host::Host& host, std::u16string& Musj) {
         name.substr(0, name.size() - kStoreSuffix.size()) + std::u16string(kCatalogSuffix);
     saved.assign(catalog_name);
     if (!AppendCatalog(folder + name, saved)) continue;  // gone since the listing, or unreadable
-    SaveTextAs(state, host, catalog_name, saved);
+    if (!SaveTextAs(state, host, catalog_name, saved)) all_stored = false;
     saved.erase(0, catalog_name.size());
     Musj.swap(saved);
   }
   host.SetViewText(kRebuildDone);
+  return all_stored;
 }
 
 }  // namespace engine
