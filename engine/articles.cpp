@@ -41,6 +41,9 @@ bool StoreArticle(AppState& state, host::Host& host, const std::u16string& name,
 namespace {
 
 constexpr size_t kMostNamedCharacters = 20;  // a refused save names at most these
+// The program's own hidden files (temporary files of writes, the journal of an install): a
+// start-up may remove them, so no article is saved under such a name.
+constexpr std::u16string_view kProgramFilePrefix = u".zelora-";
 
 // A name that ends in ".ddl", in any case: an entry store, existing or not, which a save must
 // never replace (on a file system that ignores case, "X.DDL" is the store "X.ddl").
@@ -60,7 +63,7 @@ bool PassesRefusals(host::Host& host, const std::u16string& name, std::u16string
     host.ShowMessage(kAlreadyThere);
     return false;
   }
-  if (name == kDataFolderName || IsStoreName(name)) {
+  if (name == kDataFolderName || IsStoreName(name) || name.starts_with(kProgramFilePrefix)) {
     host.ShowMessage(kSystemFile);
     return false;
   }

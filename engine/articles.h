@@ -12,7 +12,7 @@ namespace engine {
 
 inline constexpr std::u16string_view kSaveFailed = u"保存失败！";  // any save that did not store
 inline constexpr std::u16string_view kAlreadyThere = u"数据已经存在不需修改！";  // "【…" or "x：…"
-// The name "数据文件", or a store's name (".ddl").
+// The name "数据文件", a store's name (".ddl"), or a name of the program's own hidden files.
 inline constexpr std::u16string_view kSystemFile = u"系统文件不能修改！";
 inline constexpr std::u16string_view kNoDoubleQuote = u"文本中不能含有英文双引号！";  // '"' in text
 // After "保存失败！": the characters of the text that code page 936 lacks follow it.
@@ -29,8 +29,8 @@ std::optional<std::u16string> ReadArticle(AppState& state, host::Host& host,
 
 // SaveView: stores the view as an article named by its first line (Ty2 of that line).
 // Refuses names that begin with "【" or have "：" second, the name "数据文件", a name ending in
-// ".ddl" (an entry store; catalogs stay writable by name) and text holding an ASCII double
-// quote, each with its message. A text holding characters that code page 936 lacks is not
+// ".ddl" (an entry store; catalogs stay writable by name) or beginning with ".zelora-" (the
+// program's hidden files) and text holding an ASCII double quote, each with its message. A text holding characters that code page 936 lacks is not
 // saved either: "保存失败！无法保存的字符：" names them (the first 20, then "…"). Any other failure
 // shows "保存失败！". The article is replaced in one step, so a failed save leaves the old one
 // whole. True when saved.

@@ -128,6 +128,7 @@ TEST_F(ArticlesTest, SaveViewRefusals) {
       {"the data folder's name", u"数据文件", kSystemFile},
       {"a store's name", u"汉语词语.ddl\r\nhello", kSystemFile},
       {"a store's name in capitals", u"词典.DDL", kSystemFile},
+      {"a name of the program's hidden files", u".zelora-file-set\r\n", kSystemFile},
       {"an ASCII double quote", u"引号\r\n他说\"好\"", kNoDoubleQuote},
       {"an empty name", u"\r\n正文", kSaveFailed},
       {"only spaces", u"   ", kSaveFailed},
