@@ -30,10 +30,10 @@ std::optional<std::u16string> ReadArticle(AppState& state, host::Host& host,
 // SaveView: stores the view as an article named by its first line (Ty2 of that line).
 // Refuses names that begin with "【" or have "：" second, the name "数据文件", a name ending in
 // ".ddl" (an entry store; catalogs stay writable by name) or beginning with ".zelora-" (the
-// program's hidden files) and text holding an ASCII double quote, each with its message. A text holding characters that code page 936 lacks is not
-// saved either: "保存失败！无法保存的字符：" names them (the first 20, then "…"). Any other failure
-// shows "保存失败！". The article is replaced in one step, so a failed save leaves the old one
-// whole. True when saved.
+// program's hidden files) and text holding an ASCII double quote, each with its message. A
+// text holding characters that code page 936 lacks is not saved either: "保存失败！无法保存的
+// 字符：" names them (the first 20, then "…"). Any other failure shows "保存失败！". The article
+// is replaced in one step, so a failed save leaves the old one whole. True when saved.
 bool SaveView(AppState& state, host::Host& host);
 
 // SaveView with the name given by the caller instead of taken from the first line: stores

@@ -30,7 +30,9 @@ struct Journal {
   std::vector<Entry> entries;
 };
 
-fs::path Utf8Path(std::string_view name) { return fs::path(std::u8string(name.begin(), name.end())); }
+fs::path Utf8Path(std::string_view name) {
+  return fs::path(std::u8string(name.begin(), name.end()));
+}
 
 fs::path SecondName(const fs::path& folder, std::string_view name, std::string_view mark,
                     std::string_view tag) {

@@ -28,6 +28,14 @@ bool WriteAll(int descriptor, std::string_view bytes) {
   return true;
 }
 
+bool FsyncDescriptor(int descriptor) {
+  int result;
+  do {
+    result = ::fsync(descriptor);
+  } while (result != 0 && errno == EINTR);
+  return result == 0;
+}
+
 }  // namespace
 
 bool FileWrites::WriteNewFile(const fs::path& path, std::string_view bytes, bool executable) {
@@ -46,20 +54,13 @@ bool FileWrites::Rename(const fs::path& from, const fs::path& to, std::error_cod
   return true;
 }
 
-bool FileWrites::SyncFile(int descriptor) {
-  int result;
-  do {
-    result = ::fsync(descriptor);
-  } while (result != 0 && errno == EINTR);
-  return result == 0;
-}
+bool FileWrites::SyncFile(int descriptor) { return FsyncDescriptor(descriptor); }
 
 void FileWrites::SyncFolder(const fs::path& folder) {
   const int descriptor =
       ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (descriptor < 0) return;
-  while (::fsync(descriptor) != 0 && errno == EINTR) {
-  }
+  FsyncDescriptor(descriptor);
   ::close(descriptor);
 }
 
