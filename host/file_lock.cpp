@@ -15,7 +15,7 @@ bool LockWithin(int descriptor, LockKind kind, std::chrono::milliseconds limit) 
   const int operation = (kind == LockKind::kShared ? LOCK_SH : LOCK_EX) | LOCK_NB;
   while (true) {
     if (::flock(descriptor, operation) == 0) return true;
-    if (errno != EWOULDBLOCK && errno != EINTR) return false;
+    if (errno != EWOULDBLOCK && errno != EINTR) return true;  // no locks here
     if (std::chrono::steady_clock::now() >= deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }

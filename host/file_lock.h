@@ -10,7 +10,9 @@ namespace host {
 enum class LockKind { kShared, kExclusive };
 
 // Takes the lock of the open `descriptor`, trying again until `limit` has passed (a zero limit
-// tries once). False when another holder kept it all that time, or on an error.
+// tries once). False when another holder kept it all that time. True also where the file
+// system has no such locks (an error other than the lock being held): there is nothing to wait
+// for, and the work goes on unguarded rather than not at all.
 bool LockWithin(int descriptor, LockKind kind, std::chrono::milliseconds limit);
 
 // A folder held alone by this program while it replaces files there (file_set.h): the lock of
