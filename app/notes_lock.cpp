@@ -8,6 +8,8 @@
 
 #include <cerrno>
 
+#include "host/file_lock.h"
+
 namespace app {
 
 bool NotesFolderLock::OpenFile(const std::filesystem::path& folder, bool make_missing) {
@@ -36,12 +38,7 @@ bool NotesFolderLock::TryExclusive() {
 }
 
 bool NotesFolderLock::Share() {
-  if (!IsOpen()) return false;
-  int result;
-  do {
-    result = ::flock(descriptor_, LOCK_SH);
-  } while (result != 0 && errno == EINTR);
-  return result == 0;
+  return IsOpen() && host::LockWithin(descriptor_, host::LockKind::kShared, share_wait_);
 }
 
 void NotesFolderLock::Release() {

@@ -4,16 +4,21 @@
 // folder (no folder rule sees a name starting with "."): a program that dies releases it, so a
 // crash never leaves the folder locked.
 #pragma once
+#include <chrono>
 #include <filesystem>
 #include <string_view>
 
 namespace app {
 
 inline constexpr std::string_view kNotesLockName = ".zelora-lock";  // in the notes folder
+// How long Share waits for a program that holds the lock alone (a window starting or closing
+// holds it for a moment): one that holds it longer is stuck, or keeps it on purpose.
+inline constexpr std::chrono::milliseconds kNotesLockWait{5000};
 
 class NotesFolderLock {
  public:
-  NotesFolderLock() = default;
+  explicit NotesFolderLock(std::chrono::milliseconds share_wait = kNotesLockWait)
+      : share_wait_(share_wait) {}
   NotesFolderLock(const NotesFolderLock&) = delete;
   NotesFolderLock& operator=(const NotesFolderLock&) = delete;
   ~NotesFolderLock() { Release(); }
@@ -29,7 +34,8 @@ class NotesFolderLock {
   // holds it or no lock file is open; this one then holds nothing, not even a shared hold it had.
   bool TryExclusive();
   // Holds the lock shared (giving up an exclusive hold), waiting while another program holds
-  // it alone. False when no lock file is open.
+  // it alone, at most the wait given at construction. False when no lock file is open or the
+  // wait ran out; this one then holds nothing.
   bool Share();
   // Gives up any hold and closes the lock file.
   void Release();
@@ -37,7 +43,8 @@ class NotesFolderLock {
  private:
   bool OpenFile(const std::filesystem::path& folder, bool make_missing);
 
-  int descriptor_ = -1;  // the open lock file, or -1
+  std::chrono::milliseconds share_wait_;  // how long Share waits at most
+  int descriptor_ = -1;                   // the open lock file, or -1
 };
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/test_support.h"
 #include "engine/word_lists.h"
 #include "host/path_text.h"
+#include "host/write_faults.h"
 
 namespace app {
 namespace {
@@ -92,18 +94,28 @@ TEST_F(StartupTest, CopiesAndStartsTheUnpackerAndShowsTheHelpArticle) {
   EXPECT_TRUE(host_.messages.empty());
 }
 
-TEST_F(StartupTest, AnUnpackerCopyAlreadyThereIsStartedAsItIs) {
+// Only a whole copy of "Qov.dll" is ever started: whatever stands at "data.exe" (a copy from
+// last time, one cut short, a link to a program elsewhere) is replaced by a fresh copy.
+TEST_F(StartupTest, TheUnpackerIsCopiedAfreshOverWhateverStandsThere) {
   WriteInstalledData();
-  WriteBytes(NotesPath(u"data.exe"), "the copy from last time");
   WriteBytes(ProgramPath(u"Qov.dll"), "a newer unpacker");
+  WriteBytes(NotesPath(u"data.exe"), "the copy from last time");
   EXPECT_EQ(Start(), StartupOutcome::kRunning);
-  EXPECT_EQ(ReadBytesOf(NotesPath(u"data.exe")), "the copy from last time");
-  EXPECT_EQ(host_.launched.size(), 1u);
+  EXPECT_EQ(ReadBytesOf(NotesPath(u"data.exe")), "a newer unpacker");
+
+  fs::remove(host::ToPath(NotesPath(u"data.exe")));
+  fs::create_symlink(root_ / "elsewhere.exe", host::ToPath(NotesPath(u"data.exe")));
+  notes_lock_.Release();
+  EXPECT_EQ(Start(), StartupOutcome::kRunning);
+  EXPECT_FALSE(fs::is_symlink(host::ToPath(NotesPath(u"data.exe"))));
+  EXPECT_EQ(ReadBytesOf(NotesPath(u"data.exe")), "a newer unpacker");
+  EXPECT_FALSE(fs::exists(root_ / "elsewhere.exe")) << "nothing is written through the link";
+  EXPECT_NE(fs::status(host::ToPath(NotesPath(u"data.exe"))).permissions() & fs::perms::owner_exec,
+            fs::perms::none);
 
   fs::remove(host::ToPath(ProgramPath(u"Qov.dll")));
-  host_.launched.clear();
-  EXPECT_EQ(Start(), StartupOutcome::kRunning) << "no archive is needed while the copy is there";
-  EXPECT_EQ(host_.launched.size(), 1u);
+  notes_lock_.Release();
+  EXPECT_EQ(Start(), StartupOutcome::kClosed) << "no copy is started without the archive";
 }
 
 TEST_F(StartupTest, FailuresCloseTheWindowSilently) {
@@ -172,6 +184,54 @@ TEST_F(StartupTest, BesideAnotherWindowTheListsInUseAreLeftAlone) {
     NotesFolderLock probe;
     ASSERT_TRUE(probe.Open(NotesFolder()));
     EXPECT_FALSE(probe.TryExclusive()) << c.what << ": the window holds the notes folder";
+    notes_lock_.Release();
+  }
+}
+
+// A program that keeps the notes folder's lock alone (stuck, or on purpose) is waited for only
+// for the lock's wait: the window then starts as one alone.
+TEST_F(StartupTest, AWindowDoesNotWaitForEverForTheNotesFolder) {
+  WriteInstalledData();
+  WriteBytes(ProgramPath(u"Qov.dll"), "unpacker");
+  WriteAllWordLists();
+  NotesFolderLock stuck;
+  ASSERT_TRUE(stuck.Open(NotesFolder()) && stuck.TryExclusive());
+  NotesFolderLock short_wait(std::chrono::milliseconds(100));
+  EXPECT_EQ(RunStartup(state_, host_, host::FromPath(root_), short_wait), StartupOutcome::kRunning);
+  EXPECT_EQ(host_.launched.size(), 1u) << "the unpacker is started as by a window alone";
+  EXPECT_EQ(Utf8(host_.view), Utf8(u"查字请按查找。\r\n数据文件目录："));
+}
+
+// What a crash left: a save's temporary file in the data folder, an unpacker copy's in the
+// notes folder, and an install cut short after its journal was written (the new store not yet
+// in place). A window alone puts it right; beside another window, whose saves may be under
+// way, it leaves it.
+TEST_F(StartupTest, AWindowAloneRemovesWhatACrashLeft) {
+  const fs::path data = root_ / fs::path(u8"数据文件");
+  for (const bool another_window : {false, true}) {
+    fs::remove_all(data);
+    fs::create_directories(data);
+    WriteInstalledData();
+    WriteBytes(ProgramPath(u"Qov.dll"), "unpacker");
+    WriteBytes(DataPath(u".zelora-save-41-7-0"), "\"half a sa");
+    WriteBytes(NotesPath(u".zelora-save-41-7-1"), "half an unpack");
+    WriteBytes(DataPath(u"a.ddl"), "old store");
+    WriteBytes(DataPath(u".a.ddl.part-9"), "new store");
+    fs::create_hard_link(data / "a.ddl", data / ".a.ddl.old-9");
+    WriteBytes(DataPath(u".zelora-file-set"), "zelora-file-set 1\nforward\n9\n+a.ddl\n");
+    const auto before = host::testing::FolderSnapshot(data);
+    std::unique_ptr<NotesFolderLock> other = another_window ? AnotherWindow() : nullptr;
+
+    EXPECT_EQ(Start(), StartupOutcome::kRunning);
+    if (another_window) {
+      EXPECT_EQ(host::testing::FolderSnapshot(data), before);
+      EXPECT_TRUE(Exists(NotesPath(u".zelora-save-41-7-1")));
+    } else {
+      const std::map<std::string, std::string> put_right = {
+          {"a.ddl", "new store"}, {"编写说明", ReadBytesOf(DataPath(u"编写说明"))}};
+      EXPECT_EQ(host::testing::FolderSnapshot(data), put_right);
+      EXPECT_FALSE(Exists(NotesPath(u".zelora-save-41-7-1")));
+    }
     notes_lock_.Release();
   }
 }

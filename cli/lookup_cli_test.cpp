@@ -1,11 +1,18 @@
 // Runs the built zelora-lookup on a small program folder and checks its exact output.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "app/notes_lock.h"
 #include "cli/console_host.h"
 #include "engine/entry_stores.h"
+#include "engine/file_forms.h"
 #include "engine/test_support.h"
 #include "engine/text_rules.h"
 #include "host/path_text.h"
@@ -73,6 +80,72 @@ TEST_F(LookupCliTest, SaveReadsTheViewFromStandardInput) {
 
   run = Lookup({"-C", Folder(), "save"}, "【新词】\r\n");
   EXPECT_EQ(run.err, "message: 数据已经存在不需修改！\n");
+  EXPECT_EQ(run.status, 1);
+  run = Lookup({"-C", Folder(), "save"}, "\U0001F600笔记\r\n");
+  EXPECT_EQ(run.err, "message: 保存失败！无法保存的字符：\U0001F600\n");
+  EXPECT_EQ(run.status, 1);
+}
+
+// Two programs saving different articles at the same moment never touch each other's files:
+// each article ends with its own whole text, and no temporary file is left.
+TEST_F(LookupCliTest, ConcurrentSavesOfDifferentArticlesKeepEachOnesText) {
+  const auto stored = [](const std::string& utf8) {  // an article's bytes for a view's text
+    return engine::EncodeGbk(u"\"" + host::FromUtf8(std::u8string(utf8.begin(), utf8.end())) +
+                             u"\"\r\n");
+  };
+  for (int round = 0; round < 100; ++round) {
+    // About 200 KB each, different in every round.
+    std::string first = "甲\r\n", second = "乙\r\n";
+    for (int line = 0; first.size() < 200000; ++line) {
+      first += "春风" + std::to_string(round * 100000 + line) + "\r\n";
+      second += "秋月" + std::to_string(round * 100000 + line) + "\r\n";
+    }
+    Outcome first_run, second_run;
+    std::thread other([&] { second_run = Lookup({"-C", Folder(), "save"}, second); });
+    first_run = Lookup({"-C", Folder(), "save"}, first);
+    other.join();
+    ASSERT_EQ(first_run.status, 0) << "round " << round << ": " << first_run.err;
+    ASSERT_EQ(second_run.status, 0) << "round " << round << ": " << second_run.err;
+    ASSERT_EQ(ReadBytesOf(DataPath(u"甲")), stored(first)) << "round " << round;
+    ASSERT_EQ(ReadBytesOf(DataPath(u"乙")), stored(second)) << "round " << round;
+  }
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(root_ / "数据文件")) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"乙", "甲", "词典.ddl", "词典.mul"}));
+}
+
+// A program that keeps the notes folder's lock alone is waited for a few seconds only: the
+// lookup says so and goes on without unpacking.
+TEST_F(LookupCliTest, ALookupDoesNotWaitForEverForTheNotesFolder) {
+  std::string error;
+  ASSERT_TRUE(installer::WriteSelfExtracting(
+      UNPACKER_BINARY, {{"二字词汇", engine::EncodeGbk(u"\"秋月 \"")}}, root_ / "Qov.dll", error))
+      << error;
+  ASSERT_TRUE(engine::RemoveFile(NotesPath(u"二字词汇")));
+  app::NotesFolderLock stuck;
+  ASSERT_TRUE(stuck.Open(root_ / "编写说明") && stuck.TryExclusive());
+  const auto start = std::chrono::steady_clock::now();
+  const Outcome run = Lookup({"-C", Folder(), "compose", "秋"});
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "秋：\r\n") << "no list was unpacked";
+  EXPECT_EQ(run.err, "zelora-lookup: the notes folder stays locked by another program: going on "
+                     "without unpacking\n");
+}
+
+// Alone on the program folder, a lookup first removes what a crashed save left; beside a
+// program that holds the notes folder, whose save may be under way, it leaves it.
+TEST_F(LookupCliTest, ALookupAloneRemovesWhatACrashedSaveLeft) {
+  for (const bool another_program : {true, false}) {
+    WriteBytes(DataPath(u".zelora-save-41-7-0"), "\"half a sa");
+    app::NotesFolderLock other;
+    if (another_program) ASSERT_TRUE(other.Open(root_ / "编写说明") && other.Share());
+    EXPECT_EQ(Lookup({"-C", Folder(), "find", "春风"}).status, 0);
+    EXPECT_EQ(Exists(DataPath(u".zelora-save-41-7-0")), another_program);
+  }
 }
 
 TEST_F(LookupCliTest, RebuildRewritesTheCatalogs) {
@@ -81,6 +154,46 @@ TEST_F(LookupCliTest, RebuildRewritesTheCatalogs) {
   EXPECT_EQ(run.out, "词库文件修复完成。");
   run = Lookup({"-C", Folder(), "find", "春风"});
   EXPECT_EQ(run.out, Utf8(std::u16string(engine::kGuideText) + u"【春风】吹面不寒。\r"));
+}
+
+// What was asked could not be done: the status is 1 and standard error says why.
+TEST_F(LookupCliTest, FailedRequestsExitWithOneAndSayWhy) {
+  namespace fs = std::filesystem;
+  const fs::path data = root_ / "数据文件";
+  struct Case {
+    const char* what;
+    std::function<void()> prepare;
+    std::vector<std::string> args;
+    std::string err;  // a part of standard error
+  } const cases[] = {
+      // No permission stops root, so the data folder is a kernel folder, where no program,
+      // root included, can make a file.
+      {"a save into a data folder that cannot be written",
+       [&] {
+         fs::remove_all(data);
+         fs::create_directory_symlink("/proc/self", data);
+       },
+       {"save"}, "message: 保存失败！\n"},
+      {"a rebuild that cannot store a catalog",
+       [&] {
+         fs::remove(data / "词典.mul");
+         fs::create_directories(data / "词典.mul" / "in the way");
+       },
+       {"rebuild"}, "message: 保存失败！\n"},
+      {"a program folder without its data folder", [&] { fs::remove_all(data); },
+       {"find", "春风"}, "数据文件/: cannot be read"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(data);
+    fs::create_directories(data);
+    WriteStoreAndCatalog(u"词典", {{u"春风", u"吹面不寒。"}});
+    c.prepare();
+    std::vector<std::string> args{"-C", Folder()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Outcome run = Lookup(args, "新词\r\n解释\r\n");
+    EXPECT_EQ(run.status, 1) << c.what;
+    EXPECT_NE(run.err.find(c.err), std::string::npos) << c.what << ": " << run.err;
+  }
 }
 
 TEST_F(LookupCliTest, LinksAndLineBreaksAreEscapedOnStandardError) {
@@ -110,6 +223,7 @@ TEST_F(LookupCliTest, WrongArgumentsAndMissingFolders) {
     if (c.status == 2) EXPECT_NE(run.err.find("usage: zelora-lookup"), std::string::npos);
     if (c.status == 1) EXPECT_NE(run.err.find("/no/such/folder"), std::string::npos);
     if (c.status == 0) EXPECT_NE(run.out.find("usage: zelora-lookup"), std::string::npos);
+    if (c.status == 0) EXPECT_NE(run.out.find("Exit status:"), std::string::npos);
   }
 }
 
@@ -124,6 +238,18 @@ TEST_F(LookupCliTest, MissingWordListsAreUnpackedFromTheArchiveFirst) {
   EXPECT_EQ(run.err, "");
   EXPECT_TRUE(Exists(NotesPath(u"二字词汇")));
   EXPECT_FALSE(Exists(NotesPath(u"data.exe"))) << "the unpacker's copy is removed";
+
+  // A dangling link standing at "data.exe" is replaced by the copy, not written through: the
+  // lists go into the notes folder and nothing lands outside.
+  const std::filesystem::path notes = root_ / "编写说明";
+  std::filesystem::remove_all(notes);
+  std::filesystem::create_directories(notes);
+  std::filesystem::create_directories(root_ / "outside");
+  std::filesystem::create_symlink(root_ / "outside" / "evil.exe", notes / "data.exe");
+  run = Lookup({"-C", Folder(), "compose", "秋"});
+  EXPECT_EQ(run.out, "秋：\r\n【组词部分】\r\n秋月 \r\n");
+  EXPECT_TRUE(std::filesystem::is_empty(root_ / "outside"));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(notes / "data.exe")));
 
   // A damaged archive is reported, and the lookup still runs.
   std::filesystem::remove_all(root_ / "编写说明");

@@ -39,7 +39,16 @@ constexpr char kHelp[] =
     "                 when it keeps a regulated form, 1 when it breaks one or is 古体, 2 on bad\n"
     "                 input\n"
     "Message boxes, opened documents and started programs are reported on standard error\n"
-    "as 'message: TEXT', 'open: TEXT' and 'launch: PROGRAM ARG...'.\n";
+    "as 'message: TEXT', 'open: TEXT' and 'launch: PROGRAM ARG...'.\n"
+    "Exit status of the other commands:\n"
+    "  0  done; a lookup that finds nothing is done too\n"
+    "  1  failed, with the reason on standard error: a save that stored nothing (refused or\n"
+    "     not written), a rebuild that could not store a catalog, or a program folder that\n"
+    "     cannot be read or has no data folder\n"
+    "  2  wrong arguments\n";
+
+constexpr int kFailed = 1;          // what was asked could not be done
+constexpr int kWrongArguments = 2;  // the arguments do not fit the usage
 
 struct Request {
   std::string folder = ".";
@@ -93,7 +102,7 @@ int main(int argc, char** argv) {
   const std::optional<Request> request = Parse(args);
   if (!request) {
     std::fprintf(stderr, "%s\n", kUsage);
-    return 2;
+    return kWrongArguments;
   }
 
   namespace fs = std::filesystem;
@@ -101,13 +110,22 @@ int main(int argc, char** argv) {
   const fs::path folder_path(std::u8string(request->folder.begin(), request->folder.end()));
   if (!fs::is_directory(folder_path, error)) {
     std::fprintf(stderr, "zelora-lookup: %s: no such folder\n", request->folder.c_str());
-    return 1;
+    return kFailed;
   }
   fs::path program_folder = fs::absolute(folder_path, error).lexically_normal();
   std::u16string program = host::FromPath(program_folder);
 
   engine::AppState state;
   engine::SetProgramFolder(state, program);
+  for (const fs::path& folder : {folder_path, host::ToPath(engine::DataFolder(state))}) {
+    fs::directory_iterator listing(folder, error);
+    if (error) {
+      const std::u8string name = folder.u8string();
+      std::fprintf(stderr, "zelora-lookup: %s: cannot be read: %s\n",
+                   reinterpret_cast<const char*>(name.c_str()), error.message().c_str());
+      return kFailed;
+    }
+  }
   cli::ConsoleHost console(stderr);
   std::string unpack_error;
   app::NotesFolderLock notes_lock;  // held until the lookup is done
@@ -115,6 +133,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zelora-lookup: %s\n", unpack_error.c_str());
   }
 
+  bool done = true;  // what was asked was done
   if (request->command == "find") {
     std::u16string search_box = FromArgument(*request->argument);
     app::RunFind(state, console, search_box);
@@ -126,16 +145,16 @@ int main(int argc, char** argv) {
   } else if (request->command == "compose") {
     engine::ComposeWords(state, console, FromArgument(*request->argument));
   } else if (request->command == "rebuild") {
-    engine::musj1(state, console, state.Catalog);
+    done = engine::musj1(state, console, state.Catalog);
   } else if (request->command == "save") {
     std::string input;
     char block[65536];
     for (size_t n; (n = std::fread(block, 1, sizeof block, stdin)) > 0;) input.append(block, n);
     console.SetViewText(FromArgument(input));
-    engine::SaveView(state, console);
+    done = engine::SaveView(state, console);
   }
 
   const std::u8string view = host::ToUtf8(console.ViewText());
   std::fwrite(view.data(), 1, view.size(), stdout);
-  return 0;
+  return done ? 0 : kFailed;
 }

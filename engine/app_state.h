@@ -16,7 +16,6 @@ inline constexpr std::u16string_view kDataFolderName = u"数据文件";    // ar
 inline constexpr std::u16string_view kNotesFolderName = u"编写说明";    // the nine word lists
 inline constexpr std::u16string_view kCustomFolderName = u"自定义词典";  // the user's own folders
 inline constexpr std::u16string_view kHelpArticle = u"编写说明";        // the help article's name
-inline constexpr std::u16string_view kScratchName = u"temp";            // SaveView's scratch file
 
 struct AppState {
   std::u16string ProgramFolder;  // the program's folder, with a separator appended

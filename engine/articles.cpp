@@ -1,10 +1,10 @@
 // Reading and saving articles.
 #include "engine/articles.h"
 
-#include <atomic>
-#include <random>
 #include <string>
+#include <vector>
 
+#include "engine/entry_stores.h"
 #include "engine/file_forms.h"
 #include "engine/text_rules.h"
 
@@ -31,49 +31,39 @@ std::optional<std::u16string> ReadArticle(AppState& state, host::Host& host,
 
 bool StoreArticle(AppState& state, host::Host& host, const std::u16string& name,
                   std::u16string_view text) {
-  if (!IsSafeName(name)) {
-    host.ShowMessage(kSaveFailed);
-    return false;
-  }
-  // The temporary name starts with "." so no file list ever shows it.
-  static const unsigned process_tag = std::random_device{}();
-  static std::atomic<unsigned> counter{0};
-  const std::u16string folder = DataFolder(state);
-  std::u16string temporary = folder + u".zelora-save-";
-  for (char digit : std::to_string(process_tag) + "-" + std::to_string(counter++)) {
-    temporary.push_back(static_cast<char16_t>(digit));
-  }
-  if (!WriteQuoted(temporary, text, host.Writes()) ||
-      !ReplaceFile(temporary, folder + name, host.Writes())) {
-    RemoveFile(temporary);
+  if (!IsSafeName(name) || !WriteQuoted(DataFolder(state) + name, text, host.Writes())) {
     host.ShowMessage(kSaveFailed);
     return false;
   }
   return true;
 }
 
-bool SaveView(AppState& state, host::Host& host) {
-  const std::u16string text = host.ViewText();
-  const std::u16string scratch = DataFolder(state) + std::u16string(kScratchName);
-  std::optional<std::u16string> first_line;
-  if (PrintLine(scratch, text, host.Writes())) first_line = ReadFirstLine(scratch);
-  // The scratch file goes before the article is written, so that an article named "temp"
-  // is not deleted as the scratch file right after being saved.
-  RemoveFile(scratch);
-  if (!first_line) {
-    host.ShowMessage(kSaveFailed);
-    return false;
+namespace {
+
+constexpr size_t kMostNamedCharacters = 20;  // a refused save names at most these
+// The program's own hidden files (temporary files of writes, the journal of an install): a
+// start-up may remove them, so no article is saved under such a name.
+constexpr std::u16string_view kProgramFilePrefix = u".zelora-";
+
+// A name that ends in ".ddl", in any case: an entry store, existing or not, which a save must
+// never replace (on a file system that ignores case, "X.DDL" is the store "X.ddl").
+bool IsStoreName(std::u16string_view name) {
+  if (name.size() < kStoreSuffix.size()) return false;
+  const std::u16string_view end = name.substr(name.size() - kStoreSuffix.size());
+  for (size_t i = 0; i < end.size(); ++i) {
+    const char16_t c = end[i] >= u'A' && end[i] <= u'Z' ? end[i] - u'A' + u'a' : end[i];
+    if (c != kStoreSuffix[i]) return false;
   }
-  return SaveTextAs(state, host, NormalizeKey(*first_line), text);
+  return true;
 }
 
-bool SaveTextAs(AppState& state, host::Host& host, const std::u16string& name,
-                std::u16string_view text) {
+// The refusals of a save, each ending it with its message; true when the save may go on.
+bool PassesRefusals(host::Host& host, const std::u16string& name, std::u16string_view text) {
   if ((!name.empty() && name[0] == u'【') || (name.size() > 1 && name[1] == u'：')) {
     host.ShowMessage(kAlreadyThere);
     return false;
   }
-  if (name == kDataFolderName) {
+  if (name == kDataFolderName || IsStoreName(name) || name.starts_with(kProgramFilePrefix)) {
     host.ShowMessage(kSystemFile);
     return false;
   }
@@ -82,7 +72,35 @@ bool SaveTextAs(AppState& state, host::Host& host, const std::u16string& name,
     host.ShowMessage(kNoDoubleQuote);
     return false;
   }
+  return true;
+}
+
+}  // namespace
+
+bool SaveView(AppState& state, host::Host& host) {
+  const std::u16string text = host.ViewText();
+  // The name comes from the first line as the code page stores it: up to the first CR,
+  // without the characters that encoding drops (U+200B, U+FEFF, variation selectors).
+  const std::u16string_view first_line = std::u16string_view(text).substr(0, text.find(u'\r'));
+  const std::u16string name = NormalizeKey(DecodeGbk(EncodeGbk(first_line)));
+  if (!PassesRefusals(host, name, text)) return false;
+  // The name is taken from the text, so the text's characters are the name's too.
+  const std::vector<std::u16string> lacking =
+      UnencodableCharacters(text, kMostNamedCharacters + 1);
+  if (!lacking.empty()) {
+    std::u16string message = std::u16string(kSaveFailed) + std::u16string(kUnsavableCharacters);
+    for (size_t i = 0; i < lacking.size(); ++i) {
+      message += i < kMostNamedCharacters ? lacking[i] : u"…";
+    }
+    host.ShowMessage(message);
+    return false;
+  }
   return StoreArticle(state, host, name, text);
+}
+
+bool SaveTextAs(AppState& state, host::Host& host, const std::u16string& name,
+                std::u16string_view text) {
+  return PassesRefusals(host, name, text) && StoreArticle(state, host, name, text);
 }
 
 }  // namespace engine

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
 #include "engine/file_forms.h"
 #include "engine/test_support.h"
 #include "engine/text_rules.h"
+#include "host/path_text.h"
 #include "host/write_faults.h"
 
 namespace engine {
@@ -37,10 +42,70 @@ TEST_F(ArticlesTest, ReadArticleShowsTextWithLineBreakOrEmptiesTheView) {
 TEST_F(ArticlesTest, SaveViewStoresQuotedTextUnderTheFirstLine) {
   ASSERT_TRUE(Save(u"春风\r\n吹面不寒,杨柳风"));
   EXPECT_EQ(ReadBytesOf(DataPath(u"春风")), EncodeGbk(u"\"春风\r\n吹面不寒,杨柳风\"\r\n"));
-  EXPECT_FALSE(Exists(DataPath(u"temp"))) << "the scratch file is removed";
   EXPECT_TRUE(host_.messages.empty());
   ReadArticle(state_, host_, u"春风");
   EXPECT_EQ(host_.view, u"春风\r\n吹面不寒,杨柳风\r\n");
+}
+
+// Each save changes at most the one article it names: every store, catalog and other article
+// of the data folder, and every file outside it, keeps its bytes.
+TEST_F(ArticlesTest, ASaveTouchesNoFileButTheArticleItNames) {
+  namespace fs = std::filesystem;
+  const fs::path data_folder = root_ / "数据文件";
+  const fs::path outside = root_ / "outside";
+  const auto link_to_victim = [&](std::u16string_view name) {
+    fs::create_symlink(outside / "victim.txt", data_folder / host::ToPath(name));
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> prepare;  // beyond the common folder
+    std::u16string view;
+    std::u16string message;  // empty: saved
+    std::u16string changed;  // the article written, if any
+  } const cases[] = {
+      {"a store's name", {}, u"汉语词语.ddl\r\nhello", std::u16string(kSystemFile), u""},
+      {"a catalog's name: F9 repairs catalogs through saves", {}, u"汉语词语.mul\r\n【新】3", u"",
+       u"汉语词语.mul"},
+      {"temp", {}, u"temp\r\n正文", u"", u"temp"},
+      {"temp as a link: the link is replaced", [&] { link_to_victim(u"temp"); },
+       u"temp\r\n正文", u"", u"temp"},
+      {"another article beside temp as a link", [&] { link_to_victim(u"temp"); },
+       u"春风\r\n新的解释", u"", u"春风"},
+      {"an article that is a link", [&] { link_to_victim(u"秋月"); }, u"秋月\r\n新", u"",
+       u"秋月"},
+      {"a name with a character the code page lacks", {}, u"\U0001F600笔记\r\n正文",
+       u"保存失败！无法保存的字符：\U0001F600", u""},
+      {"a text with a character the code page lacks", {}, u"笔记\r\n\U0001F389",
+       u"保存失败！无法保存的字符：\U0001F389", u""},
+      {"a name that would collide with ?笔记 as code page bytes",
+       [&] { WriteArticle(u"?笔记", u"?笔记\r\n原有的"); }, u"\U0001F389笔记\r\n正文",
+       u"保存失败！无法保存的字符：\U0001F389", u""},
+      {"a name that sheds its colon replaces that article only",
+       [&] { WriteArticle(u"ab", u"ab\r\n原有的"); }, u"a:b\r\n新", u"", u"ab"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(data_folder);
+    fs::remove_all(outside);
+    fs::create_directories(data_folder);
+    fs::create_directories(outside);
+    std::ofstream(outside / "victim.txt") << "outside the program folder";
+    WriteStoreAndCatalog(u"汉语词语", {{u"一丁", u"一个"}, {u"春风", u"吹面不寒。"}});
+    WriteArticle(u"春风", u"春风\r\n旧的解释");
+    WriteArticle(u"编写说明", u"【编写说明】\r\n帮助");
+    if (c.prepare) c.prepare();
+    auto expected = host::testing::FolderSnapshot(data_folder);
+    const auto outside_before = host::testing::FolderSnapshot(outside);
+    if (!c.changed.empty()) {
+      expected[Utf8(c.changed)] = EncodeGbk(u"\"" + c.view + u"\"\r\n");
+    }
+
+    EXPECT_EQ(Save(c.view), c.message.empty()) << c.what;
+    EXPECT_EQ(host_.messages, c.message.empty() ? std::vector<std::u16string>{}
+                                                : std::vector<std::u16string>{c.message})
+        << c.what;
+    EXPECT_EQ(host::testing::FolderSnapshot(data_folder), expected) << c.what;
+    EXPECT_EQ(host::testing::FolderSnapshot(outside), outside_before) << c.what;
+  }
 }
 
 TEST_F(ArticlesTest, SaveViewNamesByTheFirst14CharactersOfTheFirstLine) {
@@ -61,6 +126,9 @@ TEST_F(ArticlesTest, SaveViewRefusals) {
       {"a bracketed first line", u"【春】\r\n正文", kAlreadyThere},
       {"a colon second", u"春：\r\n正文", kAlreadyThere},
       {"the data folder's name", u"数据文件", kSystemFile},
+      {"a store's name", u"汉语词语.ddl\r\nhello", kSystemFile},
+      {"a store's name in capitals", u"词典.DDL", kSystemFile},
+      {"a name of the program's hidden files", u".zelora-file-set\r\n", kSystemFile},
       {"an ASCII double quote", u"引号\r\n他说\"好\"", kNoDoubleQuote},
       {"an empty name", u"\r\n正文", kSaveFailed},
       {"only spaces", u"   ", kSaveFailed},
@@ -72,10 +140,32 @@ TEST_F(ArticlesTest, SaveViewRefusals) {
     EXPECT_FALSE(Save(c.view)) << c.what;
     ASSERT_EQ(host_.messages.size(), 1u) << c.what;
     EXPECT_EQ(host_.messages[0], c.message) << c.what;
-    EXPECT_FALSE(Exists(DataPath(u"temp"))) << c.what;
   }
   EXPECT_EQ(host::ListOrdinaryFiles(DataFolder(state_)).size(), 0u) << "nothing was written";
   EXPECT_FALSE(Exists(state_.ProgramFolder + u"逃出"));
+}
+
+// Characters code page 936 lacks would be stored as "?": the save names them and writes
+// nothing, whether they stand in the name or further on.
+TEST_F(ArticlesTest, SaveViewRefusesCharactersTheCodePageLacks) {
+  std::u16string many_lacking = u"韩文\r\n";
+  for (char16_t c = u'가'; c < u'가' + 25; ++c) many_lacking += c;
+  struct Case {
+    const char* what;
+    std::u16string view;
+    std::u16string message;
+  } const cases[] = {
+      {"in the name", u"\U0001F600笔记\r\n正文", u"保存失败！无法保存的字符：\U0001F600"},
+      {"in the text", u"笔记\r\n好\U0001F389\U0001F600\U0001F389",
+       u"保存失败！无法保存的字符：\U0001F389\U0001F600"},
+      {"the first 20, then an ellipsis", many_lacking,
+       u"保存失败！无法保存的字符：" + many_lacking.substr(4, 20) + u"…"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(Save(c.view)) << c.what;
+    EXPECT_EQ(host_.messages, std::vector<std::u16string>{c.message}) << c.what;
+  }
+  EXPECT_EQ(host::ListOrdinaryFiles(DataFolder(state_)).size(), 0u) << "nothing was written";
 }
 
 TEST_F(ArticlesTest, AFailingSaveLeavesTheOldArticleWhole) {
@@ -89,19 +179,19 @@ TEST_F(ArticlesTest, AFailingSaveLeavesTheOldArticleWhole) {
   EXPECT_EQ(host_.messages, std::vector<std::u16string>{std::u16string(kSaveFailed)});
   EXPECT_EQ(ReadBytesOf(DataPath(u"春风")), before);
   EXPECT_EQ(host::ListOrdinaryFiles(DataFolder(state_)), std::vector<std::u16string>{u"春风"})
-      << "no temporary or scratch file is left behind";
+      << "no temporary file is left behind";
   EXPECT_TRUE(std::filesystem::is_empty(root_ / "数据文件" / "秋月"));
 }
 
-// Each write of a save (the scratch file, the article's temporary file, the rename over the
-// article) fails in turn at each of its steps: the save says so, and the data folder holds
+// Each write of a save (the article's temporary file, its sync to the disk, the rename over
+// the article) fails in turn at each of its steps: the save says so, and the data folder holds
 // exactly the files it held before, with their bytes.
 TEST_F(ArticlesTest, ASaveFailingAtAnyWriteStepKeepsEveryFileAndSaysSo) {
   using host::testing::WriteStep;
   const std::filesystem::path data_folder = root_ / "数据文件";
   for (const std::u16string_view view : {u"春风\r\n新解释", u"新词\r\n新解释"}) {
     host::testing::ForEachWriteFault(
-        {WriteStep::kOpen, WriteStep::kWrite, WriteStep::kFlush, WriteStep::kRename},
+        {WriteStep::kOpen, WriteStep::kWrite, WriteStep::kSync, WriteStep::kRename},
         [&](host::testing::FaultyFileWrites& writes, const std::string& what) {
           std::filesystem::remove_all(data_folder);
           std::filesystem::create_directories(data_folder);
@@ -131,8 +221,9 @@ TEST_F(ArticlesTest, SaveWithoutDataFolderSaysSo) {
   EXPECT_EQ(host_.messages, std::vector<std::u16string>{std::u16string(kSaveFailed)});
 }
 
-TEST_F(ArticlesTest, AnArticleNamedTempSurvivesItsSave) {
+TEST_F(ArticlesTest, AnArticleNamedTempIsAnOrdinaryArticle) {
   ASSERT_TRUE(Save(u"temp\r\n正文"));
+  ASSERT_TRUE(Save(u"春风\r\n另一篇"));
   EXPECT_EQ(ReadArticle(state_, host_, u"temp"), u"temp\r\n正文");
 }
 

@@ -9,7 +9,6 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -19,6 +18,7 @@
 #include "engine/entry_stores.h"
 #include "engine/text_rules.h"
 #include "host/path_text.h"
+#include "host/regular_file.h"
 
 namespace engine {
 namespace {
@@ -65,12 +65,9 @@ size_t FindMarker(std::string_view bytes, size_t from, std::string_view marker) 
 // Appends the catalog text of one store to `catalog`. False when the store cannot be opened
 // or read to its end.
 bool AppendCatalog(const std::u16string& store_path, std::u16string& catalog) {
-  std::ifstream in(host::ToPath(store_path), std::ios::binary);
-  if (!in) return false;
-  in.seekg(0, std::ios::end);
-  const std::streamoff store_size = in.tellg();
-  in.seekg(0);
-  if (store_size < 0 || !in) return false;
+  host::RegularFile store(host::ToPath(store_path));
+  if (!store.is_open()) return false;
+  const int64_t store_size = static_cast<int64_t>(store.size());
   static const std::string marker = EncodeGbk(kEndMarker);
   // A catalog line takes about a fifth of its entry's bytes in characters; what is reserved
   // and not used is never touched.
@@ -82,9 +79,9 @@ bool AppendCatalog(const std::u16string& store_path, std::u16string& catalog) {
   int64_t block_start = 0;  // 0-based offset in the store of buffer[0]
   bool at_end = false;
   while (!at_end) {
-    in.read(buffer.get() + kept, static_cast<std::streamsize>(kBlockBytes));
-    if (in.bad()) return false;
-    const size_t read = static_cast<size_t>(in.gcount());
+    const std::optional<size_t> got = store.Read(buffer.get() + kept, kBlockBytes);
+    if (!got) return false;
+    const size_t read = *got;
     at_end = read < kBlockBytes;
     const std::string_view block(buffer.get(), kept + read);
     // A marker is looked at only once its whole window is in the block (or the store ends),
@@ -109,8 +106,9 @@ bool EndsWith(std::u16string_view text, std::u16string_view suffix) {
 
 }  // namespace
 
-void musj1(AppState& state, host::Host& host, std::u16string& Musj) {
+bool musj1(AppState& state, host::Host& host, std::u16string& Musj) {
   const std::u16string folder = DataFolder(state);
+  bool all_stored = true;
   std::u16string saved;  // the name and catalog of a store; its memory serves store after store
   for (const std::u16string& name : host.FileList(folder)) {
     if (!EndsWith(name, kStoreSuffix)) continue;
@@ -125,11 +123,12 @@ void musj1(AppState& state, host::Host& host, std::u16string& Musj) {
         name.substr(0, name.size() - kStoreSuffix.size()) + std::u16string(kCatalogSuffix);
     saved.assign(catalog_name);
     if (!AppendCatalog(folder + name, saved)) continue;  // gone since the listing, or unreadable
-    SaveTextAs(state, host, catalog_name, saved);
+    if (!SaveTextAs(state, host, catalog_name, saved)) all_stored = false;
     saved.erase(0, catalog_name.size());
     Musj.swap(saved);
   }
   host.SetViewText(kRebuildDone);
+  return all_stored;
 }
 
 }  // namespace engine

@@ -17,7 +17,7 @@ inline constexpr std::u16string_view kRebuildDone = u"词库文件修复完成�
 // name) with the refusals of the article save; a refused or failed save shows its message and
 // the rebuild goes on. A store that cannot be
 // read is skipped. EntryText and the hit counters are reset. The view ends as
-// "词库文件修复完成。".
-void musj1(AppState& state, host::Host& host, std::u16string& Musj);
+// "词库文件修复完成。". True when every catalog was stored.
+bool musj1(AppState& state, host::Host& host, std::u16string& Musj);
 
 }  // namespace engine

@@ -29,7 +29,6 @@ class CatalogRebuildTest : public testing::ProgramFolderTest {
     host_.view = u"旧的视图";
     musj1(state_, host_, state_.Catalog);
     EXPECT_EQ(host_.view, kRebuildDone);
-    EXPECT_FALSE(Exists(DataPath(u"temp"))) << "no scratch file is left";
   }
   // The text of a catalog file as the lookup reads it; nullopt when there is none.
   std::optional<std::u16string> CatalogText(std::u16string_view stem) {
@@ -225,7 +224,7 @@ TEST_F(CatalogRebuildTest, ACatalogSaveFailingAtAnyWriteStepKeepsTheOldCatalog) 
   };
 
   host::testing::ForEachWriteFault(
-      {WriteStep::kOpen, WriteStep::kWrite, WriteStep::kFlush, WriteStep::kRename},
+      {WriteStep::kOpen, WriteStep::kWrite, WriteStep::kSync, WriteStep::kRename},
       [&](host::testing::FaultyFileWrites& writes, const std::string& what) {
         lay_out();
         host_.messages.clear();

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +19,7 @@
 #include "engine/file_forms.h"
 #include "engine/text_rules.h"
 #include "host/path_text.h"
+#include "host/regular_file.h"
 
 namespace engine {
 namespace {
@@ -123,23 +123,17 @@ std::optional<size_t> FindAtCharacterStart(std::string_view bytes, const ByteSea
 // little memory; only the catalog that is shown or kept is read whole.
 std::optional<bool> FieldHoldsAtCharacterStart(const std::u16string& path, const ByteSearch& needle,
                                                std::string& buffer) {
-  std::ifstream in(host::ToPath(path), std::ios::binary);
-  if (!in) return std::nullopt;
-  in.seekg(0, std::ios::end);
-  const std::streamoff file_size = in.tellg();
-  in.seekg(0);
-  if (!in || file_size < 0 || static_cast<uint64_t>(file_size) > kMaxFieldBytes) {
-    return std::nullopt;
-  }
+  host::RegularFile file(host::ToPath(path));
+  if (!file.is_open() || file.size() > kMaxFieldBytes) return std::nullopt;
   if (buffer.size() < kSearchBlockBytes + needle.size()) {
     buffer.resize(kSearchBlockBytes + needle.size());
   }
   enum class Part { kLeadingBlanks, kQuoted, kUnquoted } part = Part::kLeadingBlanks;
   size_t kept = 0;  // field bytes carried over from the last block, at the buffer's front
   while (true) {
-    in.read(buffer.data() + kept, static_cast<std::streamsize>(kSearchBlockBytes));
-    if (in.bad()) return std::nullopt;
-    const size_t read = static_cast<size_t>(in.gcount());
+    const std::optional<size_t> got = file.Read(buffer.data() + kept, kSearchBlockBytes);
+    if (!got) return std::nullopt;
+    const size_t read = *got;
     bool field_ends = read < kSearchBlockBytes;  // the file ends within this block
     size_t field_start = 0;                      // where the field's bytes begin in the buffer
     size_t end = kept + read;

@@ -1,6 +1,7 @@
 #include "engine/entry_stores.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -83,6 +84,36 @@ TEST_F(EntryStoresTest, StoresAreWalkedInFileListOrder) {
   const Result second = Find(u"秋月");
   EXPECT_EQ(second.entry, u"【秋月】只在乙库\r");
   EXPECT_EQ(second.catalog.substr(0, 7), u"b.mul\r\n");
+}
+
+// A catalog that is no regular file is passed over like a missing one: reading it would wait
+// for ever (a FIFO without a writer) or never end (/dev/zero).
+TEST_F(EntryStoresTest, ACatalogThatIsNoRegularFileIsPassedOver) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    void (*make)(const fs::path& catalog);
+  } const cases[] = {
+      {"a FIFO", [](const fs::path& catalog) { ASSERT_EQ(mkfifo(catalog.c_str(), 0644), 0); }},
+      {"a link to /dev/zero",
+       [](const fs::path& catalog) { fs::create_symlink("/dev/zero", catalog); }},
+      {"a link to a FIFO",
+       [](const fs::path& catalog) {
+         ASSERT_EQ(mkfifo((catalog.string() + ".fifo").c_str(), 0644), 0);
+         fs::create_symlink(catalog.string() + ".fifo", catalog);
+       }},
+      {"a folder", [](const fs::path& catalog) { fs::create_directories(catalog / "x"); }},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(root_ / "数据文件");
+    fs::create_directories(root_ / "数据文件");
+    WriteStoreAndCatalog(u"a", {{u"春风", u"甲库的解释"}});
+    WriteStoreAndCatalog(u"b", {{u"春风", u"乙库的解释"}});
+    ASSERT_TRUE(RemoveFile(DataPath(u"a.mul")));
+    c.make(host::ToPath(DataPath(u"a.mul")));
+    EXPECT_EQ(Find(u"春风").entry, u"【春风】乙库的解释\r") << c.what;
+    EXPECT_EQ(Find(u"秋月").catalog.substr(0, 7), u"b.mul\r\n") << c.what;
+  }
 }
 
 TEST_F(EntryStoresTest, WithoutAnyStoreTheViewIsEmptiedAndTheCatalogKept) {

@@ -2,12 +2,12 @@
 #include "engine/file_forms.h"
 
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "engine/text_rules.h"
 #include "host/host.h"
 #include "host/path_text.h"
+#include "host/regular_file.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -79,36 +79,19 @@ bool WriteQuoted(const std::u16string& path, std::u16string_view text, host::Fil
   bytes.push_back('"');
   AppendGbk(text, bytes);
   bytes += "\"\r\n";
-  return writes.WriteWholeFile(ToPath(path), bytes);
-}
-
-bool PrintLine(const std::u16string& path, std::u16string_view text, host::FileWrites& writes) {
-  return writes.WriteWholeFile(ToPath(path), EncodeGbk(text) + "\r\n");
-}
-
-std::optional<std::u16string> ReadFirstLine(const std::u16string& path) {
-  std::ifstream in(ToPath(path), std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string line;
-  std::getline(in, line, '\r');  // CR is never a trail byte
-  if (in.bad()) return std::nullopt;
-  return DecodeGbk(line);
+  return host::ReplaceFile(writes, ToPath(path), bytes);
 }
 
 std::optional<std::string> ReadRawBytes(const std::u16string& path, int64_t position, size_t n) {
   if (position < 1) return std::nullopt;
-  std::ifstream in(ToPath(path), std::ios::binary);
-  if (!in) return std::nullopt;
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size < 0) return std::nullopt;
-  if (position - 1 >= size) return std::string();
-  const std::streamoff start = position - 1;
-  const size_t available = static_cast<size_t>(size - start);
-  std::string bytes(std::min(n, available), '\0');
-  in.seekg(start);
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<size_t>(in.gcount()));
+  host::RegularFile file(ToPath(path));
+  if (!file.is_open()) return std::nullopt;
+  const uint64_t start = static_cast<uint64_t>(position - 1);
+  if (start >= file.size()) return std::string();
+  std::string bytes(static_cast<size_t>(std::min<uint64_t>(n, file.size() - start)), '\0');
+  const std::optional<size_t> read = file.ReadAt(start, bytes.data(), bytes.size());
+  if (!read) return std::nullopt;
+  bytes.resize(*read);
   return bytes;
 }
 
@@ -119,16 +102,7 @@ std::optional<std::u16string> ReadBytes(const std::u16string& path, int64_t posi
 }
 
 std::optional<std::string> ReadWholeFile(const std::u16string& path, uint64_t max_bytes) {
-  std::ifstream in(ToPath(path), std::ios::binary);
-  if (!in) return std::nullopt;
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size < 0 || static_cast<uint64_t>(size) > max_bytes) return std::nullopt;
-  std::string bytes(static_cast<size_t>(size), '\0');
-  in.seekg(0);
-  in.read(bytes.data(), size);
-  if (in.gcount() != size) return std::nullopt;
-  return bytes;
+  return host::ReadRegularFile(ToPath(path), max_bytes);
 }
 
 bool AnyFileMatches(const std::u16string& pattern) {
@@ -152,12 +126,6 @@ int DeleteMatching(const std::u16string& pattern) {
     if (fs::remove(path, error)) ++deleted;
   }
   return deleted;
-}
-
-bool CopyFileTo(const std::u16string& from, const std::u16string& to) {
-  std::error_code error;
-  fs::copy_file(ToPath(from), ToPath(to), fs::copy_options::overwrite_existing, error);
-  return !error;
 }
 
 bool MakeFolder(const std::u16string& path) {
@@ -184,11 +152,6 @@ bool RenameFolder(const std::u16string& from, const std::u16string& to) {
 bool FolderExists(const std::u16string& path) {
   std::error_code error;
   return fs::is_directory(ToPath(path), error);
-}
-
-bool ReplaceFile(const std::u16string& from, const std::u16string& to, host::FileWrites& writes) {
-  std::error_code error;
-  return writes.Rename(ToPath(from), ToPath(to), error);
 }
 
 bool RemoveFile(const std::u16string& path) {

@@ -1,6 +1,8 @@
 // The four ways the dictionary touches files, and the file-system operations it uses.
 // Every function opens, works and closes; no file stays open past the call. Paths are the
-// engine's UTF-16 strings, built by plain concatenation.
+// engine's UTF-16 strings, built by plain concatenation. Every read takes only a regular file
+// (a link to one included): a FIFO, a device or a folder fails like a missing file, and
+// never makes a read wait (host/regular_file.h).
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -23,15 +25,11 @@ std::optional<std::u16string> ReadOneField(const std::u16string& path);
 std::optional<std::string_view> FieldBytes(std::string_view bytes);
 
 // Write quoted: creates or replaces the file with a double quote, the text, a double quote
-// and CR LF, in code page 936, through `writes`. False on any file error.
+// and CR LF, in code page 936, through `writes`, in one step (host::ReplaceFile): a link at
+// `path` is replaced, never written through. False on any file error; the old file is then
+// as it was.
 bool WriteQuoted(const std::u16string& path, std::u16string_view text,
                  host::FileWrites& writes = host::RealFileWrites());
-
-// Print line: creates or replaces the file with the text and CR LF, through `writes`.
-bool PrintLine(const std::u16string& path, std::u16string_view text,
-               host::FileWrites& writes = host::RealFileWrites());
-// Read first line: the characters up to the first CR (or the end of the file).
-std::optional<std::u16string> ReadFirstLine(const std::u16string& path);
 
 // Read bytes: the n bytes that start at the 1-based byte position `position` (fewer when
 // the file ends sooner; none beyond its end), decoded. nullopt when the file cannot be
@@ -50,14 +48,10 @@ bool AnyFileMatches(const std::u16string& pattern);
 // Deletes every ordinary file that matches (wildcards allowed); folders are left alone.
 // Returns how many files were deleted.
 int DeleteMatching(const std::u16string& pattern);
-bool CopyFileTo(const std::u16string& from, const std::u16string& to);  // replaces `to`
 bool MakeFolder(const std::u16string& path);    // false when it exists or cannot be made
 bool RemoveFolder(const std::u16string& path);  // only an empty folder
 bool RenameFolder(const std::u16string& from, const std::u16string& to);  // `to` must not exist
 bool FolderExists(const std::u16string& path);
-// Replaces `to` with `from` in one step (both in the same folder), through `writes`.
-bool ReplaceFile(const std::u16string& from, const std::u16string& to,
-                 host::FileWrites& writes = host::RealFileWrites());
 bool RemoveFile(const std::u16string& path);  // true when the file is gone afterwards
 
 // Wildcard match of a whole name: "*" any run, "?" any one character.

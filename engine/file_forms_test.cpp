@@ -36,15 +36,10 @@ TEST_F(FileFormsTest, ReadOneFieldTakesTheFirstField) {
   EXPECT_EQ(ReadOneField(DataFolder(state_)), std::nullopt) << "a folder is not a file";
 }
 
-TEST_F(FileFormsTest, WriteQuotedAndPrintLineWriteCodePageBytes) {
+TEST_F(FileFormsTest, WriteQuotedWritesCodePageBytes) {
   ASSERT_TRUE(WriteQuoted(DataPath(u"q"), u"中,a"));
   EXPECT_EQ(ReadBytesOf(DataPath(u"q")), "\"\xD6\xD0,a\"\r\n");
-  ASSERT_TRUE(PrintLine(DataPath(u"p"), u"中\r\n第二行"));
-  EXPECT_EQ(ReadFirstLine(DataPath(u"p")), u"中");
-  ASSERT_TRUE(PrintLine(DataPath(u"p"), u"无换行"));
-  EXPECT_EQ(ReadFirstLine(DataPath(u"p")), u"无换行");
   EXPECT_FALSE(WriteQuoted(DataPath(u"no-such-folder/x"), u"x"));
-  EXPECT_EQ(ReadFirstLine(DataPath(u"missing")), std::nullopt);
 }
 
 TEST_F(FileFormsTest, ReadBytesAtOneBasedPositions) {
@@ -119,9 +114,6 @@ TEST_F(FileFormsTest, FolderOperationsReportFailure) {
   EXPECT_FALSE(RemoveFolder(custom + u"/改名"));
   WriteGbk(DataPath(u"x"), u"x");
   EXPECT_FALSE(RemoveFolder(DataPath(u"x"))) << "a file is not a folder";
-  EXPECT_TRUE(CopyFileTo(DataPath(u"x"), DataPath(u"y")));
-  EXPECT_EQ(ReadBytesOf(DataPath(u"y")), "x");
-  EXPECT_FALSE(CopyFileTo(DataPath(u"missing"), DataPath(u"z")));
 }
 
 }  // namespace

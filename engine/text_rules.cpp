@@ -4,6 +4,7 @@
 #include <unicode/ucnv.h>
 #include <unicode/uset.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <iterator>
@@ -285,6 +286,29 @@ std::string EncodeGbk(std::u16string_view text) {
   std::string bytes;
   AppendGbk(text, bytes);
   return bytes;
+}
+
+std::vector<std::u16string> UnencodableCharacters(std::u16string_view text, size_t most) {
+  std::vector<std::u16string> found;
+  for (size_t i = 0; i < text.size() && found.size() < most;) {
+    const bool pair = IsSurrogate(text[i]) && text[i] <= 0xDBFF && i + 1 < text.size() &&
+                      text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+    const std::u16string_view character = text.substr(i, pair ? 2 : 1);
+    i += character.size();
+    bool lacking;
+    if (pair) {
+      lacking = EncodeWithIcu(character) == "?";
+    } else if (IsSurrogate(character[0])) {
+      lacking = true;
+    } else {
+      const uint32_t encoding = UnitEncoding(character[0]);
+      lacking = character[0] != u'?' && ByteCount(encoding) == 1 && FirstByte(encoding) == '?';
+    }
+    if (lacking && std::find(found.begin(), found.end(), character) == found.end()) {
+      found.emplace_back(character);
+    }
+  }
+  return found;
 }
 
 int SignedCode(char16_t c) {

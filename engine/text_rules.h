@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/host.h"
 
@@ -30,6 +31,12 @@ std::string EncodeGbk(std::u16string_view text);
 void AppendGbk(std::u16string_view text, std::string& bytes);
 // The same through the converter itself, in one call (the reference).
 std::string EncodeWithIcu(std::u16string_view text);
+
+// The characters of `text` that code page 936 lacks, each once, in the order first met, at
+// most `most` of them: those that encoding turns into "?" (a surrogate pair is one character;
+// a lone surrogate is one too). The characters that encoding drops (U+200B, U+FEFF, variation
+// selectors) are not lacking.
+std::vector<std::u16string> UnencodableCharacters(std::u16string_view text, size_t most);
 
 // The character's signed code page 936 code: b1*256+b2-65536 for a two-byte code, the byte
 // itself for a one-byte code ("?" for an unrepresentable character or a lone surrogate).

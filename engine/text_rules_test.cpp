@@ -95,6 +95,27 @@ TEST(CodePageTest, EncodesWithoutEverFailing) {
   for (const DecodeCase& c : cases) EXPECT_EQ(EncodeGbk(c.text), c.bytes) << c.what;
 }
 
+TEST(CodePageTest, NamesTheCharactersItCannotEncode) {
+  using Characters = std::vector<std::u16string>;
+  struct Case {
+    const char* what;
+    std::u16string text;
+    size_t most;
+    Characters lacking;
+  } const cases[] = {
+      {"hanzi, ASCII, a real ? and the euro sign", u"春风 a?€，", 5, {}},
+      {"an emoji, a surrogate pair, named whole", u"\U0001F600笔记", 5, {u"\U0001F600"}},
+      {"each character once, in the order met",
+       u"\U0001F389한\U0001F389\U0001F600한", 5, {u"\U0001F389", u"한", u"\U0001F600"}},
+      {"at most `most` of them", u"\U0001F389한\U0001F600", 2, {u"\U0001F389", u"한"}},
+      {"a lone surrogate", u"a\xDC00" u"b", 5, {u"\xDC00"}},
+      {"characters the encoding drops are not lacking", u"中\uFE0F\u200B\uFEFF", 5, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(UnencodableCharacters(c.text, c.most), c.lacking) << c.what;
+  }
+}
+
 TEST(CodePageTest, EveryTwoByteCodeRoundTrips) {
   for (int lead = 0x81; lead <= 0xFE; ++lead) {
     for (int trail = 0x40; trail <= 0xFE; ++trail) {

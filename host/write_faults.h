@@ -15,27 +15,28 @@
 
 namespace host::testing {
 
-enum class WriteStep { kOpen, kWrite, kFlush, kRename, kLink };
+enum class WriteStep { kOpen, kWrite, kSync, kRename, kLink };
 
 inline const char* StepName(WriteStep step) {
-  static constexpr const char* kNames[] = {"open", "write", "flush", "rename", "link"};
+  static constexpr const char* kNames[] = {"open", "write", "sync", "rename", "link"};
   return kNames[static_cast<int>(step)];
 }
 
-// The `call`-th (from 0) whole-file write fails at its open (no file is made), its write (half
-// of the bytes reach the file) or its flush (all of them do, but the write reports failure);
-// or the `call`-th rename or link fails without touching the disk. Every other call writes.
+// The `call`-th (from 0) new-file write fails at its open (no file is made), its write (half
+// of the bytes reach the file) or its sync (all of them reach the file, which the disk did not
+// take); or the `call`-th rename or link fails without touching the disk. Every other call
+// writes.
 class FaultyFileWrites : public FileWrites {
  public:
   FaultyFileWrites(WriteStep step, int call) : step_(step), call_(call) {}
   bool fired() const { return fired_; }
 
-  bool WriteWholeFile(const std::filesystem::path& path, std::string_view bytes) override {
-    const bool fails = step_ <= WriteStep::kFlush && Fires(whole_file_writes_);
-    if (!fails) return FileWrites::WriteWholeFile(path, bytes);
-    if (step_ != WriteStep::kOpen) {
-      FileWrites::WriteWholeFile(
-          path, step_ == WriteStep::kWrite ? bytes.substr(0, bytes.size() / 2) : bytes);
+  bool WriteNewFile(const std::filesystem::path& path, std::string_view bytes,
+                    bool executable) override {
+    const bool fails = step_ <= WriteStep::kWrite && Fires(new_file_writes_);
+    if (!fails) return FileWrites::WriteNewFile(path, bytes, executable);
+    if (step_ == WriteStep::kWrite) {
+      FileWrites::WriteNewFile(path, bytes.substr(0, bytes.size() / 2), executable);
     }
     return false;
   }
@@ -48,6 +49,12 @@ class FaultyFileWrites : public FileWrites {
             std::error_code& error) override {
     if (step_ == WriteStep::kLink && Fires(links_)) return Fail(error);
     return FileWrites::Link(from, to, error);
+  }
+
+ protected:
+  bool SyncFile(int descriptor) override {
+    if (step_ == WriteStep::kSync && Fires(syncs_)) return false;
+    return FileWrites::SyncFile(descriptor);
   }
 
  private:
@@ -64,7 +71,7 @@ class FaultyFileWrites : public FileWrites {
   WriteStep step_;
   int call_;
   bool fired_ = false;
-  int whole_file_writes_ = 0, renames_ = 0, links_ = 0;
+  int new_file_writes_ = 0, syncs_ = 0, renames_ = 0, links_ = 0;
 };
 
 // Runs `attempt(writes, what)` once for every fault it can meet: for each step of `steps`,
@@ -85,12 +92,17 @@ void ForEachWriteFault(const std::vector<WriteStep>& steps, Attempt attempt) {
 }
 
 // Every entry of a folder, hidden ones included, with the bytes of each file ("<folder>" for
-// a folder): two snapshots are equal when no file was added, removed or changed.
+// a folder, "-> target" for a link): two snapshots are equal when no file was added, removed
+// or changed.
 inline std::map<std::string, std::string> FolderSnapshot(const std::filesystem::path& folder) {
   std::map<std::string, std::string> entries;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     const std::u8string name = entry.path().filename().u8string();
     std::string& bytes = entries[std::string(name.begin(), name.end())];
+    if (entry.is_symlink()) {
+      bytes = "-> " + std::filesystem::read_symlink(entry.path()).string();
+      continue;
+    }
     if (entry.is_directory()) {
       bytes = "<folder>";
       continue;

@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
                  folder_error.message().c_str());
     return 1;
   }
-  if (!installer::ExtractInto(files, data_folder, /*overwrite=*/true, error)) {
+  if (!host::ReplaceFileSet(files, data_folder, /*overwrite=*/true, error,
+                            host::RealFileWrites())) {
     std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
     return 1;
   }

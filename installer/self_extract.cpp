@@ -7,10 +7,9 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <system_error>
 
-#include "host/file_writes.h"
+#include "host/file_set.h"
 
 namespace installer {
 namespace {
@@ -30,15 +29,6 @@ bool ReadFile(const std::filesystem::path& path, std::string& bytes) {
   return !in.bad();
 }
 
-bool IsSafeFileName(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-         name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
-}
-
-std::filesystem::path Utf8Path(const std::string& name) {
-  return std::filesystem::path(std::u8string(name.begin(), name.end()));
-}
-
 }  // namespace
 
 bool WriteSelfExtracting(const std::filesystem::path& stub, const std::vector<PackedFile>& files,
@@ -50,7 +40,7 @@ bool WriteSelfExtracting(const std::filesystem::path& stub, const std::vector<Pa
   }
   size_t total = 0;
   for (const PackedFile& file : files) {
-    if (!IsSafeFileName(file.name)) {
+    if (!host::IsSingleFileName(file.name)) {
       error = "not a single file name: " + file.name;
       return false;
     }
@@ -140,7 +130,7 @@ bool ReadAppendedArchive(const std::filesystem::path& program, std::vector<Packe
   while ((status = archive_read_next_header(reader.get(), &entry)) == ARCHIVE_OK) {
     const char* name = archive_entry_pathname(entry);
     PackedFile file{name == nullptr ? "" : name, {}};
-    if (archive_entry_filetype(entry) != AE_IFREG || !IsSafeFileName(file.name)) {
+    if (archive_entry_filetype(entry) != AE_IFREG || !host::IsSingleFileName(file.name)) {
       error = "the appended archive holds an entry that is not a plain file: " + file.name;
       return false;
     }
@@ -156,73 +146,6 @@ bool ReadAppendedArchive(const std::filesystem::path& program, std::vector<Packe
   if (status != ARCHIVE_EOF) {
     error = std::string("the appended archive is damaged: ") + archive_error_string(reader.get());
     return false;
-  }
-  return true;
-}
-
-bool ExtractInto(const std::vector<PackedFile>& files, const std::filesystem::path& folder,
-                 bool overwrite, std::string& error, host::FileWrites& writes) {
-  namespace fs = std::filesystem;
-  const std::string tag = std::to_string(std::random_device{}());
-  struct Placing {
-    fs::path temporary, final_path;
-    fs::path kept;          // a second name of the file being replaced
-    bool has_kept = false;  // `kept` names the old file
-    bool placed = false;    // the temporary has been renamed over the final name
-  };
-  std::vector<Placing> placings;
-  // Puts every final name back as it was: the old file where there was one, no file where
-  // there was none. An old file that cannot be put back stays under its kept name.
-  auto undo = [&] {
-    std::error_code ignored;
-    for (auto it = placings.rbegin(); it != placings.rend(); ++it) {
-      if (it->placed && it->has_kept) {
-        if (!writes.Rename(it->kept, it->final_path, ignored)) {
-          error += "; the old file stays as " + it->kept.string();
-        }
-        continue;
-      }
-      fs::remove(it->placed ? it->final_path : it->temporary, ignored);
-      if (it->has_kept) fs::remove(it->kept, ignored);
-    }
-  };
-  for (const PackedFile& file : files) {
-    const fs::path final_path = folder / Utf8Path(file.name);
-    std::error_code exists_error;
-    if (!overwrite && fs::exists(final_path, exists_error)) continue;
-    placings.push_back({folder / Utf8Path("." + file.name + ".part-" + tag), final_path,
-                        folder / Utf8Path("." + file.name + ".old-" + tag)});
-    if (!writes.WriteWholeFile(placings.back().temporary, file.bytes)) {
-      error = "cannot write " + placings.back().temporary.string();
-      undo();
-      return false;
-    }
-  }
-  // Each file about to be replaced first gets a second name, so that a failure part of the
-  // way puts every old file back; a reader never finds a final name missing.
-  for (Placing& placing : placings) {
-    std::error_code link_error;
-    if (!fs::exists(fs::symlink_status(placing.final_path, link_error))) continue;
-    if (!writes.Link(placing.final_path, placing.kept, link_error)) {
-      error = "cannot replace " + placing.final_path.string() + ": " + link_error.message();
-      fs::remove(placing.kept, link_error);  // a copy cut short
-      undo();
-      return false;
-    }
-    placing.has_kept = true;
-  }
-  for (Placing& placing : placings) {
-    std::error_code rename_error;
-    if (!writes.Rename(placing.temporary, placing.final_path, rename_error)) {
-      error = "cannot write " + placing.final_path.string() + ": " + rename_error.message();
-      undo();
-      return false;
-    }
-    placing.placed = true;
-  }
-  std::error_code ignored;
-  for (const Placing& placing : placings) {
-    if (placing.has_kept) fs::remove(placing.kept, ignored);
   }
   return true;
 }

@@ -7,14 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "host/file_writes.h"
+#include "host/file_set.h"
 
 namespace installer {
 
-struct PackedFile {
-  std::string name;   // a single file name, UTF-8, no folders
-  std::string bytes;  // the file's content
-};
+using PackedFile = host::FileBytes;  // a file of the archive: a single name and its bytes
 
 // Writes `output`: the program `stub` followed by an xz-compressed tar archive of the files
 // and the trailer. False with a reason in `error` on failure.
@@ -26,14 +23,6 @@ bool WriteSelfExtracting(const std::filesystem::path& stub, const std::vector<Pa
 // with single safe names.
 bool ReadAppendedArchive(const std::filesystem::path& program, std::vector<PackedFile>& files,
                          std::string& error);
-
-// Writes every file into `folder` through `writes`, each first under a temporary name and
-// then renamed into place, so a reader never sees half a file. Existing files are replaced
-// only when `overwrite` is set (otherwise they are kept). All or nothing: on a failure every
-// file of the folder is left as it was and no temporary file remains; false with a reason.
-bool ExtractInto(const std::vector<PackedFile>& files, const std::filesystem::path& folder,
-                 bool overwrite, std::string& error,
-                 host::FileWrites& writes = host::RealFileWrites());
 
 // The running program's own file.
 std::filesystem::path OwnProgramFile(const char* argv0);

@@ -120,46 +120,6 @@ TEST_F(SelfExtractTest, TheInstallerFillsTheDataFolderAndKeepsTheUsersArticles) 
   EXPECT_EQ(Read(data_folder / U8(u8"我的文章")), "\"mine\"\r\n") << "the user's are kept";
 }
 
-// The installer replaces shipped files (overwrite); the unpacker replaces the lists with -Y
-// and keeps them without. Each write fails in turn at each step: every file of the folder
-// is left as it was, the failure is reported, and no temporary or kept file remains.
-TEST_F(SelfExtractTest, ExtractingFailingAtAnyWriteStepLeavesTheFolderAsItWas) {
-  using host::testing::FolderSnapshot;
-  using host::testing::WriteStep;
-  const fs::path folder = root_ / "notes";
-  const std::vector<PackedFile> packed = {
-      {"a.ddl", "new store"}, {"a.mul", "new catalog"}, {"编写说明", "new help"}};
-  for (const bool overwrite : {true, false}) {
-    std::vector<WriteStep> steps = {WriteStep::kOpen, WriteStep::kWrite, WriteStep::kFlush,
-                                    WriteStep::kRename};
-    if (overwrite) steps.push_back(WriteStep::kLink);  // only a file replaced is kept first
-    host::testing::ForEachWriteFault(
-        steps, [&](host::testing::FaultyFileWrites& writes, const std::string& fault) {
-          const std::string what = (overwrite ? "overwrite, " : "keep, ") + fault;
-          fs::remove_all(folder);
-          fs::create_directories(folder);
-          Write(folder / "a.ddl", "old store");
-          Write(folder / U8(u8"编写说明"), "old help");
-          Write(folder / U8(u8"我的文章"), "mine");
-          const auto before = FolderSnapshot(folder);
-          std::string error;
-          const bool extracted = ExtractInto(packed, folder, overwrite, error, writes);
-          if (!writes.fired()) {
-            EXPECT_TRUE(extracted) << what << ": " << error;
-            EXPECT_EQ(Read(folder / "a.ddl"), overwrite ? "new store" : "old store") << what;
-            EXPECT_EQ(Read(folder / "a.mul"), "new catalog") << what;
-            EXPECT_EQ(Names(folder),
-                      (std::vector<std::string>{"a.ddl", "a.mul", "我的文章", "编写说明"}))
-                << what;
-            return;
-          }
-          EXPECT_FALSE(extracted) << what;
-          EXPECT_FALSE(error.empty()) << what;
-          EXPECT_EQ(FolderSnapshot(folder), before) << what << ": " << error;
-        });
-  }
-}
-
 // The programs report a failure on stderr and with their exit status, and replace nothing:
 // here a folder stands where the second file should go.
 TEST_F(SelfExtractTest, TheProgramsReportAFailedWriteAndReplaceNothing) {

@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
   std::vector<installer::PackedFile> files;
   std::string error;
   if (!installer::ReadAppendedArchive(self, files, error) ||
-      !installer::ExtractInto(files, self.parent_path(), overwrite, error)) {
+      !host::ReplaceFileSet(files, self.parent_path(), overwrite, error,
+                            host::RealFileWrites())) {
     std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
     return 1;
   }

@@ -1,0 +1,112 @@
+// What syncing the replacing writes to the disk costs: one save of an article, and the catalog
+// rebuild (F9) over the shipped stores, each timed with the real file writes (the new file
+// synced before its rename, the folder after) and with the same writes whose syncs do nothing.
+//
+// usage: bench_durable_writes [PROGRAM_FOLDER]   (default: the build's program folder, made by
+// scripts/run --no-window). The stores are copied into a folder beside it, on the same disk,
+// which is removed again. Each figure is the median of several runs, the two kinds of writes
+// taking turns, in this process (no process start is counted).
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/app_state.h"
+#include "engine/articles.h"
+#include "engine/catalog_rebuild.h"
+#include "engine/entry_stores.h"
+#include "host/fake_host.h"
+#include "host/file_writes.h"
+#include "host/path_text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The real writes without their syncs: what the writes cost before they were made durable.
+class UnsyncedWrites : public host::FileWrites {
+ protected:
+  bool SyncFile(int) override { return true; }
+  void SyncFolder(const fs::path&) override {}
+};
+
+struct Medians {
+  double synced_ms = 0;
+  double unsynced_ms = 0;
+};
+
+// Runs `work` with each kind of writes in turn, `runs` times each after one warm-up run of
+// each, and returns the median wall times.
+template <typename Work>
+Medians TimeBoth(int runs, Work work) {
+  UnsyncedWrites unsynced;
+  host::FileWrites* const kinds[] = {&host::RealFileWrites(), &unsynced};
+  std::vector<double> synced_ms, unsynced_ms;
+  for (int run = -1; run < runs; ++run) {
+    for (host::FileWrites* writes : kinds) {
+      const auto start = std::chrono::steady_clock::now();
+      work(*writes);
+      const double ms =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+              .count();
+      if (run >= 0) (writes == &unsynced ? unsynced_ms : synced_ms).push_back(ms);
+    }
+  }
+  auto median = [](std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+  };
+  return {median(synced_ms), median(unsynced_ms)};
+}
+
+void Print(const char* what, const Medians& medians) {
+  std::printf("%-44s %9.2f ms synced  %9.2f ms unsynced  %+9.2f ms\n", what, medians.synced_ms,
+              medians.unsynced_ms, medians.synced_ms - medians.unsynced_ms);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const fs::path program = argc > 1 ? fs::path(argv[1]) : fs::path(ZELORA_PROGRAM_FOLDER);
+  const fs::path shipped_data = program / fs::path(u8"数据文件");
+  if (!fs::is_directory(shipped_data)) {
+    std::fprintf(stderr, "no data folder in %s (run scripts/run --no-window)\n",
+                 program.string().c_str());
+    return 1;
+  }
+  const fs::path scratch = fs::absolute(program).parent_path() /
+                           ("zelora-bench-writes-" + std::to_string(std::random_device{}()));
+  fs::create_directories(scratch / fs::path(u8"数据文件"));
+  uint64_t store_bytes = 0;
+  for (const auto& entry : fs::directory_iterator(shipped_data)) {
+    const std::u8string name = entry.path().filename().u8string();
+    fs::copy_file(entry.path(), scratch / fs::path(u8"数据文件") / name);
+    if (name.ends_with(u8".ddl")) store_bytes += fs::file_size(entry.path());
+  }
+  ::sync();  // the copies reach the disk first, so that no figure waits for their writing
+
+  engine::AppState state;
+  engine::SetProgramFolder(state, host::FromPath(scratch));
+  host::FakeHost host;
+  // A saved view of some 600 characters, the size of the help article.
+  std::u16string article = u"春风\r\n";
+  while (article.size() < 600) article += u"春风又绿江南岸，明月何时照我还。\r\n";
+
+  std::printf("stores: %.1f MB in %s\n", store_bytes / 1e6, scratch.string().c_str());
+  Print("one save (600 characters)", TimeBoth(51, [&](host::FileWrites& writes) {
+          host.writes = &writes;
+          host.view = article;
+          if (!engine::SaveView(state, host)) std::fprintf(stderr, "the save failed\n");
+        }));
+  Print("F9: every catalog rebuilt and saved", TimeBoth(11, [&](host::FileWrites& writes) {
+          host.writes = &writes;
+          if (!engine::musj1(state, host, state.Catalog)) std::fprintf(stderr, "F9 failed\n");
+        }));
+  fs::remove_all(scratch);
+  return 0;
+}

@@ -1,0 +1,51 @@
+// Replacing a set of files of one folder (the installer's data, the unpacker's word lists) so
+// that no crash leaves a mix of old and new files. Each new file is first written under a
+// temporary name (".NAME.part-TAG") and each file about to be replaced gets a second name
+// (".NAME.old-TAG"); then a journal (".zelora-file-set") lists the set, and only then are the
+// new files renamed into place. A run cut short by a failed step is rolled back at once; one
+// cut short by a kill or a power cut is finished by the next program that finds the journal
+// (RecoverFileSet). A journal reads, one line each:
+//
+//   zelora-file-set 1        what the file is
+//   forward                  or "back": finish the set, or put the old files back
+//   1234567                  the TAG of the temporary names
+//   +汉语词语.ddl             a file that replaces an old one
+//   -编写说明                 a file that is new in the folder
+#pragma once
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/file_writes.h"
+
+namespace host {
+
+struct FileBytes {
+  std::string name;   // a single file name, UTF-8
+  std::string bytes;  // the file's content
+};
+
+// How long a replacement waits while another program replaces files in the same folder.
+inline constexpr std::chrono::seconds kFileSetWait{10};
+
+// A name that stays one file inside its folder and fits on a journal line: not empty, not "."
+// or "..", without "/", "\", NUL, CR or LF.
+bool IsSingleFileName(std::string_view name);
+
+// Writes every file into `folder` through `writes`. Existing files are replaced only when
+// `overwrite` is set (otherwise they are kept). All or nothing: on a failure (a step of a write,
+// a name that is not a single file name, another program replacing files there for longer than
+// kFileSetWait) every file of the folder is as it was and false is returned with a reason.
+// Finishes an earlier replacement that a crash cut short first.
+bool ReplaceFileSet(const std::vector<FileBytes>& files, const std::filesystem::path& folder,
+                    bool overwrite, std::string& error, FileWrites& writes);
+
+// Carries out the journal a crash left in `folder` (every new file into place, or every old
+// file back, as it says) and removes the temporary and second names of replacements. Does
+// nothing while another program replaces files there. False when a journal remains because a
+// step failed; the next call tries again.
+bool RecoverFileSet(const std::filesystem::path& folder, FileWrites& writes);
+
+}  // namespace host
