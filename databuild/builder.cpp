@@ -26,6 +26,7 @@
 #include "engine/catalog_rebuild.h"
 #include "engine/entry_stores.h"
 #include "engine/file_forms.h"
+#include "engine/text_rules.h"
 #include "engine/word_lists.h"
 #include "host/host.h"
 #include "host/path_text.h"
@@ -36,7 +37,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::u16string_view kStagingName = u".zelora-mkdata";  // inside the output folder
-constexpr std::u16string_view kLineBreak = u"\r\n";
+using engine::kLineBreak;
 
 class BuildFailure : public std::runtime_error {
  public:

@@ -10,8 +10,8 @@
 #include "databuild/products/pingshui.h"
 #include "databuild/products/rhyme_groups.h"
 #include "databuild/products/word_list_texts.h"
-#include "engine/test_support.h"
 #include "engine/text_rules.h"
+#include "testing/test_support.h"
 
 namespace databuild {
 namespace {
