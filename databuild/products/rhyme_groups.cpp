@@ -59,18 +59,19 @@ std::array<RhymeGroupText, kRhymeGroupCount> BuildModernRhymeGroups(
   std::array<std::vector<RhymeMember>, kRhymeGroupCount> oblique;
   for (const auto& [character, syllables] : readings) {
     if (!include(character)) continue;
-    // Per group: 0 not read in it, 1 read only obliquely, 2 read in a level tone.
-    std::array<int, kRhymeGroupCount> tone_class{};
+    // Per group, whether some reading is level and whether some is oblique: a character of
+    // both (看 kān and kàn) stands in both rows, once in each however many readings lead there.
+    std::array<bool, kRhymeGroupCount> read_level{};
+    std::array<bool, kRhymeGroupCount> read_oblique{};
     for (const Syllable& syllable : syllables) {
       if (syllable.tone < 1 || syllable.tone > 4) continue;
       const std::optional<int> group = RhymeGroupOf(syllable.letters);
       if (!group) continue;
-      tone_class[*group] = std::max(tone_class[*group], syllable.tone <= 2 ? 2 : 1);
+      (syllable.tone <= 2 ? read_level : read_oblique)[*group] = true;
     }
     for (int group = 0; group < kRhymeGroupCount; ++group) {
-      if (tone_class[group] == 0) continue;
-      auto& part = tone_class[group] == 2 ? level[group] : oblique[group];
-      part.push_back({character, frequency(character)});
+      if (read_level[group]) level[group].push_back({character, frequency(character)});
+      if (read_oblique[group]) oblique[group].push_back({character, frequency(character)});
     }
   }
 

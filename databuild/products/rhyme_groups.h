@@ -52,9 +52,10 @@ struct RhymeMember {
 size_t FitMembers(std::vector<RhymeMember>& first, std::vector<RhymeMember>& second);
 
 // The sixteen groups of the 中华通韵 in their order. A character stands in the group of each
-// of its readings, in the level part for tones 1 and 2 and in the oblique part for tones 3
-// and 4 when no reading puts it in that group's level part; a neutral-tone reading counts
-// nowhere. Only characters that `include` accepts are listed.
+// of its readings, in the level row for tones 1 and 2 and in the oblique row for tones 3 and
+// 4, so a character read in both tones in one group (看 kān, kàn) stands in both rows, and in
+// each row once; a neutral-tone reading counts nowhere. Only characters that `include`
+// accepts are listed.
 std::array<RhymeGroupText, kRhymeGroupCount> BuildModernRhymeGroups(
     const CharacterReadings& readings, const CharacterFrequency& frequency,
     const std::function<bool(char16_t)>& include);

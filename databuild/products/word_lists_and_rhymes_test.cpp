@@ -103,6 +103,9 @@ TEST(ModernRhymeGroupsTest, EachCommonReadingPlacesTheCharacterInItsGroup) {
       {u'下', {syllable(u"xia", 4)}},
       {u'知', {syllable(u"zhi", 1)}},
       {u'麤', {syllable(u"cu", 1)}},  // not a first-level character
+      {u'看', {syllable(u"kan", 4), syllable(u"kan", 1)}},
+      {u'作', {syllable(u"zuo", 4), syllable(u"zuo", 1), syllable(u"zuo", 2)}},
+      {u'茄', {syllable(u"qie", 2), syllable(u"qie", 2)}},
   };
   const auto groups = BuildModernRhymeGroups(
       readings, FrequencyOf({{u'家', 20}, {u'加', 10}}), IsFirstLevelCharacter);
@@ -119,8 +122,14 @@ TEST(ModernRhymeGroupsTest, EachCommonReadingPlacesTheCharacterInItsGroup) {
   EXPECT_EQ(Utf8(group(u'啊').second_line), "下");
   EXPECT_EQ(Utf8(group(u'昂').first_line), "中华通韵十三：行");
   EXPECT_EQ(Utf8(group(u'英').first_line), "中华通韵十四：行");
-  EXPECT_EQ(Utf8(group(u'鹅').first_line), "中华通韵三鹅：和");  // hé is level, hè oblique
-  EXPECT_EQ(Utf8(group(u'鹅').second_line), "");
+  // hé is level, hè oblique: 和 stands in both rows; 茄 read qié twice stands once.
+  EXPECT_EQ(Utf8(group(u'鹅').first_line), "中华通韵三鹅：和茄");
+  EXPECT_EQ(Utf8(group(u'鹅').second_line), "和");
+  // The main reading kàn is oblique: 看 is not only in the level row by kān.
+  EXPECT_EQ(Utf8(group(u'安').first_line), "中华通韵十一：看");
+  EXPECT_EQ(Utf8(group(u'安').second_line), "看");
+  EXPECT_EQ(Utf8(group(u'喔').first_line), "中华通韵二喔：作");  // zuō and zuó: once
+  EXPECT_EQ(Utf8(group(u'喔').second_line), "作");
   EXPECT_EQ(Utf8(group(u'乌').first_line), "中华通韵五乌：和");  // 麤 is not listed
   EXPECT_EQ(Utf8(group(u'熬').second_line), "了");              // le counts nowhere
   EXPECT_EQ(Utf8(group(u'衣').first_line), "中华通韵四衣：知");  // zhi rhymes with yi
@@ -129,6 +138,11 @@ TEST(ModernRhymeGroupsTest, EachCommonReadingPlacesTheCharacterInItsGroup) {
     EXPECT_EQ(text.headword.size(), 2u);
     EXPECT_EQ(text.first_line.find(u'：'), kRhymeDescriptionLength - 1) << Utf8(text.headword);
     EXPECT_EQ(text.first_line.find(u'嗯'), std::u16string::npos);
+    for (const std::u16string& row : {text.first_line.substr(kRhymeDescriptionLength),
+                                      text.second_line}) {
+      EXPECT_EQ(std::set<char16_t>(row.begin(), row.end()).size(), row.size())
+          << "a character twice in one row of " << Utf8(text.headword);
+    }
     ASSERT_EQ(text.folder.size(), 2u);
     EXPECT_EQ(Utf8(text.folder[0] + u"/" + text.folder[1]), Utf8(u"中华通韵/" + text.headword));
   }
