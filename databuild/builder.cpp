@@ -183,11 +183,21 @@ void Build(const fs::path& sources_root, const fs::path& output, BuildReport& re
 
   const WordReadings readings(sources);
   ChineseEntries chinese = MakeChineseEntries(sources, readings, report);
-  const std::vector<StoreEntry> english = MakeEnglishEntries(sources, chinese.headwords, report);
+  std::vector<StoreEntry> english = MakeEnglishEntries(sources, chinese.headwords, report);
   std::vector<std::u16string> headwords;  // every headword of the stores
   for (const std::vector<StoreEntry>& store : {std::cref(chinese.idioms), std::cref(chinese.words),
                                                 std::cref(english)}) {
     for (const StoreEntry& entry : store) headwords.push_back(entry.headword);
+  }
+  // The books' and sections' own entries, which their topic folders reach.
+  std::vector<StoreEntry> modern_entries = {BookFolderEntry(
+      std::u16string(kModernBook), ModernBookText(), readings,
+      {&chinese.idioms, &chinese.words, &english})};
+  std::vector<StoreEntry> classical_entries;
+  for (size_t section = 0; section < kPingshuiSections.size(); ++section) {
+    classical_entries.push_back(BookFolderEntry(std::u16string(kPingshuiSections[section].folder),
+                                            PingshuiSectionText(section), readings,
+                                            {&chinese.idioms, &chinese.words, &english}));
   }
 
   const std::unordered_map<char16_t, uint64_t> character_counts = CharacterCounts(sources.corpus);
@@ -197,12 +207,15 @@ void Build(const fs::path& sources_root, const fs::path& output, BuildReport& re
   };
   const auto modern_groups = BuildModernRhymeGroups(readings.CommonReadings(headwords),
                                                     character_frequency, IsFirstLevelCharacter);
-  const std::vector<StoreEntry> modern_entries = RhymeEntries(modern_groups, report.modern_groups);
+  for (StoreEntry& entry : RhymeEntries(modern_groups, report.modern_groups)) {
+    modern_entries.push_back(std::move(entry));
+  }
   PingshuiReport pingshui;
   const std::vector<RhymeGroupText> classical_groups =
       BuildPingshuiGroups(sources.guangyun, ModernForms(sources), character_frequency, pingshui);
-  const std::vector<StoreEntry> classical_entries =
-      RhymeEntries(classical_groups, report.classical_groups);
+  for (StoreEntry& entry : RhymeEntries(classical_groups, report.classical_groups)) {
+    classical_entries.push_back(std::move(entry));
+  }
   report.guangyun_characters = pingshui.characters;
   report.guangyun_folded = pingshui.folded;
   report.guangyun_left_out = pingshui.left_out;

@@ -314,6 +314,27 @@ TEST_F(SliceBuildTest, RhymeGroupsFollowCommonReadingsAndTheTableOfSharedUse) {
   }
 }
 
+TEST_F(SliceBuildTest, EveryBookAndSectionFolderReachesItsEntry) {
+  const std::pair<std::u16string, std::u16string> cases[] = {
+      {u"中华通韵", u"\r\n一啊　a ia ua\r\n"},
+      {u"上平声", u"平水韵上平声十五韵：一东 二冬 三江"},
+      {u"下平声", u"平水韵下平声十五韵：一先"},
+      {u"上声", u"平水韵上声二十九韵：一董"},
+      {u"去声", u"平水韵去声三十韵：一送"},
+      {u"入声", u"平水韵入声十七韵：一屋"},
+  };
+  for (const auto& [headword, text] : cases) {
+    const std::u16string entry = LookUp(headword);
+    EXPECT_TRUE(entry.starts_with(u"【" + headword + u"】")) << Utf8(headword);
+    EXPECT_NE(entry.find(text), std::u16string::npos) << Utf8(entry);
+  }
+  // The folders stand where the folder list shows them.
+  EXPECT_TRUE(fs::is_directory(*output_ / host::ToPath(u"中华通韵")));
+  for (const PingshuiSection& section : kPingshuiSections) {
+    EXPECT_TRUE(fs::is_directory(*output_ / host::ToPath(u"平水韵") / host::ToPath(section.folder)));
+  }
+}
+
 TEST_F(SliceBuildTest, TheHelpArticleLosesOnlyItsHeadingAtStartUp) {
   const std::optional<std::u16string> help =
       engine::ReadField(engine::DataFolder(state_), std::u16string(engine::kHelpArticle));
@@ -332,8 +353,8 @@ TEST_F(SliceBuildTest, TheHelpArticleLosesOnlyItsHeadingAtStartUp) {
 TEST_F(SliceBuildTest, TheReportCountsWhatWasLeftOut) {
   ASSERT_EQ(report_->stores.size(), 6u);
   EXPECT_EQ(Utf8(report_->stores[0].name), "中华通韵.ddl");
-  EXPECT_EQ(report_->stores[0].entries, 16u);
-  EXPECT_EQ(report_->stores[1].entries, 106u);
+  EXPECT_EQ(report_->stores[0].entries, 1u + 16u);    // the book's own entry and its groups
+  EXPECT_EQ(report_->stores[1].entries, 5u + 106u);   // the sections' entries and the groups
   ASSERT_EQ(report_->sources.size(), 2u);
   const std::map<std::string, size_t> chinese = {
       {"an explanation that was only a form the source lost", 1},
@@ -506,7 +527,7 @@ TEST_F(BuildRunTest, TheProgramReportsOrFailsWithAMessage) {
 
   const auto built = RunProcess(MKDATA_BINARY, {slice, output});
   EXPECT_EQ(built.status, 0) << built.err;
-  EXPECT_TRUE(built.out.starts_with("Entry stores (数据文件):\n  中华通韵.ddl: 16 entries\n"))
+  EXPECT_TRUE(built.out.starts_with("Entry stores (数据文件):\n  中华通韵.ddl: 17 entries\n"))
       << built.out;
 }
 

@@ -105,6 +105,18 @@ bool StartsLowerCase(std::u16string_view reading) {
 
 }  // namespace
 
+std::u16string PingshuiSectionText(size_t section) {
+  std::u16string groups;
+  int count = 0;
+  for (const PingshuiGroup& group : kPingshuiGroups) {
+    if (static_cast<size_t>(group.section) != section) continue;
+    if (count++ > 0) groups.push_back(u' ');
+    groups += ChineseNumber(group.number) + group.name;
+  }
+  return std::u16string(kClassicalBook) + std::u16string(kPingshuiSections[section].folder) +
+         ChineseNumber(count) + u"韵：" + groups;
+}
+
 std::unordered_set<std::u16string> RhymeHeadwords() {
   std::unordered_set<std::u16string> headwords;
   for (char16_t name : kRhymeGroupNames) headwords.insert({name, kRhymeSuffix});

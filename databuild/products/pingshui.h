@@ -49,6 +49,11 @@ inline constexpr std::array<PingshuiSection, 5> kPingshuiSections = {{
 
 extern const std::array<PingshuiGroup, kPingshuiGroupCount> kPingshuiGroups;
 
+// A section's own entry text after its explanation (if any): the book, the section and the
+// number of its groups, then the groups in the book's order, each with its number
+// («平水韵上平声十五韵：一东 二冬 三江 …»), since the topic folders stand in code-point order.
+std::u16string PingshuiSectionText(size_t section);
+
 // The headwords of both rhyme books' groups, which no other store may hold: the lookup must
 // reach the group.
 std::unordered_set<std::u16string> RhymeHeadwords();

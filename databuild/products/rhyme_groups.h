@@ -10,10 +10,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "databuild/products/entries.h"
+#include "databuild/products/readings.h"
 #include "databuild/text/pinyin.h"
 
 namespace databuild {
@@ -37,6 +40,21 @@ using CharacterFrequency = std::function<uint64_t(char16_t)>;
 // group's name up to ten («一东», «十灰»), the numeral alone from eleven on («十一», «二十»,
 // «廿一», «三十»).
 std::u16string GroupNumber(int number, char16_t name);
+
+// A number from 1 to 99 in Chinese numerals: 一, 十, 十五, 二十, 廿 never (二十九).
+std::u16string ChineseNumber(int number);
+
+// The modern book's own entry text: what the book is, then its sixteen groups in order, each
+// with its finals («一啊 a ia ua»), one group to a line.
+std::u16string ModernBookText();
+
+// The entry of a book's or a section's topic folder, whose name the folder lookup looks up:
+// the word's own entry, taken out of the first of `stores` that holds it (only one store may
+// hold a headword, and a rhyme store comes first in the walk), with `groups` on a line after
+// its explanation; a word without an entry gets its reading and `groups` alone.
+StoreEntry BookFolderEntry(const std::u16string& headword, const std::u16string& groups,
+                           const WordReadings& readings,
+                           std::initializer_list<std::vector<StoreEntry>*> stores);
 
 // True for the 3,755 common characters of the first level of GB2312 (codes B0A1 to D7F9 of
 // code page 936): the characters the modern book lists.
