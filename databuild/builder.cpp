@@ -211,8 +211,11 @@ void Build(const fs::path& sources_root, const fs::path& output, BuildReport& re
     modern_entries.push_back(std::move(entry));
   }
   PingshuiReport pingshui;
+  const PingshuiMembers classical_members =
+      FindPingshuiMembers(sources.guangyun, ModernForms(sources), pingshui);
+  const RhymeCounts classical_rhymes = CountRegulatedRhymes({}, classical_members);
   const std::vector<RhymeGroupText> classical_groups =
-      BuildPingshuiGroups(sources.guangyun, ModernForms(sources), character_frequency, pingshui);
+      BuildPingshuiGroups(classical_members, classical_rhymes, character_frequency);
   for (StoreEntry& entry : RhymeEntries(classical_groups, report.classical_groups)) {
     classical_entries.push_back(std::move(entry));
   }

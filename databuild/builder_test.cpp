@@ -132,7 +132,7 @@ TEST_F(SliceBuildTest, TheLookupFindsEachKindOfEntry) {
        u"annals (used in book titles)\r"},
       {"a group of the modern book", u"啊韵",
        u"【啊韵】中华通韵一啊：家杀发拉花巴华峡蛙\r\n大下打法马亚画化夏\r"},
-      {"a group of the classical book", u"冬韵", u"【冬韵】平声上平二冬：胸冬匈伀凶妐彸忪恟橦汹炂笗籦苳蚣衳讻蹱銎钟\r"},
+      {"a group of the classical book", u"冬韵", u"【冬韵】平声上平二冬：\r\n胸冬匈伀凶妐彸忪恟橦汹炂笗籦苳蚣衳讻蹱銎钟\r"},
       {"a lost form's clause dropped, the senses numbered again", u"婆婆",
        u"【婆婆】pó po\r\n1.对老年妇女的尊称。\r\n2.祖母。\r\n3.母亲。\r\n4.丈夫之母。 5.妻子。\r"},
       {"a code of a character the code page lacks", u"澔澔涆涆", u"【澔澔涆涆】\r\n1.盛貌。\r"},
@@ -276,7 +276,7 @@ TEST_F(SliceBuildTest, EveryRhymeGroupFolderExpandsItsGroup) {
   EXPECT_TRUE(fs::is_directory(*output_ / host::ToPath(u"中华通韵/英韵")));
 
   const std::u16string expected_start =
-      u"【东韵】平声上平一东：中同东铜仝侗僮冻哃峒崠忠挏曈桐橦洞涷潼烔犝眮瞳硐穜童筒筩罿菄蕫衷酮鯟鲖鸫\r\r\n"
+      u"【东韵】平声上平一东：\r\n中同东铜仝侗僮冻哃峒崠忠挏曈桐橦洞涷潼烔犝眮瞳硐穜童筒筩罿菄蕫衷酮鯟鲖鸫\r\r\n"
       u"中：\r\n";
   EXPECT_EQ(Utf8(Expand(state_, host_, u"东韵").substr(0, expected_start.size())),
             Utf8(expected_start));

@@ -58,18 +58,33 @@ std::u16string PingshuiSectionText(size_t section);
 // reach the group.
 std::unordered_set<std::u16string> RhymeHeadwords();
 
-// Turns a 广韵 character into the form the book lists; may return a string of another
-// length (or one that fails the double-byte test), which the book then leaves out.
+// The forms a 广韵 character takes in the book: its own simplified form by OpenCC's table
+// (東 → 东), and, for a form outside GB2312 that CC-CEDICT writes as, or calls a variant of,
+// one other character, that character (胷 → 胸, 鞌 → 鞍, 聮 → 联).
 class ModernForms {
  public:
   explicit ModernForms(const Sources& sources);
-  // `folded` (when given) is set when a variant was folded into another character.
-  std::u16string Of(const std::u16string& character, bool* folded = nullptr) const;
+  // The character itself by OpenCC: its own form.
+  std::u16string Own(const std::u16string& character) const;
+  // The common character a rare variant folds into, or "" when it folds into none.
+  std::u16string FoldedInto(const std::u16string& own_form) const;
 
  private:
   const Sources& sources_;
   std::unordered_map<std::u16string, std::u16string> variant_targets_;  // CC-CEDICT's folds
 };
+
+// A reading the source lacks or writes under another character, reviewed one by one: the
+// character stands in the group of `rhyme` (a 广韵 rhyme as the source writes it).
+struct ReviewedReading {
+  char16_t character;
+  std::u16string_view rhyme;
+  std::u16string_view reason;
+};
+extern const std::array<ReviewedReading, 8> kReviewedReadings;
+// A reading the source gives a character that is not the character's (a stand-in for a rare
+// one): left out.
+extern const std::array<ReviewedReading, 1> kReviewedFalseReadings;
 
 // What became of the 广韵's characters.
 struct PingshuiReport {
@@ -78,11 +93,41 @@ struct PingshuiReport {
   std::map<std::string, size_t> left_out;  // reason → count
 };
 
+// The characters of each group (indexes into kPingshuiGroups), and the groups of each
+// character, in the book's order.
+struct PingshuiMembers {
+  std::vector<std::vector<char16_t>> members;               // per group, in the source's order
+  std::unordered_map<char16_t, std::vector<size_t>> groups;  // per character
+};
+
+// A character's groups are those of its own 广韵 readings (the character itself or its
+// traditional forms: the characters OpenCC turns into it), with the reviewed readings added
+// and the reviewed false ones taken away. A variant outside GB2312 is folded into the
+// common character it is a form of only when that character has no 广韵 reading of its
+// own (胷 → 胸 where 胸 has none; never 蘤 → 花, which stands in 麻 by itself); a character
+// the code page lacks may stand as the form its gloss names (𩏑 亦作韓 → 韩) on the same
+// terms.
+PingshuiMembers FindPingshuiMembers(const std::vector<GuangyunCharacter>& guangyun,
+                                    const ModernForms& forms, PingshuiReport& report);
+
+// How often the corpus's regulated verse rhymes a character in a group: (group, character)
+// → the number of rhyme positions.
+using RhymeCounts = std::map<std::pair<size_t, char16_t>, uint64_t>;
+
+// Counts the rhymes of regulated verse: poems of four or eight lines, all of five or all of
+// seven characters (each line given without punctuation). The rhyme characters are the last
+// characters of the even lines; when the groups they all share hold exactly one level group
+// (else exactly one oblique group), each rhyme character counts once for that group. A poem
+// of another shape, or whose rhyme characters share no group or several, counts nothing.
+RhymeCounts CountRegulatedRhymes(const std::vector<std::vector<std::u16string>>& poems,
+                                 const PingshuiMembers& members, size_t* poems_counted = nullptr);
+
 // The 106 groups in the book's order: description "平声上平一东：" (tone class, section,
-// number), then the members.
-std::vector<RhymeGroupText> BuildPingshuiGroups(const std::vector<GuangyunCharacter>& guangyun,
-                                                const ModernForms& forms,
-                                                const CharacterFrequency& frequency,
-                                                PingshuiReport& report);
+// number), then on its first line the members the corpus rhymes in the group, by how often,
+// then by `frequency`, then in code-point order; on the second line the members no poem
+// rhymes there, by frequency.
+std::vector<RhymeGroupText> BuildPingshuiGroups(const PingshuiMembers& members,
+                                                const RhymeCounts& rhymes,
+                                                const CharacterFrequency& frequency);
 
 }  // namespace databuild

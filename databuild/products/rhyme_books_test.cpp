@@ -88,5 +88,116 @@ TEST(BookEntriesTest, AFolderEntryKeepsTheWordsOwnExplanationAndAddsTheGroups) {
   EXPECT_EQ(Utf8(section.text), "平水韵上平声十五韵：一东");
 }
 
+// The 平水韵 of a few 广韵 characters, as (group headword → members) with a "|" between the
+// rhymed members and the others.
+class PingshuiFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sources_.opencc_simplified = {{u"東", u"东"}, {u"歡", u"欢"}, {u"間", u"间"}, {u"閒", u"闲"},
+                                  {u"蘤", u"蘤"}, {u"讙", u"讙"}};
+    sources_.variants = {{u"花", u"hua1"}, {u"欢", u"huan1"}, {u"胸", u"xiong1"}};
+    sources_.cedict = {{u"蘤", u"蘤", u"hua1", {u"variant of 花[hua1]"}, {}, {0}},
+                       {u"讙", u"讙", u"huan1", {u"variant of 歡|欢[huan1]"}, {}, {1}},
+                       {u"胷", u"胷", u"xiong1", {u"variant of 胸[xiong1]"}, {}, {2}}};
+  }
+  PingshuiMembers Members(const std::vector<GuangyunCharacter>& guangyun) {
+    const ModernForms forms(sources_);
+    return FindPingshuiMembers(guangyun, forms, report_);
+  }
+  static size_t Group(char16_t name) {
+    for (size_t group = 0; group < kPingshuiGroups.size(); ++group) {
+      if (kPingshuiGroups[group].name == name) return group;
+    }
+    return kPingshuiGroups.size();
+  }
+  static std::map<std::string, std::string> Entries(const std::vector<RhymeGroupText>& groups) {
+    std::map<std::string, std::string> entries;
+    for (const RhymeGroupText& group : groups) {
+      const std::u16string members = group.first_line.substr(kRhymeDescriptionLength);
+      if (members.empty() && group.second_line.empty()) continue;
+      entries[Utf8(group.headword)] = Utf8(members) + "|" + Utf8(group.second_line);
+    }
+    return entries;
+  }
+
+  Sources sources_;
+  PingshuiReport report_;
+};
+
+TEST_F(PingshuiFixture, AVariantFoldsOnlyIntoACharacterWithoutReadingsOfItsOwn) {
+  const PingshuiMembers members = Members({
+      {u"花", u"麻", u""}, {u"蘤", u"紙", u""},                      // 花 has its own: 蘤 stays out
+      {u"歡", u"桓", u""}, {u"讙", u"元", u""}, {u"讙", u"桓", u""},  // 欢 only in 寒
+      {u"胷", u"鍾", u""},                                           // 胸 has none: 胷 folds
+      {u"間", u"山", u""}, {u"閒", u"山", u""},
+  });
+  const auto entries = Entries(BuildPingshuiGroups(members, {}, [](char16_t) { return 0; }));
+  const std::map<std::string, std::string> expected = {
+      {"麻韵", "|花"}, {"寒韵", "|欢漫"}, {"冬韵", "|胸"}, {"删韵", "|闲间"},
+      // the reviewed readings, which no fixture rhyme names
+      {"药韵", "|着"}, {"庚韵", "|烹"}, {"豪韵", "|淘"}, {"阳韵", "|忘"}, {"灰韵", "|衰"}};
+  for (const auto& [headword, line] : expected) {
+    EXPECT_EQ(entries.contains(headword) ? entries.at(headword) : "(none)", line) << headword;
+  }
+  EXPECT_FALSE(entries.contains("纸韵")) << "蘤 → 花 must not put 花 in 纸";
+  EXPECT_FALSE(entries.contains("元韵")) << "讙 → 欢 must not put 欢 in 元";
+  EXPECT_EQ(report_.folded, 1u);
+  EXPECT_EQ(report_.left_out.at("a variant of a character with readings of its own"), 3u);
+  // 漫 has its level reading in 寒 and 间 its oblique one in 谏.
+  EXPECT_EQ(entries.at("谏韵"), "|间");
+}
+
+TEST_F(PingshuiFixture, AReadingReviewedAsAnotherCharactersIsLeftOut) {
+  const auto entries =
+      Entries(BuildPingshuiGroups(Members({{u"列", u"虞", u""}, {u"列", u"薛", u""}}), {},
+                                  [](char16_t) { return 0; }));
+  EXPECT_FALSE(entries.contains("虞韵"));
+  EXPECT_EQ(entries.at("屑韵"), "|列");
+  EXPECT_EQ(report_.left_out.at("a reading reviewed as another character's"), 1u);
+}
+
+TEST_F(PingshuiFixture, RegulatedVerseRhymesCountWhereTheirGroupIsOne) {
+  sources_.opencc_simplified.insert({{u"風", u"风"}, {u"紅", u"红"}, {u"難", u"难"}, {u"漢", u"汉"}});
+  const PingshuiMembers members = Members({
+      {u"東", u"東", u""}, {u"中", u"東", u""}, {u"中", u"送", u""}, {u"風", u"東", u""},
+      {u"空", u"東", u""}, {u"紅", u"東", u""}, {u"同", u"東", u""}, {u"冬", u"冬", u""},
+      {u"看", u"寒", u""}, {u"看", u"翰", u""}, {u"難", u"寒", u""}, {u"難", u"翰", u""},
+      {u"岸", u"翰", u""}, {u"漢", u"翰", u""},
+  });
+  const std::vector<std::vector<std::u16string>> poems = {
+      // a quatrain rhyming 东 and 中: both count in 东 (中 is level there, oblique in 送)
+      {u"一二三四五", u"一二三四东", u"一二三四五", u"一二三四中"},
+      // eight lines of seven: 风 空 红 中
+      {u"一二三四五六七", u"一二三四五六风", u"一二三四五六七", u"一二三四五六空",
+       u"一二三四五六七", u"一二三四五六红", u"一二三四五六七", u"一二三四五六中"},
+      // 看 and 难 share 寒 and 翰: the level group is the one
+      {u"一二三四五", u"一二三四看", u"一二三四五", u"一二三四难"},
+      // 岸 and 汉: only 翰, an oblique rhyme
+      {u"一二三四五", u"一二三四岸", u"一二三四五", u"一二三四汉"},
+      // 东 and 冬 share no group: nothing counts
+      {u"一二三四五", u"一二三四东", u"一二三四五", u"一二三四冬"},
+      // not regulated: six lines; lines of two lengths; a rhyme no group holds
+      {u"一二三四五", u"一二三四同", u"一二三四五", u"一二三四同", u"一二三四五", u"一二三四同"},
+      {u"一二三四五", u"一二三四五六同", u"一二三四五", u"一二三四同"},
+      {u"一二三四五", u"一二三四同", u"一二三四五", u"一二三四啊"},
+  };
+  size_t counted = 0;
+  const RhymeCounts counts = CountRegulatedRhymes(poems, members, &counted);
+  EXPECT_EQ(counted, 4u);
+  const size_t dong = Group(u'东'), han = Group(u'寒'), oblique_han = Group(u'翰');
+  const std::map<std::pair<size_t, char16_t>, uint64_t> expected = {
+      {{dong, u'东'}, 1}, {{dong, u'中'}, 2}, {{dong, u'风'}, 1}, {{dong, u'空'}, 1},
+      {{dong, u'红'}, 1}, {{han, u'看'}, 1},  {{han, u'难'}, 1},  {{oblique_han, u'岸'}, 1},
+      {{oblique_han, u'汉'}, 1}};
+  EXPECT_EQ(counts, expected);
+
+  // Members by rhymes, then modern frequency; unrhymed ones on the second line.
+  const auto entries = Entries(BuildPingshuiGroups(members, counts, [](char16_t c) -> uint64_t {
+    return c == u'同' ? 100 : c == u'红' ? 50 : c == u'东' ? 10 : 0;
+  }));
+  EXPECT_EQ(entries.at("东韵"), "中红东空风|同");
+  EXPECT_EQ(entries.at("送韵"), "|中");
+}
+
 }  // namespace
 }  // namespace databuild

@@ -206,19 +206,21 @@ TEST(PingshuiGroupsTest, RhymesUsedTogetherMakeOneGroup) {
       {u"𦬕", u"東", u""},  {u"中", u"韻", u""},  {u"谭", u"覃", u""},
   };
   PingshuiReport report;
-  const std::vector<RhymeGroupText> groups = BuildPingshuiGroups(
-      guangyun, forms, FrequencyOf({{u'中', 9}, {u'东', 5}}), report);
+  const std::vector<RhymeGroupText> groups =
+      BuildPingshuiGroups(FindPingshuiMembers(guangyun, forms, report), {},
+                          FrequencyOf({{u'中', 9}, {u'东', 5}}));
   ASSERT_EQ(groups.size(), kPingshuiGroupCount);
-  std::map<std::u16string, std::u16string> entry;  // headword → its one line
+  // No poem rhymes anything here: every member stands on the second line.
+  std::map<std::u16string, std::u16string> entry;  // headword → description and members
   for (const RhymeGroupText& group : groups) {
-    EXPECT_TRUE(group.second_line.empty());
-    entry[group.headword] = group.first_line;
+    EXPECT_EQ(group.first_line.size(), kRhymeDescriptionLength);
+    entry[group.headword] = group.first_line + group.second_line;
   }
   const std::pair<std::u16string, std::u16string> cases[] = {
       {u"东韵", u"平声上平一东：中东"},  // frequency first; 𦬕 is not in code page 936
       {u"冬韵", u"平声上平二冬：冬胸钟"},  // 冬 and 钟, and 胷 folded into 胸
       {u"支韵", u"平声上平四支：之支脂"},
-      {u"寒韵", u"平声上平十四：韩"},      // 𩏑 is written 韓 as well
+      {u"寒韵", u"平声上平十四：漫韩"},    // 𩏑 is written 韓 as well; 漫 by review
       {u"先韵", u"平声下平一先：乾"},      // OpenCC keeps 乾 as one of its own forms
       {u"覃韵", u"平声下平十三：谭"},      // GB2312 holds 谭: never folded
       {u"姥韵", u"仄声上声七麌：姥"},      // 麌 fails the double-byte test: the key is 姥
