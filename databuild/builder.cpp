@@ -19,6 +19,7 @@
 #include "databuild/products/readings.h"
 #include "databuild/products/rhyme_groups.h"
 #include "databuild/products/word_list_texts.h"
+#include "databuild/readers/poetry.h"
 #include "databuild/readers/sources.h"
 #include "databuild/text/source_text.h"
 #include "engine/app_state.h"
@@ -180,6 +181,16 @@ void Build(const fs::path& sources_root, const fs::path& output, BuildReport& re
   const Sources sources = ReadSources(sources_root);
   report.damaged = sources.damaged;
   stopwatch.Lap(report, "read the sources");
+
+  const PoetryCounts poetry = ReadPoetry(sources_root, [](const Poem&) {});
+  for (const auto& [source, count] : poetry.poems) {
+    report.poems.emplace_back(PoemSourceName(source), count);
+  }
+  report.poem_lines = poetry.lines;
+  report.poem_lines_lost = poetry.lost_lines;
+  report.poems_ranked = poetry.ranked;
+  for (const auto& [file, count] : poetry.damaged) report.damaged[file] += count;
+  stopwatch.Lap(report, "read the poems");
 
   const WordReadings readings(sources);
   ChineseEntries chinese = MakeChineseEntries(sources, readings, report);
