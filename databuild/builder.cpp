@@ -182,7 +182,15 @@ void Build(const fs::path& sources_root, const fs::path& output, BuildReport& re
   report.damaged = sources.damaged;
   stopwatch.Lap(report, "read the sources");
 
-  const PoetryCounts poetry = ReadPoetry(sources_root, [](const Poem&) {});
+  // The rhyme characters of the shi's regulated verse, for the order of the 平水韵's members
+  // (the anthologies' poems stand in the shi as well and are not counted twice).
+  std::vector<std::u16string> regulated_rhymes;
+  const PoetryCounts poetry = ReadPoetry(sources_root, [&](const Poem& poem) {
+    if (poem.source != PoemSource::kTangShi && poem.source != PoemSource::kSongShi) return;
+    if (std::u16string rhymes = RegulatedRhymeCharacters(poem.lines); !rhymes.empty()) {
+      regulated_rhymes.push_back(std::move(rhymes));
+    }
+  });
   for (const auto& [source, count] : poetry.poems) {
     report.poems.emplace_back(PoemSourceName(source), count);
   }
@@ -224,7 +232,9 @@ void Build(const fs::path& sources_root, const fs::path& output, BuildReport& re
   PingshuiReport pingshui;
   const PingshuiMembers classical_members =
       FindPingshuiMembers(sources.guangyun, ModernForms(sources), pingshui);
-  const RhymeCounts classical_rhymes = CountRegulatedRhymes({}, classical_members);
+  const RhymeCounts classical_rhymes =
+      CountRegulatedRhymes(regulated_rhymes, classical_members, &report.regulated_poems_counted);
+  report.regulated_poems = regulated_rhymes.size();
   const std::vector<RhymeGroupText> classical_groups =
       BuildPingshuiGroups(classical_members, classical_rhymes, character_frequency);
   for (StoreEntry& entry : RhymeEntries(classical_groups, report.classical_groups)) {

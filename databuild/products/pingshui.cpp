@@ -224,6 +224,7 @@ PingshuiMembers FindPingshuiMembers(const std::vector<GuangyunCharacter>& guangy
   struct Fold {
     char16_t into;
     size_t group;
+    char16_t itself;  // the variant's own form when it is a member character, else 0
   };
   std::vector<Fold> folds;
   for (const GuangyunCharacter& entry : guangyun) {
@@ -248,7 +249,7 @@ PingshuiMembers FindPingshuiMembers(const std::vector<GuangyunCharacter>& guangy
       } else if (!Member(folded)) {
         ++report.left_out[kNotDoubleByte];
       } else {
-        folds.push_back({folded[0], group->second});
+        folds.push_back({folded[0], group->second, Member(form)});
       }
       continue;
     }
@@ -277,7 +278,12 @@ PingshuiMembers FindPingshuiMembers(const std::vector<GuangyunCharacter>& guangy
   for (const auto& [character, groups] : found.groups) own.insert(character);
   for (const Fold& fold : folds) {
     if (own.contains(fold.into)) {
-      ++report.left_out[kVariantOfOwnReadings];
+      // The variant keeps its reading under its own form (瞭, which CC-CEDICT writes 了).
+      if (fold.itself) {
+        add(fold.itself, fold.group);
+      } else {
+        ++report.left_out[kVariantOfOwnReadings];
+      }
       continue;
     }
     ++report.folded;
@@ -286,22 +292,27 @@ PingshuiMembers FindPingshuiMembers(const std::vector<GuangyunCharacter>& guangy
   return found;
 }
 
-RhymeCounts CountRegulatedRhymes(const std::vector<std::vector<std::u16string>>& poems,
+std::u16string RegulatedRhymeCharacters(const std::vector<std::u16string>& lines) {
+  if (lines.size() != 4 && lines.size() != 8) return u"";
+  const size_t length = lines[0].size();
+  if ((length != 5 && length != 7) ||
+      !std::all_of(lines.begin(), lines.end(),
+                   [length](const std::u16string& line) { return line.size() == length; })) {
+    return u"";
+  }
+  std::u16string rhyme_characters;
+  for (size_t line = 1; line < lines.size(); line += 2) {
+    rhyme_characters.push_back(lines[line].back());
+  }
+  return rhyme_characters;
+}
+
+RhymeCounts CountRegulatedRhymes(const std::vector<std::u16string>& poems,
                                  const PingshuiMembers& members, size_t* poems_counted) {
   RhymeCounts counts;
   size_t counted = 0;
-  for (const std::vector<std::u16string>& lines : poems) {
-    if (lines.size() != 4 && lines.size() != 8) continue;
-    const size_t length = lines[0].size();
-    if ((length != 5 && length != 7) ||
-        !std::all_of(lines.begin(), lines.end(),
-                     [length](const std::u16string& line) { return line.size() == length; })) {
-      continue;
-    }
-    std::vector<char16_t> rhyme_characters;
-    for (size_t line = 1; line < lines.size(); line += 2) {
-      rhyme_characters.push_back(lines[line].back());
-    }
+  for (const std::u16string& rhyme_characters : poems) {
+    if (rhyme_characters.empty()) continue;
     // The groups every rhyme character stands in.
     std::vector<size_t> shared;
     bool first = true;

@@ -104,7 +104,8 @@ struct PingshuiMembers {
 // traditional forms: the characters OpenCC turns into it), with the reviewed readings added
 // and the reviewed false ones taken away. A variant outside GB2312 is folded into the
 // common character it is a form of only when that character has no 广韵 reading of its
-// own (胷 → 胸 where 胸 has none; never 蘤 → 花, which stands in 麻 by itself); a character
+// own (胷 → 胸 where 胸 has none; never 蘤 → 花, which stands in 麻 by itself), and
+// otherwise stands as itself when the code page holds it (瞭, not 了); a character
 // the code page lacks may stand as the form its gloss names (𩏑 亦作韓 → 韩) on the same
 // terms.
 PingshuiMembers FindPingshuiMembers(const std::vector<GuangyunCharacter>& guangyun,
@@ -114,12 +115,16 @@ PingshuiMembers FindPingshuiMembers(const std::vector<GuangyunCharacter>& guangy
 // → the number of rhyme positions.
 using RhymeCounts = std::map<std::pair<size_t, char16_t>, uint64_t>;
 
-// Counts the rhymes of regulated verse: poems of four or eight lines, all of five or all of
-// seven characters (each line given without punctuation). The rhyme characters are the last
-// characters of the even lines; when the groups they all share hold exactly one level group
-// (else exactly one oblique group), each rhyme character counts once for that group. A poem
-// of another shape, or whose rhyme characters share no group or several, counts nothing.
-RhymeCounts CountRegulatedRhymes(const std::vector<std::vector<std::u16string>>& poems,
+// The rhyme characters of a poem of regulated verse: a poem of four or eight lines, all of
+// five or all of seven characters (each line given without punctuation, a damaged line as
+// ""), rhymes on the last characters of its even lines. "" for a poem of another shape.
+std::u16string RegulatedRhymeCharacters(const std::vector<std::u16string>& lines);
+
+// Counts the rhymes of regulated verse, given as each poem's rhyme characters: when the
+// groups they all share hold exactly one level group (else exactly one oblique group), each
+// rhyme character counts once for that group. Poems whose rhyme characters share no group or
+// several count nothing. `poems_counted` (when given) receives how many poems counted.
+RhymeCounts CountRegulatedRhymes(const std::vector<std::u16string>& rhyme_characters,
                                  const PingshuiMembers& members, size_t* poems_counted = nullptr);
 
 // The 106 groups in the book's order: description "平声上平一东：" (tone class, section,

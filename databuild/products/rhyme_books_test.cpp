@@ -126,23 +126,20 @@ class PingshuiFixture : public ::testing::Test {
 
 TEST_F(PingshuiFixture, AVariantFoldsOnlyIntoACharacterWithoutReadingsOfItsOwn) {
   const PingshuiMembers members = Members({
-      {u"花", u"麻", u""}, {u"蘤", u"紙", u""},                      // 花 has its own: 蘤 stays out
+      {u"花", u"麻", u""}, {u"蘤", u"紙", u""},  // 花 has its own: 蘤 stands as itself
       {u"歡", u"桓", u""}, {u"讙", u"元", u""}, {u"讙", u"桓", u""},  // 欢 only in 寒
       {u"胷", u"鍾", u""},                                           // 胸 has none: 胷 folds
       {u"間", u"山", u""}, {u"閒", u"山", u""},
   });
   const auto entries = Entries(BuildPingshuiGroups(members, {}, [](char16_t) { return 0; }));
   const std::map<std::string, std::string> expected = {
-      {"麻韵", "|花"}, {"寒韵", "|欢漫"}, {"冬韵", "|胸"}, {"删韵", "|闲间"},
+      {"麻韵", "|花"}, {"寒韵", "|欢漫讙"}, {"纸韵", "|蘤"}, {"元韵", "|讙"}, {"冬韵", "|胸"}, {"删韵", "|闲间"},
       // the reviewed readings, which no fixture rhyme names
       {"药韵", "|着"}, {"庚韵", "|烹"}, {"豪韵", "|淘"}, {"阳韵", "|忘"}, {"灰韵", "|衰"}};
   for (const auto& [headword, line] : expected) {
     EXPECT_EQ(entries.contains(headword) ? entries.at(headword) : "(none)", line) << headword;
   }
-  EXPECT_FALSE(entries.contains("纸韵")) << "蘤 → 花 must not put 花 in 纸";
-  EXPECT_FALSE(entries.contains("元韵")) << "讙 → 欢 must not put 欢 in 元";
-  EXPECT_EQ(report_.folded, 1u);
-  EXPECT_EQ(report_.left_out.at("a variant of a character with readings of its own"), 3u);
+  EXPECT_EQ(report_.folded, 1u);  // 胷
   // 漫 has its level reading in 寒 and 间 its oblique one in 谏.
   EXPECT_EQ(entries.at("谏韵"), "|间");
 }
@@ -181,8 +178,15 @@ TEST_F(PingshuiFixture, RegulatedVerseRhymesCountWhereTheirGroupIsOne) {
       {u"一二三四五", u"一二三四五六同", u"一二三四五", u"一二三四同"},
       {u"一二三四五", u"一二三四同", u"一二三四五", u"一二三四啊"},
   };
+  std::vector<std::u16string> rhyme_characters;
+  for (const auto& lines : poems) rhyme_characters.push_back(RegulatedRhymeCharacters(lines));
+  EXPECT_EQ(Utf8(rhyme_characters[1]), "风空红中");
+  EXPECT_EQ(Utf8(rhyme_characters[5]), "") << "six lines";
+  EXPECT_EQ(Utf8(rhyme_characters[6]), "") << "lines of two lengths";
+  EXPECT_EQ(Utf8(RegulatedRhymeCharacters({u"一二三四五", u"", u"一二三四五", u"一二三四同"})), "")
+      << "a damaged line";
   size_t counted = 0;
-  const RhymeCounts counts = CountRegulatedRhymes(poems, members, &counted);
+  const RhymeCounts counts = CountRegulatedRhymes(rhyme_characters, members, &counted);
   EXPECT_EQ(counted, 4u);
   const size_t dong = Group(u'东'), han = Group(u'寒'), oblique_han = Group(u'翰');
   const std::map<std::pair<size_t, char16_t>, uint64_t> expected = {
