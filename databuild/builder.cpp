@@ -182,13 +182,13 @@ void Build(const fs::path& sources_root, const fs::path& output, BuildReport& re
   report.damaged = sources.damaged;
   stopwatch.Lap(report, "read the sources");
 
-  // The rhyme characters of the shi's regulated verse, for the order of the 平水韵's members
-  // (the anthologies' poems stand in the shi as well and are not counted twice).
-  std::vector<std::u16string> regulated_rhymes;
+  // The rhyme characters of the shi, for the order of the 平水韵's members (the anthologies'
+  // poems stand in the shi as well and are not counted twice).
+  std::vector<std::u16string> shi_rhymes;
   const PoetryCounts poetry = ReadPoetry(sources_root, [&](const Poem& poem) {
     if (poem.source != PoemSource::kTangShi && poem.source != PoemSource::kSongShi) return;
-    if (std::u16string rhymes = RegulatedRhymeCharacters(poem.lines); !rhymes.empty()) {
-      regulated_rhymes.push_back(std::move(rhymes));
+    if (std::u16string rhymes = ShiRhymeCharacters(poem.lines); !rhymes.empty()) {
+      shi_rhymes.push_back(std::move(rhymes));
     }
   });
   for (const auto& [source, count] : poetry.poems) {
@@ -233,8 +233,8 @@ void Build(const fs::path& sources_root, const fs::path& output, BuildReport& re
   const PingshuiMembers classical_members =
       FindPingshuiMembers(sources.guangyun, ModernForms(sources), pingshui);
   const RhymeCounts classical_rhymes =
-      CountRegulatedRhymes(regulated_rhymes, classical_members, &report.regulated_poems_counted);
-  report.regulated_poems = regulated_rhymes.size();
+      CountShiRhymes(shi_rhymes, classical_members, &report.rhyming_poems_counted);
+  report.rhyming_poems = shi_rhymes.size();
   const std::vector<RhymeGroupText> classical_groups =
       BuildPingshuiGroups(classical_members, classical_rhymes, character_frequency);
   for (StoreEntry& entry : RhymeEntries(classical_groups, report.classical_groups)) {

@@ -65,8 +65,8 @@ std::string FormatReport(const BuildReport& report) {
   line("Characters of the 广韵: " + std::to_string(report.guangyun_characters) +
        ", variants folded " + std::to_string(report.guangyun_folded) +
        "; left out: " + reasons(report.guangyun_left_out));
-  line("Regulated verse of the shi: " + std::to_string(report.regulated_poems) +
-       " poems, of which " + std::to_string(report.regulated_poems_counted) +
+  line("Shi of five or seven characters to the line: " + std::to_string(report.rhyming_poems) +
+       ", of which " + std::to_string(report.rhyming_poems_counted) +
        " rhyme in one 平水韵 group and order its members");
   std::string timing;
   for (const auto& [step, seconds] : report.seconds) {

@@ -40,8 +40,8 @@ struct BuildReport {
   size_t guangyun_characters = 0;            // 广韵 characters read, once per rhyme they stand in
   size_t guangyun_folded = 0;                // of them, variants folded into another character
   std::map<std::string, size_t> guangyun_left_out;      // reason → count
-  size_t regulated_poems = 0;          // shi of a regulated shape (4 or 8 lines of 5 or 7)
-  size_t regulated_poems_counted = 0;  // of them, rhyming in one group: the 平水韵's order
+  size_t rhyming_poems = 0;          // shi of even lines, all of 5 or all of 7 characters
+  size_t rhyming_poems_counted = 0;  // of them, counted for one group: the 平水韵's order
   // The poetry corpus: poems read by source ("全唐诗" …), their verse lines, the lines left
   // out for a lost character, and the poems whose popularity the rank files give.
   std::vector<std::pair<std::u16string, size_t>> poems;

@@ -292,8 +292,8 @@ PingshuiMembers FindPingshuiMembers(const std::vector<GuangyunCharacter>& guangy
   return found;
 }
 
-std::u16string RegulatedRhymeCharacters(const std::vector<std::u16string>& lines) {
-  if (lines.size() != 4 && lines.size() != 8) return u"";
+std::u16string ShiRhymeCharacters(const std::vector<std::u16string>& lines) {
+  if (lines.size() < 4 || lines.size() % 2 != 0) return u"";
   const size_t length = lines[0].size();
   if ((length != 5 && length != 7) ||
       !std::all_of(lines.begin(), lines.end(),
@@ -307,7 +307,7 @@ std::u16string RegulatedRhymeCharacters(const std::vector<std::u16string>& lines
   return rhyme_characters;
 }
 
-RhymeCounts CountRegulatedRhymes(const std::vector<std::u16string>& poems,
+RhymeCounts CountShiRhymes(const std::vector<std::u16string>& poems,
                                  const PingshuiMembers& members, size_t* poems_counted) {
   RhymeCounts counts;
   size_t counted = 0;
@@ -340,6 +340,8 @@ RhymeCounts CountRegulatedRhymes(const std::vector<std::u16string>& poems,
            : oblique)
           .push_back(group);
     }
+    const bool regulated = rhyme_characters.size() == 2 || rhyme_characters.size() == 4;
+    if (!regulated && !level.empty()) continue;  // a level group is ordered by 律诗 and 绝句 alone
     const std::vector<size_t>& chosen = !level.empty() ? level : oblique;
     if (chosen.size() != 1) continue;
     ++counted;

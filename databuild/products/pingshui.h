@@ -115,22 +115,24 @@ PingshuiMembers FindPingshuiMembers(const std::vector<GuangyunCharacter>& guangy
 // → the number of rhyme positions.
 using RhymeCounts = std::map<std::pair<size_t, char16_t>, uint64_t>;
 
-// The rhyme characters of a poem of regulated verse: a poem of four or eight lines, all of
-// five or all of seven characters (each line given without punctuation, a damaged line as
-// ""), rhymes on the last characters of its even lines. "" for a poem of another shape.
-std::u16string RegulatedRhymeCharacters(const std::vector<std::u16string>& lines);
+// The rhyme characters of a shi: the last characters of the even lines of a poem of four or
+// more lines, an even number, all of five or all of seven characters (each line given
+// without punctuation, a damaged line as ""). "" for a poem of another shape.
+std::u16string ShiRhymeCharacters(const std::vector<std::u16string>& lines);
 
-// Counts the rhymes of regulated verse, given as each poem's rhyme characters: when the
-// groups they all share hold exactly one level group (else exactly one oblique group), each
-// rhyme character counts once for that group. Poems whose rhyme characters share no group or
+// Counts the rhymes of the shi, given as each poem's rhyme characters. Regulated verse (four
+// or eight lines) counts for the one level group its rhyme characters all share, or when they
+// share none, for the one oblique group they share. Regulated verse rhymes almost only in
+// level tones, so the oblique groups also count the longer shi (古体) whose rhyme characters
+// share one oblique group and no level group. Poems whose rhyme characters share no group or
 // several count nothing. `poems_counted` (when given) receives how many poems counted.
-RhymeCounts CountRegulatedRhymes(const std::vector<std::u16string>& rhyme_characters,
-                                 const PingshuiMembers& members, size_t* poems_counted = nullptr);
+RhymeCounts CountShiRhymes(const std::vector<std::u16string>& rhyme_characters,
+                           const PingshuiMembers& members, size_t* poems_counted = nullptr);
 
 // The 106 groups in the book's order: description "平声上平一东：" (tone class, section,
 // number), then on its first line the members the corpus rhymes in the group, by how often,
 // then by `frequency`, then in code-point order; on the second line the members no poem
-// rhymes there, by frequency.
+// rhymes there (as CountShiRhymes counts), by frequency.
 std::vector<RhymeGroupText> BuildPingshuiGroups(const PingshuiMembers& members,
                                                 const RhymeCounts& rhymes,
                                                 const CharacterFrequency& frequency);

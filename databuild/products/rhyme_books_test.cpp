@@ -153,7 +153,7 @@ TEST_F(PingshuiFixture, AReadingReviewedAsAnotherCharactersIsLeftOut) {
   EXPECT_EQ(report_.left_out.at("a reading reviewed as another character's"), 1u);
 }
 
-TEST_F(PingshuiFixture, RegulatedVerseRhymesCountWhereTheirGroupIsOne) {
+TEST_F(PingshuiFixture, ShiRhymesCountWhereTheirGroupIsOne) {
   sources_.opencc_simplified.insert({{u"風", u"风"}, {u"紅", u"红"}, {u"難", u"难"}, {u"漢", u"汉"}});
   const PingshuiMembers members = Members({
       {u"東", u"東", u""}, {u"中", u"東", u""}, {u"中", u"送", u""}, {u"風", u"東", u""},
@@ -173,26 +173,31 @@ TEST_F(PingshuiFixture, RegulatedVerseRhymesCountWhereTheirGroupIsOne) {
       {u"一二三四五", u"一二三四岸", u"一二三四五", u"一二三四汉"},
       // 东 and 冬 share no group: nothing counts
       {u"一二三四五", u"一二三四东", u"一二三四五", u"一二三四冬"},
-      // not regulated: six lines; lines of two lengths; a rhyme no group holds
+      // six lines in a level group: a longer shi does not order the level groups
       {u"一二三四五", u"一二三四同", u"一二三四五", u"一二三四同", u"一二三四五", u"一二三四同"},
+      // six lines in an oblique group: it orders the oblique ones
+      {u"一二三四五", u"一二三四岸", u"一二三四五", u"一二三四汉", u"一二三四五", u"一二三四岸"},
+      // lines of two lengths; a rhyme no group holds; five lines
       {u"一二三四五", u"一二三四五六同", u"一二三四五", u"一二三四同"},
       {u"一二三四五", u"一二三四同", u"一二三四五", u"一二三四啊"},
+      {u"一二三四五", u"一二三四同", u"一二三四五", u"一二三四同", u"一二三四五"},
   };
   std::vector<std::u16string> rhyme_characters;
-  for (const auto& lines : poems) rhyme_characters.push_back(RegulatedRhymeCharacters(lines));
+  for (const auto& lines : poems) rhyme_characters.push_back(ShiRhymeCharacters(lines));
   EXPECT_EQ(Utf8(rhyme_characters[1]), "风空红中");
-  EXPECT_EQ(Utf8(rhyme_characters[5]), "") << "six lines";
-  EXPECT_EQ(Utf8(rhyme_characters[6]), "") << "lines of two lengths";
-  EXPECT_EQ(Utf8(RegulatedRhymeCharacters({u"一二三四五", u"", u"一二三四五", u"一二三四同"})), "")
+  EXPECT_EQ(Utf8(rhyme_characters[5]), "同同同") << "six lines";
+  EXPECT_EQ(Utf8(rhyme_characters[7]), "") << "lines of two lengths";
+  EXPECT_EQ(Utf8(rhyme_characters[9]), "") << "five lines";
+  EXPECT_EQ(Utf8(ShiRhymeCharacters({u"一二三四五", u"", u"一二三四五", u"一二三四同"})), "")
       << "a damaged line";
   size_t counted = 0;
-  const RhymeCounts counts = CountRegulatedRhymes(rhyme_characters, members, &counted);
-  EXPECT_EQ(counted, 4u);
+  const RhymeCounts counts = CountShiRhymes(rhyme_characters, members, &counted);
+  EXPECT_EQ(counted, 5u);
   const size_t dong = Group(u'东'), han = Group(u'寒'), oblique_han = Group(u'翰');
   const std::map<std::pair<size_t, char16_t>, uint64_t> expected = {
       {{dong, u'东'}, 1}, {{dong, u'中'}, 2}, {{dong, u'风'}, 1}, {{dong, u'空'}, 1},
-      {{dong, u'红'}, 1}, {{han, u'看'}, 1},  {{han, u'难'}, 1},  {{oblique_han, u'岸'}, 1},
-      {{oblique_han, u'汉'}, 1}};
+      {{dong, u'红'}, 1}, {{han, u'看'}, 1},  {{han, u'难'}, 1},  {{oblique_han, u'岸'}, 3},
+      {{oblique_han, u'汉'}, 2}};
   EXPECT_EQ(counts, expected);
 
   // Members by rhymes, then modern frequency; unrhymed ones on the second line.
