@@ -99,10 +99,12 @@ CharacterReadings WordReadings::CommonReadings(
   struct Counted {
     Syllable syllable;
     size_t words = 0;
+    uint64_t most = 0;  // the corpus count of the most frequent of them
   };
   std::unordered_map<char16_t, std::vector<Counted>> used;
   for (const std::u16string& word : headwords) {
-    if (word.size() < 2 || !sources_.corpus.contains(word) ||
+    const auto counted = sources_.corpus.find(word);
+    if (word.size() < 2 || counted == sources_.corpus.end() ||
         !std::all_of(word.begin(), word.end(), IsChineseCharacter)) {
       continue;
     }
@@ -132,13 +134,16 @@ CharacterReadings WordReadings::CommonReadings(
       });
       if (known == counts.end()) known = counts.insert(counts.end(), Counted{syllable, 0});
       ++known->words;
+      known->most = std::max(known->most, counted->second.count);
     }
   }
 
   CharacterReadings common = main_readings_;
   for (const auto& [character, counts] : used) {
     for (const Counted& counted : counts) {
-      if (counted.words >= kCommonReadingWords) AddSyllable(common[character], counted.syllable);
+      if (counted.words >= kCommonReadingWords && counted.most >= kCommonReadingCount) {
+        AddSyllable(common[character], counted.syllable);
+      }
     }
   }
   return common;

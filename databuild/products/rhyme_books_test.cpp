@@ -37,6 +37,24 @@ TEST(CommonReadingsTest, ANeutralMainReadingAddsTheFirstToneOfTheDictionary) {
   EXPECT_EQ(Shown(common[u'看']), "kan4 ");   // a toned main reading stays alone
 }
 
+TEST(CommonReadingsTest, AReadingIsCommonWhenFrequentWordsUseIt) {
+  Sources sources;
+  sources.pinyin = {{u"作", {u"zuò", 1e-8}},         {u"骨", {u"gǔ", 1e-8}},
+                    {u"作坊", {u"zuō fang", 1e-9}},   {u"小作坊", {u"xiǎo zuō fang", 1e-9}},
+                    {u"作坊式", {u"zuō fang shì", 1e-9}}, {u"骨朵", {u"gū duo", 1e-9}},
+                    {u"骨碌", {u"gū lu", 1e-9}},       {u"花骨朵", {u"huā gū duo", 1e-9}}};
+  for (const auto& [word, count] : std::map<std::u16string, uint64_t>{
+           {u"作坊", 380}, {u"小作坊", 20}, {u"作坊式", 9}, {u"骨朵", 14}, {u"骨碌", 32},
+           {u"花骨朵", 7}}) {
+    sources.corpus[word] = {count, u"n"};
+  }
+  const WordReadings readings(sources);
+  CharacterReadings common =
+      readings.CommonReadings({u"作坊", u"小作坊", u"作坊式", u"骨朵", u"骨碌", u"花骨朵"});
+  EXPECT_EQ(Shown(common[u'作']), "zuo4 zuo1 ");  // 作坊 is frequent
+  EXPECT_EQ(Shown(common[u'骨']), "gu3 ");        // three words, none frequent: gū is rare
+}
+
 TEST(BookEntriesTest, ChineseNumbersCountTheGroups) {
   const std::pair<int, const char*> cases[] = {
       {1, "一"}, {10, "十"}, {11, "十一"}, {15, "十五"}, {20, "二十"}, {21, "二十一"},
