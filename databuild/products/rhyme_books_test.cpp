@@ -2,6 +2,7 @@
 // the 平水韵 and their order, and the entries of the books and their sections.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -53,6 +54,37 @@ TEST(CommonReadingsTest, AReadingIsCommonWhenFrequentWordsUseIt) {
       readings.CommonReadings({u"作坊", u"小作坊", u"作坊式", u"骨朵", u"骨碌", u"花骨朵"});
   EXPECT_EQ(Shown(common[u'作']), "zuo4 zuo1 ");  // 作坊 is frequent
   EXPECT_EQ(Shown(common[u'骨']), "gu3 ");        // three words, none frequent: gū is rare
+}
+
+TEST(ModernRowsTest, AnObliqueMainReadingPutsTheCharacterInTheObliqueRow) {
+  // Each with its oblique main reading and a level reading beside it.
+  struct Case {
+    char16_t character;
+    std::u16string oblique, level;
+    char16_t group;
+  } const cases[] = {
+      {u'看', u"kan", u"kan", u'安'},   {u'便', u"bian", u"pian", u'安'},
+      {u'任', u"ren", u"ren", u'恩'},   {u'正', u"zheng", u"zheng", u'英'},
+      {u'重', u"zhong", u"chong", u'雍'}, {u'打', u"da", u"da", u'啊'},
+      {u'作', u"zuo", u"zuo", u'喔'},   {u'氏', u"shi", u"zhi", u'衣'},
+      {u'骨', u"gu", u"gu", u'乌'},
+  };
+  CharacterReadings readings;
+  for (const Case& c : cases) {
+    readings[c.character] = {{c.oblique, c.character == u'打' || c.character == u'骨' ? 3 : 4},
+                             {c.level, c.character == u'打' ? 2 : 1}};
+  }
+  const auto groups =
+      BuildModernRhymeGroups(readings, [](char16_t) { return 1; }, IsFirstLevelCharacter);
+  for (const Case& c : cases) {
+    const auto group = std::find(kRhymeGroupNames.begin(), kRhymeGroupNames.end(), c.group) -
+                       kRhymeGroupNames.begin();
+    const RhymeGroupText& text = groups[static_cast<size_t>(group)];
+    EXPECT_NE(text.second_line.find(c.character), std::u16string::npos)
+        << Utf8(std::u16string(1, c.character)) << " in the oblique row";
+    EXPECT_NE(text.first_line.find(c.character, kRhymeDescriptionLength), std::u16string::npos)
+        << Utf8(std::u16string(1, c.character)) << " in the level row too";
+  }
 }
 
 TEST(BookEntriesTest, ChineseNumbersCountTheGroups) {
