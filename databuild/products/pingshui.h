@@ -81,7 +81,7 @@ struct ReviewedReading {
   std::u16string_view rhyme;
   std::u16string_view reason;
 };
-extern const std::array<ReviewedReading, 8> kReviewedReadings;
+extern const std::array<ReviewedReading, 14> kReviewedReadings;
 // A reading the source gives a character that is not the character's (a stand-in for a rare
 // one): left out.
 extern const std::array<ReviewedReading, 1> kReviewedFalseReadings;
