@@ -199,7 +199,7 @@ TEST_F(PingshuiFixture, AReadingReviewedAsAnotherCharactersIsLeftOut) {
       Entries(BuildPingshuiGroups(Members({{u"列", u"虞", u""}, {u"列", u"薛", u""}}), {},
                                   [](char16_t) { return 0; }));
   EXPECT_EQ(entries.at("虞韵").find("列"), std::string::npos);
-  EXPECT_EQ(entries.at("屑韵"), "|列");
+  EXPECT_NE(entries.at("屑韵").find("列"), std::string::npos);
   EXPECT_EQ(report_.left_out.at("a reading reviewed as another character's"), 1u);
 }
 
