@@ -9,7 +9,7 @@
 #include "databuild/products/pingshui.h"
 #include "databuild/products/readings.h"
 #include "databuild/products/rhyme_groups.h"
-#include "engine/test_support.h"
+#include "testing/test_support.h"
 
 namespace databuild {
 namespace {
