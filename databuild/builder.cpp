@@ -8,6 +8,7 @@
 #include <span>
 #include <stdexcept>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "databuild/help_article.h"
 #include "databuild/products/attested_words.h"
@@ -16,6 +17,7 @@
 #include "databuild/products/entries.h"
 #include "databuild/products/meter_patterns.h"
 #include "databuild/products/pingshui.h"
+#include "databuild/products/poetry_words.h"
 #include "databuild/products/readings.h"
 #include "databuild/products/rhyme_groups.h"
 #include "databuild/products/word_list_texts.h"
@@ -27,6 +29,7 @@
 #include "engine/catalog_rebuild.h"
 #include "engine/entry_stores.h"
 #include "engine/file_forms.h"
+#include "engine/text_rules.h"
 #include "engine/word_lists.h"
 #include "host/host.h"
 #include "host/path_text.h"
@@ -85,8 +88,15 @@ WrittenStore WriteStore(const fs::path& data_folder, std::u16string_view name,
                         const std::vector<StoreEntry>& entries, BuildReport& report) {
   WrittenStore written{name, &entries, {}};
   BuildReport::Store store{std::u16string(name), entries.size(), 0};
-  WriteBytes(data_folder / host::ToPath(name),
-             StoreBytes(entries, &store.cut, &written.headword_positions));
+  const std::string bytes = StoreBytes(entries, &store.cut, &written.headword_positions);
+  // Each entry runs from its headword to the next one's, less the end marker and CR LF.
+  const size_t marker = engine::EncodeGbk(engine::kEndMarker).size() + 2;
+  const std::vector<size_t>& starts = written.headword_positions;
+  for (size_t i = 0; i < starts.size(); ++i) {
+    const size_t next = i + 1 < starts.size() ? starts[i + 1] : bytes.size() + 1;
+    if (next - starts[i] > marker) store.largest = std::max(store.largest, next - starts[i] - marker);
+  }
+  WriteBytes(data_folder / host::ToPath(name), bytes);
   report.stores.push_back(std::move(store));
   return written;
 }
@@ -176,13 +186,85 @@ std::vector<StoreEntry> RhymeEntries(std::span<const RhymeGroupText> groups,
   return entries;
 }
 
+// The classical words of the poems (databuild/products/poetry_words.h) that the lists do
+// not hold yet join them: a word with an entry or in the lexicon, or one of the reviewed
+// table, that passes the headword checks.
+void AddClassicalWords(const PoetryTally& tally, const std::unordered_set<std::u16string>& headwords,
+                       const std::unordered_map<std::u16string, CorpusWord>& corpus,
+                       std::vector<std::u16string>& listed, BuildReport& report) {
+  const std::unordered_set<std::u16string> already(listed.begin(), listed.end());
+  const std::vector<std::u16string> classical = tally.ClassicalWords(
+      [&](const std::u16string& word) { return headwords.contains(word) || corpus.contains(word); },
+      &report.classical_below_floor, &report.classical_without_evidence);
+  for (const std::u16string& word : classical) {
+    if (already.contains(word)) {
+      ++report.classical_listed_already;
+    } else if (CheckHeadword(word)) {
+      ++report.unlisted["a classical word that fails the headword checks"];
+    } else {
+      listed.push_back(word);
+      ++report.classical_added;
+    }
+  }
+}
+
+// Gives each listed word with example lines its lines, in the entry Find reaches first:
+// the idioms' and words' stores, then the English one; a word none of them explains gets an
+// entry in the words' store of its lines alone. Lines that would take an entry past the
+// lookup's read are left out, the last first.
+void AddExampleLines(const ExampleLines& examples, const std::vector<std::u16string>& listed,
+                     ChineseEntries& chinese, std::vector<StoreEntry>& english,
+                     BuildReport& report) {
+  std::unordered_set<std::u16string> given;
+  const auto give = [&](StoreEntry& entry) {
+    if (given.contains(entry.headword)) return;
+    std::vector<std::u16string> lines = examples.Lines(entry.headword);
+    if (lines.empty()) return;
+    given.insert(entry.headword);
+    bool cut = false;
+    EntryBytes(entry, &cut);
+    const bool was_cut = cut;
+    const std::u16string explanation = entry.text;
+    while (!lines.empty()) {
+      entry.text = explanation;
+      for (const std::u16string& line : lines) {
+        entry.text += (entry.text.empty() ? u"" : std::u16string(kLineBreak)) + line;
+      }
+      EntryBytes(entry, &cut);
+      if (was_cut || !cut) break;
+      lines.pop_back();
+      ++report.example_lines_left_out;
+    }
+    if (lines.empty()) {
+      entry.text = explanation;
+      return;
+    }
+    ++report.entries_with_examples;
+  };
+  for (StoreEntry& entry : chinese.idioms) give(entry);
+  for (StoreEntry& entry : chinese.words) give(entry);
+  for (StoreEntry& entry : english) give(entry);
+  bool added = false;
+  for (const std::u16string& word : listed) {
+    if (given.contains(word) || chinese.headwords.contains(word)) continue;
+    StoreEntry entry{word, u"", u""};
+    give(entry);
+    if (entry.text.empty()) continue;
+    chinese.words.push_back(std::move(entry));
+    ++report.entries_of_examples_alone;
+    added = true;
+  }
+  if (added) SortByHeadword(chinese.words);
+}
+
 void Build(const fs::path& sources_root, const fs::path& output, BuildReport& report) {
   Stopwatch stopwatch;
   const Sources sources = ReadSources(sources_root);
   report.damaged = sources.damaged;
   stopwatch.Lap(report, "read the sources");
 
-  const PoetryCounts poetry = ReadPoetry(sources_root, [](const Poem&) {});
+  PoetryTally tally;
+  const PoetryCounts poetry = ReadPoetry(sources_root, [&tally](const Poem& poem) { tally.Add(poem); });
   for (const auto& [source, count] : poetry.poems) {
     report.poems.emplace_back(PoemSourceName(source), count);
   }
@@ -194,7 +276,7 @@ void Build(const fs::path& sources_root, const fs::path& output, BuildReport& re
 
   const WordReadings readings(sources);
   ChineseEntries chinese = MakeChineseEntries(sources, readings, report);
-  const std::vector<StoreEntry> english = MakeEnglishEntries(sources, chinese.headwords, report);
+  std::vector<StoreEntry> english = MakeEnglishEntries(sources, chinese.headwords, report);
   std::vector<std::u16string> headwords;  // every headword of the stores
   for (const std::vector<StoreEntry>& store : {std::cref(chinese.idioms), std::cref(chinese.words),
                                                 std::cref(english)}) {
@@ -223,9 +305,17 @@ void Build(const fs::path& sources_root, const fs::path& output, BuildReport& re
   report.listed_with_entry = listed.with_entry;
   report.listed_from_corpus = listed.from_corpus;
   report.unlisted = std::move(listed.left_out);
+  AddClassicalWords(tally, chinese.headwords, sources.corpus, listed.words, report);
   const auto list_texts = BuildWordListTexts(
-      listed.words, [&](const std::u16string& word) { return CorpusCount(sources.corpus, word); });
+      listed.words, [&](const std::u16string& word) { return CorpusCount(sources.corpus, word); },
+      [&tally](const std::u16string& word) { return tally.LineEnds(word); });
   stopwatch.Lap(report, "sort the word lists");
+
+  ExampleLines examples(
+      std::unordered_set<std::u16string>(listed.words.begin(), listed.words.end()));
+  ReadPoetry(sources_root, [&examples](const Poem& poem) { examples.Add(poem); });
+  AddExampleLines(examples, listed.words, chinese, english, report);
+  stopwatch.Lap(report, "choose the example lines");
 
   fs::create_directories(output);
   const fs::path staging = output / host::ToPath(kStagingName);

@@ -1,0 +1,164 @@
+// Counting the poetry corpus and choosing its example lines.
+#include "databuild/products/poetry_words.h"
+
+#include <algorithm>
+
+#include "databuild/text/code_page.h"
+
+namespace databuild {
+namespace {
+
+// Classical words above the floor that neither an entry nor the lexicon holds, read in
+// their lines one by one; each is a fixed name of a thing, place or image, not two words
+// that happen to stand together (风吹, 花开 and 人间事 were read and left out).
+const std::vector<ReviewedWord> kReviewed = {
+    {u"玉堂", u"the Hanlin Academy, or a splendid hall: a fixed name"},
+    {u"羽觞", u"a winged wine cup: a fixed name of a vessel"},
+    {u"归鸿", u"the homing wild goose, a fixed image of longing for home"},
+    {u"落红", u"fallen petals: a fixed image, not 'falling red'"},
+    {u"江枫", u"the maples by the river (江枫渔火): a fixed image"},
+    {u"归舟", u"the boat going home: a fixed image"},
+};
+
+bool HasSurrogate(std::u16string_view line) {
+  return std::any_of(line.begin(), line.end(),
+                     [](char16_t c) { return c >= 0xD800 && c <= 0xDFFF; });
+}
+
+}  // namespace
+
+const std::vector<ReviewedWord>& ReviewedClassicalWords() { return kReviewed; }
+
+std::vector<std::u16string_view> UnitWords(std::u16string_view line) {
+  std::vector<std::u16string_view> words;
+  if ((line.size() != 5 && line.size() != 7) || HasSurrogate(line)) return words;
+  // The rhythm units: 2|3 or 2|2|3.
+  std::vector<std::pair<size_t, size_t>> units = {{0, 2}};
+  if (line.size() == 7) units.push_back({2, 2});
+  units.push_back({line.size() - 3, 3});
+  for (const auto& [start, length] : units) {
+    for (size_t from = start; from < start + length; ++from) {
+      for (size_t to = from + 2; to <= start + length; ++to) {
+        words.push_back(line.substr(from, to - from));
+      }
+    }
+  }
+  if (line.size() == 7) words.push_back(line.substr(0, 4));  // the 4|3 halves
+  return words;
+}
+
+void PoetryTally::Add(const Poem& poem) {
+  for (const std::u16string& line : poem.lines) {
+    if (line.size() < 2 || HasSurrogate(line)) continue;
+    for (size_t length = 2; length <= 4 && length <= line.size(); ++length) {
+      ++line_ends_[line.substr(line.size() - length)];
+    }
+    if (poem.source == PoemSource::kSongCi) continue;
+    if (line.size() != 5 && line.size() != 7) continue;
+    if (!seen_lines_.insert(line).second) continue;
+    for (std::u16string_view word : UnitWords(line)) ++unit_lines_[std::u16string(word)];
+  }
+}
+
+std::vector<std::u16string> PoetryTally::ClassicalWords(
+    const std::function<bool(const std::u16string&)>& is_word, size_t* below_floor,
+    size_t* no_evidence) const {
+  std::unordered_set<std::u16string_view> reviewed;
+  for (const ReviewedWord& row : kReviewed) reviewed.insert(row.word);
+  std::vector<std::u16string> words;
+  for (const auto& [word, lines] : unit_lines_) {
+    if (lines < kClassicalFloor[word.size()]) {
+      ++*below_floor;
+      continue;
+    }
+    if (is_word(word) || reviewed.contains(word)) {
+      words.push_back(word);
+    } else {
+      ++*no_evidence;
+    }
+  }
+  std::sort(words.begin(), words.end());
+  return words;
+}
+
+uint64_t PoetryTally::LineEnds(const std::u16string& word) const {
+  const auto found = line_ends_.find(word);
+  return found == line_ends_.end() ? 0 : found->second;
+}
+
+size_t PoetryTally::UnitLines(const std::u16string& word) const {
+  const auto found = unit_lines_.find(word);
+  return found == unit_lines_.end() ? 0 : found->second;
+}
+
+void ExampleLines::Add(const Poem& poem) {
+  ++order_;
+  if (poem.source == PoemSource::kSongCi) return;
+  const uint8_t tier = IsAnthology(poem.source) ? 0 : 1;
+  const auto better = [](const Candidate& a, const Candidate& b) {
+    if (a.tier != b.tier) return a.tier < b.tier;
+    if (a.popularity != b.popularity) return a.popularity > b.popularity;
+    return a.order < b.order;
+  };
+  uint32_t poem_number = UINT32_MAX;  // interned when a line of the poem is first kept
+  const std::u16string signature = u"——" + poem.author + u"《" + poem.title + u"》";
+  for (size_t i = 0; i < poem.lines.size(); ++i) {
+    const std::u16string& line = poem.lines[i];
+    const std::vector<std::u16string_view> words = UnitWords(line);
+    if (words.empty() || !RoundTrips(line) || !RoundTrips(signature)) continue;
+    std::unordered_set<std::u16string_view> counted;  // a word twice in a line is one use
+    for (std::u16string_view view : words) {
+      if (!counted.insert(view).second) continue;
+      const std::u16string word(view);
+      if (!words_.contains(word)) continue;
+      Found& found = found_[word];
+      ++found.uses;
+      Candidate candidate;
+      candidate.tier = tier;
+      candidate.popularity = poem.popularity;
+      candidate.order = order_;
+      const char16_t mark = poem.ends[i] == u'？' || poem.ends[i] == u'！' ? poem.ends[i] : u'。';
+      candidate.line = line + mark;
+      // One line of a poem, and one copy of a line (an anthology poem stands in the
+      // corpus too): the better one stays.
+      bool placed = false;
+      for (Candidate& kept : found.best) {
+        const bool same_poem = kept.poem < poems_.size() && poems_[kept.poem] == signature;
+        if (!same_poem && kept.line != candidate.line) continue;
+        placed = true;
+        if (better(candidate, kept)) {
+          if (poem_number == UINT32_MAX) {
+            poem_number = static_cast<uint32_t>(poems_.size());
+            poems_.push_back(signature);
+          }
+          candidate.poem = poem_number;
+          kept = std::move(candidate);
+        }
+        break;
+      }
+      if (!placed) {
+        if (found.best.size() == kMostLines && !better(candidate, found.best.back())) continue;
+        if (poem_number == UINT32_MAX) {
+          poem_number = static_cast<uint32_t>(poems_.size());
+          poems_.push_back(signature);
+        }
+        candidate.poem = poem_number;
+        found.best.push_back(std::move(candidate));
+      }
+      std::sort(found.best.begin(), found.best.end(), better);
+      if (found.best.size() > kMostLines) found.best.pop_back();
+    }
+  }
+}
+
+std::vector<std::u16string> ExampleLines::Lines(const std::u16string& word) const {
+  std::vector<std::u16string> lines;
+  const auto found = found_.find(word);
+  if (found == found_.end() || found->second.uses < kLeastUses) return lines;
+  for (const Candidate& candidate : found->second.best) {
+    lines.push_back(u"【诗例】" + candidate.line + poems_[candidate.poem]);
+  }
+  return lines;
+}
+
+}  // namespace databuild
