@@ -194,7 +194,12 @@ void AddClassicalWords(const PoetryTally& tally, const std::unordered_set<std::u
                        std::vector<std::u16string>& listed, BuildReport& report) {
   const std::unordered_set<std::u16string> already(listed.begin(), listed.end());
   const std::vector<std::u16string> classical = tally.ClassicalWords(
-      [&](const std::u16string& word) { return headwords.contains(word) || corpus.contains(word); },
+      [&](const std::u16string& word) {
+        if (headwords.contains(word)) return true;
+        const auto found = corpus.find(word);
+        return found != corpus.end() && IsClassicalLexiconWord(word, found->second.tag,
+                                                               tally.UnitLines(word));
+      },
       &report.classical_below_floor, &report.classical_without_evidence);
   for (const std::u16string& word : classical) {
     if (already.contains(word)) {

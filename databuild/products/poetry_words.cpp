@@ -29,6 +29,18 @@ bool HasSurrogate(std::u16string_view line) {
 
 const std::vector<ReviewedWord>& ReviewedClassicalWords() { return kReviewed; }
 
+bool IsClassicalLexiconWord(std::u16string_view word, std::u16string_view tag, size_t unit_lines) {
+  static const std::unordered_set<std::u16string_view> kWordTags = {
+      u"n", u"nr", u"ns", u"nz", u"nrt", u"nrfg", u"z", u"i", u"l"};
+  static constexpr std::u16string_view kFunctionCharacters =
+      u"之其此何不未亦已而以为所有无一二三四五六七八九十百千万两几数余上下中里前后外边头"
+      u"来去过得着了是也乎哉矣焉者自与及或如若即则且又还更最莫每各某诸吾我尔汝君他这那谁"
+      u"能可须应当欲将被把在于对向从由到出入起开作成";
+  if (word.size() < 2 || word.size() > 4 || unit_lines < kLexiconFloor[word.size()]) return false;
+  if (!kWordTags.contains(tag)) return false;
+  return word.find_first_of(kFunctionCharacters) == std::u16string_view::npos;
+}
+
 std::vector<std::u16string_view> UnitWords(std::u16string_view line) {
   std::vector<std::u16string_view> words;
   if ((line.size() != 5 && line.size() != 7) || HasSurrogate(line)) return words;

@@ -29,6 +29,15 @@ std::vector<std::u16string_view> UnitWords(std::u16string_view line);
 // lists it, by length in characters.
 inline constexpr size_t kClassicalFloor[5] = {0, 0, 20, 10, 6};
 
+// Whether a word the lexicon holds under `tag`, used as a unit in `unit_lines` distinct
+// lines, is evidence enough of a classical word. Read in samples: the lexicon's numeral,
+// verb, adverb, pronoun and conjunction tags hold mostly two words in a row in the poems
+// (七十九, 未下, 不常, 其家, 何地), and so does anything holding a function, number or place
+// character (此 何 不 一 千 上 里 来 …); the noun, name, place, idiom, fixed-phrase and
+// descriptive tags hold mostly words (荒径, 芳辰, 河朔, 沧浪, 鹑衣) from kLexiconFloor on.
+bool IsClassicalLexiconWord(std::u16string_view word, std::u16string_view tag, size_t unit_lines);
+inline constexpr size_t kLexiconFloor[5] = {0, 0, 30, 12, 8};
+
 // One reviewed classical word no lexicon holds, and why it is a word.
 struct ReviewedWord {
   std::u16string_view word;
