@@ -24,11 +24,15 @@ std::string FormatReport(const BuildReport& report) {
   line("Entry stores (" + Utf8(engine::kDataFolderName) + "):");
   size_t cut = 0;
   for (const BuildReport::Store& store : report.stores) {
-    line(std::string("  ") + Utf8(store.name) + ": " + std::to_string(store.entries) +
-         " entries, the largest " + std::to_string(store.largest) + " bytes");
+    line(std::string("  ") + Utf8(store.name) + ": " + std::to_string(store.entries) + " entries");
     cut += store.cut;
   }
   line("Explanations cut to fit the 5000-byte read: " + std::to_string(cut));
+  std::string largest;
+  for (const BuildReport::Store& store : report.stores) {
+    largest += (largest.empty() ? "" : ", ") + Utf8(store.name) + " " + std::to_string(store.largest);
+  }
+  line("Largest entry in bytes: " + (largest.empty() ? std::string("none") : largest));
   for (const BuildReport::Source& source : report.sources) {
     line("Headwords of " + source.name + ": " + std::to_string(source.headwords) + ", entries " +
          std::to_string(source.entries) + "; left out: " + reasons(source.left_out));

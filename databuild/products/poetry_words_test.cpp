@@ -125,9 +125,10 @@ TEST(RhymeListOrderTest, RhymeListsFollowLineEndsAndCompositionListsTheModernCou
       EXPECT_EQ(Utf8(texts[list]), "作风 西风 秋风 ");
     }
   }
-  // Without line ends every list keeps the modern order.
-  for (const std::u16string& text : BuildWordListTexts(words, modern)) {
-    if (!text.empty()) EXPECT_EQ(text.find(u"秋风"), text.size() - 3);
+  // Without line ends the rhyme lists keep the modern order too.
+  const auto modern_only = BuildWordListTexts(words, modern);
+  for (size_t list = engine::kCompositionLists; list < engine::kWordLists.size(); ++list) {
+    if (engine::kWordLists[list].hk == 3) EXPECT_EQ(Utf8(modern_only[list]), "作风 西风 秋风 ");
   }
 }
 
