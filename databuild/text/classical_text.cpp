@@ -62,9 +62,11 @@ bool IsHanUnit(char16_t c) {
 ClassicalText::ClassicalText(
     const std::vector<std::pair<std::u16string, std::u16string>>& phrases,
     const std::vector<std::pair<std::u16string, std::u16string>>& characters) {
-  for (const auto& [traditional, simplified] : phrases) {
-    if (traditional.empty() || simplified.empty()) continue;
-    phrases_.insert_or_assign(traditional, simplified);
+  for (const auto& [traditional, forms] : phrases) {
+    // "老態龍鍾\t老态龙钟 老态龙锺": the first form is the usual one.
+    const std::vector<std::u16string_view> candidates = SplitSpaces(forms);
+    if (traditional.empty() || candidates.empty()) continue;
+    phrases_.insert_or_assign(traditional, std::u16string(candidates.front()));
     longest_phrase_ = std::max(longest_phrase_, traditional.size());
     if (phrase_starts_.find(traditional[0]) == std::u16string::npos) {
       phrase_starts_ += traditional[0];
