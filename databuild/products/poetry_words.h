@@ -35,6 +35,8 @@ inline constexpr size_t kClassicalFloor[5] = {0, 0, 20, 10, 6};
 // (七十九, 未下, 不常, 其家, 何地), and so does anything holding a function, number or place
 // character (此 何 不 一 千 上 里 来 …); the noun, name, place, idiom, fixed-phrase and
 // descriptive tags hold mostly words (荒径, 芳辰, 河朔, 沧浪, 鹑衣) from kLexiconFloor on.
+// Every word this admitted was then read in its lines; those the poems use as two words
+// (山高, 照人, 白云飞) stand in a reviewed table and are left out.
 bool IsClassicalLexiconWord(std::u16string_view word, std::u16string_view tag, size_t unit_lines);
 inline constexpr size_t kLexiconFloor[5] = {0, 0, 30, 12, 8};
 
@@ -44,6 +46,9 @@ struct ReviewedWord {
   std::u16string_view reason;
 };
 const std::vector<ReviewedWord>& ReviewedClassicalWords();
+
+// Whether the reviewed table leaves `word` out though the lexicon holds it (山高, 照人).
+bool IsReviewedNotWord(std::u16string_view word);
 
 // Counts the corpus: distinct lines that use each word as a unit, and lines that end with
 // each word of two to four characters.

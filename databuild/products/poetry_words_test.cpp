@@ -59,12 +59,12 @@ TEST(PoetryTallyTest, FloorCountsDistinctLinesAndEvidenceDecides) {
   // 秋风 in 20 distinct lines, plus a repeated line that counts once; 情欲 only across a
   // break; 江枫 (the reviewed table) and 风吹 (no evidence) above the floor too.
   for (int i = 0; i < 20; ++i) {
-    const std::u16string tail = std::u16string(1, static_cast<char16_t>(u'一' + i)) + u"山月";
+    const std::u16string tail = std::u16string(1, static_cast<char16_t>(u'一' + i)) + u"江水";
     tally.Add(MakePoem(PoemSource::kTangShi, u"甲", u"题",
                        {u"秋风" + tail, u"江枫" + tail, u"风吹" + tail, u"含情欲说" + tail}));
   }
-  tally.Add(MakePoem(PoemSource::kSongShi, u"乙", u"题", {u"白露一山月", u"白露一山月"}));
-  for (int i = 0; i < 19; ++i) tally.Add(MakePoem(PoemSource::kSongShi, u"乙", u"题", {u"白露一山月"}));
+  tally.Add(MakePoem(PoemSource::kSongShi, u"乙", u"题", {u"白露一江水", u"白露一江水"}));
+  for (int i = 0; i < 19; ++i) tally.Add(MakePoem(PoemSource::kSongShi, u"乙", u"题", {u"白露一江水"}));
   // Ci lines count for the line ends only.
   for (int i = 0; i < 30; ++i) tally.Add(MakePoem(PoemSource::kSongCi, u"丙", u"调", {u"落花时节"}));
 
@@ -72,7 +72,7 @@ TEST(PoetryTallyTest, FloorCountsDistinctLinesAndEvidenceDecides) {
   EXPECT_EQ(tally.UnitLines(u"白露"), 1u);  // one distinct line
   EXPECT_EQ(tally.UnitLines(u"情欲"), 0u);
   EXPECT_EQ(tally.UnitLines(u"落花"), 0u);
-  EXPECT_EQ(tally.LineEnds(u"山月"), 20u * 4 + 21);
+  EXPECT_EQ(tally.LineEnds(u"江水"), 20u * 4 + 21);
   EXPECT_EQ(tally.LineEnds(u"时节"), 30u);
 
   size_t below = 0, without = 0;
@@ -100,6 +100,8 @@ TEST(PoetryTallyTest, LexiconEvidenceNeedsAWordTagAndNoFunctionCharacter) {
       {u"其家", u"n", 400, false},  // a function character
       {u"八千里", u"m", 400, false},
       {u"鹑衣", u"i", 30, true},
+      {u"山高", u"n", 400, false},    // read in its lines: a subject and its predicate
+      {u"白云飞", u"nr", 400, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(IsClassicalLexiconWord(c.word, c.tag, c.lines), c.admitted) << Utf8(c.word);
