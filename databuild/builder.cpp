@@ -268,17 +268,6 @@ void Build(const fs::path& sources_root, const fs::path& output, BuildReport& re
   report.damaged = sources.damaged;
   stopwatch.Lap(report, "read the sources");
 
-  PoetryTally tally;
-  const PoetryCounts poetry = ReadPoetry(sources_root, [&tally](const Poem& poem) { tally.Add(poem); });
-  for (const auto& [source, count] : poetry.poems) {
-    report.poems.emplace_back(PoemSourceName(source), count);
-  }
-  report.poem_lines = poetry.lines;
-  report.poem_lines_lost = poetry.lost_lines;
-  report.poems_ranked = poetry.ranked;
-  for (const auto& [file, count] : poetry.damaged) report.damaged[file] += count;
-  stopwatch.Lap(report, "read the poems");
-
   const WordReadings readings(sources);
   ChineseEntries chinese = MakeChineseEntries(sources, readings, report);
   std::vector<StoreEntry> english = MakeEnglishEntries(sources, chinese.headwords, report);
@@ -287,6 +276,19 @@ void Build(const fs::path& sources_root, const fs::path& output, BuildReport& re
                                                 std::cref(english)}) {
     for (const StoreEntry& entry : store) headwords.push_back(entry.headword);
   }
+
+  PoetryTally tally([&](const std::u16string& pair) {
+    return chinese.headwords.contains(pair) || sources.corpus.contains(pair);
+  });
+  const PoetryCounts poetry = ReadPoetry(sources_root, [&tally](const Poem& poem) { tally.Add(poem); });
+  for (const auto& [source, count] : poetry.poems) {
+    report.poems.emplace_back(PoemSourceName(source), count);
+  }
+  report.poem_lines = poetry.lines;
+  report.poem_lines_lost = poetry.lost_lines;
+  report.poems_ranked = poetry.ranked;
+  for (const auto& [file, count] : poetry.damaged) report.damaged[file] += count;
+  stopwatch.Lap(report, "make the word entries and read the poems");
 
   const std::unordered_map<char16_t, uint64_t> character_counts = CharacterCounts(sources.corpus);
   const auto character_frequency = [&](char16_t c) {
@@ -304,7 +306,7 @@ void Build(const fs::path& sources_root, const fs::path& output, BuildReport& re
   report.guangyun_characters = pingshui.characters;
   report.guangyun_folded = pingshui.folded;
   report.guangyun_left_out = pingshui.left_out;
-  stopwatch.Lap(report, "make the entries");
+  stopwatch.Lap(report, "make the rhyme entries");
 
   AttestedWords listed = ChooseListedWords(headwords, sources.corpus);
   report.listed_with_entry = listed.with_entry;

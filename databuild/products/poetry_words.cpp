@@ -163,7 +163,9 @@ void PoetryTally::Add(const Poem& poem) {
   for (const std::u16string& line : poem.lines) {
     if (line.size() < 2 || HasSurrogate(line)) continue;
     for (size_t length = 2; length <= 4 && length <= line.size(); ++length) {
-      ++line_ends_[line.substr(line.size() - length)];
+      const size_t start = line.size() - length;
+      if (is_word_ && start > 0 && is_word_(line.substr(start - 1, 2))) continue;
+      ++line_ends_[line.substr(start)];
     }
     if (poem.source == PoemSource::kSongCi) continue;
     if (line.size() != 5 && line.size() != 7) continue;

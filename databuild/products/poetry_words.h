@@ -54,6 +54,11 @@ bool IsReviewedNotWord(std::u16string_view word);
 // each word of two to four characters.
 class PoetryTally {
  public:
+  // `is_word` (may be empty) tells which pairs of characters are words: a line's end counts
+  // for a word only when the character before it does not make a word with the word's first
+  // character (天上月 is no use of 上月, 山中人 none of 中人).
+  explicit PoetryTally(std::function<bool(const std::u16string&)> is_word = nullptr)
+      : is_word_(std::move(is_word)) {}
   void Add(const Poem& poem);
 
   // Words used as a unit in at least kClassicalFloor distinct lines, that `is_word` (an
@@ -63,12 +68,13 @@ class PoetryTally {
       const std::function<bool(const std::u16string&)>& is_word, size_t* below_floor,
       size_t* no_evidence) const;
 
-  // How many lines end with `word`.
+  // How many lines end with `word` as a word (see the constructor).
   uint64_t LineEnds(const std::u16string& word) const;
 
   size_t UnitLines(const std::u16string& word) const;  // distinct lines using it as a unit
 
  private:
+  std::function<bool(const std::u16string&)> is_word_;
   std::unordered_set<std::u16string> seen_lines_;  // distinct five- and seven-character lines
   std::unordered_map<std::u16string, uint32_t> unit_lines_;
   std::unordered_map<std::u16string, uint32_t> line_ends_;

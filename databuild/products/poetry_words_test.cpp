@@ -86,6 +86,20 @@ TEST(PoetryTallyTest, FloorCountsDistinctLinesAndEvidenceDecides) {
   EXPECT_GT(below, 0u);    // 白露
 }
 
+TEST(PoetryTallyTest, LineEndsCountOnlyWhereTheCharacterBeforeMakesNoWord) {
+  PoetryTally tally([](const std::u16string& pair) { return pair == u"天上" || pair == u"山中"; });
+  tally.Add(MakePoem(PoemSource::kTangShi, u"甲", u"题",
+                     {u"万里天上月", u"万里秋江月", u"独坐山中人", u"不见故人"}));
+  EXPECT_EQ(tally.LineEnds(u"上月"), 0u);  // 天上|月
+  EXPECT_EQ(tally.LineEnds(u"天上月"), 1u);
+  EXPECT_EQ(tally.LineEnds(u"江月"), 1u);
+  EXPECT_EQ(tally.LineEnds(u"中人"), 0u);  // 山中|人
+  EXPECT_EQ(tally.LineEnds(u"故人"), 1u);
+  PoetryTally plain;
+  plain.Add(MakePoem(PoemSource::kTangShi, u"甲", u"题", {u"万里天上月"}));
+  EXPECT_EQ(plain.LineEnds(u"上月"), 1u);
+}
+
 TEST(PoetryTallyTest, LexiconEvidenceNeedsAWordTagAndNoFunctionCharacter) {
   const struct {
     std::u16string word, tag;
