@@ -213,55 +213,6 @@ void AddClassicalWords(const PoetryTally& tally, const std::unordered_set<std::u
   }
 }
 
-// Gives each listed word with example lines its lines, in the entry Find reaches first:
-// the idioms' and words' stores, then the English one; a word none of them explains gets an
-// entry in the words' store of its lines alone. Lines that would take an entry past the
-// lookup's read are left out, the last first.
-void AddExampleLines(const ExampleLines& examples, const std::vector<std::u16string>& listed,
-                     ChineseEntries& chinese, std::vector<StoreEntry>& english,
-                     BuildReport& report) {
-  std::unordered_set<std::u16string> given;
-  const auto give = [&](StoreEntry& entry) {
-    if (given.contains(entry.headword)) return;
-    std::vector<std::u16string> lines = examples.Lines(entry.headword);
-    if (lines.empty()) return;
-    given.insert(entry.headword);
-    bool cut = false;
-    EntryBytes(entry, &cut);
-    const bool was_cut = cut;
-    const std::u16string explanation = entry.text;
-    while (!lines.empty()) {
-      entry.text = explanation;
-      for (const std::u16string& line : lines) {
-        entry.text += (entry.text.empty() ? u"" : std::u16string(kLineBreak)) + line;
-      }
-      EntryBytes(entry, &cut);
-      if (was_cut || !cut) break;
-      lines.pop_back();
-      ++report.example_lines_left_out;
-    }
-    if (lines.empty()) {
-      entry.text = explanation;
-      return;
-    }
-    ++report.entries_with_examples;
-  };
-  for (StoreEntry& entry : chinese.idioms) give(entry);
-  for (StoreEntry& entry : chinese.words) give(entry);
-  for (StoreEntry& entry : english) give(entry);
-  bool added = false;
-  for (const std::u16string& word : listed) {
-    if (given.contains(word) || chinese.headwords.contains(word)) continue;
-    StoreEntry entry{word, u"", u""};
-    give(entry);
-    if (entry.text.empty()) continue;
-    chinese.words.push_back(std::move(entry));
-    ++report.entries_of_examples_alone;
-    added = true;
-  }
-  if (added) SortByHeadword(chinese.words);
-}
-
 void Build(const fs::path& sources_root, const fs::path& output, BuildReport& report) {
   Stopwatch stopwatch;
   const Sources sources = ReadSources(sources_root);
@@ -321,7 +272,14 @@ void Build(const fs::path& sources_root, const fs::path& output, BuildReport& re
   ExampleLines examples(
       std::unordered_set<std::u16string>(listed.words.begin(), listed.words.end()));
   ReadPoetry(sources_root, [&examples](const Poem& poem) { examples.Add(poem); });
-  AddExampleLines(examples, listed.words, chinese, english, report);
+  ExampleCounts example_counts;
+  const size_t words_before = chinese.words.size();
+  AddExampleLines(examples, listed.words, {&chinese.idioms, &chinese.words, &english},
+                  chinese.words, example_counts);
+  if (chinese.words.size() != words_before) SortByHeadword(chinese.words);
+  report.entries_with_examples = example_counts.entries;
+  report.entries_of_examples_alone = example_counts.alone;
+  report.example_lines_left_out = example_counts.lines_left_out;
   stopwatch.Lap(report, "choose the example lines");
 
   fs::create_directories(output);

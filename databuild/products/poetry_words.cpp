@@ -275,4 +275,45 @@ std::vector<std::u16string> ExampleLines::Lines(const std::u16string& word) cons
   return lines;
 }
 
+void AddExampleLines(const ExampleLines& examples, const std::vector<std::u16string>& listed,
+                     const std::vector<std::vector<StoreEntry>*>& stores,
+                     std::vector<StoreEntry>& alone_store, ExampleCounts& counts) {
+  constexpr std::u16string_view kLineBreak = u"\r\n";
+  std::unordered_set<std::u16string> seen;  // headwords of the stores; the first gets the lines
+  const auto give = [&](StoreEntry& entry) {
+    if (!seen.insert(entry.headword).second) return;
+    std::vector<std::u16string> lines = examples.Lines(entry.headword);
+    if (lines.empty()) return;
+    const std::u16string explanation = entry.text;
+    bool cut = false;
+    while (!lines.empty()) {
+      entry.text = explanation;
+      for (const std::u16string& line : lines) {
+        if (!entry.text.empty()) entry.text += kLineBreak;
+        entry.text += line;
+      }
+      EntryBytes(entry, &cut);
+      if (!cut) break;
+      lines.pop_back();
+      ++counts.lines_left_out;
+    }
+    if (lines.empty()) {
+      entry.text = explanation;
+      return;
+    }
+    ++counts.entries;
+  };
+  for (std::vector<StoreEntry>* store : stores) {
+    for (StoreEntry& entry : *store) give(entry);
+  }
+  for (const std::u16string& word : listed) {
+    if (seen.contains(word)) continue;
+    StoreEntry entry{word, u"", u""};
+    give(entry);
+    if (entry.text.empty()) continue;
+    alone_store.push_back(std::move(entry));
+    ++counts.alone;
+  }
+}
+
 }  // namespace databuild

@@ -17,6 +17,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "databuild/products/entries.h"
 #include "databuild/readers/poetry.h"
 
 namespace databuild {
@@ -116,5 +117,21 @@ class ExampleLines {
   std::unordered_map<std::u16string, uint32_t> poem_index_;
   uint32_t order_ = 0;
 };
+
+// What AddExampleLines did.
+struct ExampleCounts {
+  size_t entries = 0;         // entries that show example lines
+  size_t alone = 0;           // of them, new entries of a word no store explains
+  size_t lines_left_out = 0;  // lines that would have taken an entry past the lookup's read
+};
+
+// Gives each word with example lines its lines, after the explanation of the entry Find
+// reaches first: `stores` in the order the lookup walks them. A word of `listed` that no
+// store holds gets an entry of its lines alone, appended to `alone_store` (the caller sorts
+// it). Lines that would take an entry past the lookup's read (EntryBytes would cut it) are
+// left out, the last first; an entry already too long gets none.
+void AddExampleLines(const ExampleLines& examples, const std::vector<std::u16string>& listed,
+                     const std::vector<std::vector<StoreEntry>*>& stores,
+                     std::vector<StoreEntry>& alone_store, ExampleCounts& counts);
 
 }  // namespace databuild
