@@ -229,7 +229,9 @@ void ExampleLines::Add(const Poem& poem) {
       ++found.uses;
       Candidate candidate;
       candidate.tier = tier;
-      candidate.popularity = poem.popularity;
+      // "句" (a couplet kept alone) is the title of thousands of fragments: its web count
+      // is the count of the word, not of the poem.
+      candidate.popularity = poem.title.starts_with(u"句") ? 0 : poem.popularity;
       candidate.order = order_;
       const char16_t mark = poem.ends[i] == u'？' || poem.ends[i] == u'！' ? poem.ends[i] : u'。';
       candidate.line = line + mark;

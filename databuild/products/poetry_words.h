@@ -83,7 +83,8 @@ class PoetryTally {
 
 // Example lines for a set of words, chosen over a second read of the corpus.
 //   Rank: a line of 唐诗三百首 or 千家诗 first (the anthology's own text), then lines of
-//   poems by popularity (the rank files' median web count), then the corpus order; never
+//   poems by popularity (the rank files' median web count; none for a fragment titled
+//   "句"), then the corpus order; never
 //   two lines of one poem (author and title) and never the same line twice. A use counts
 //   when the word stands as a unit in a five- or seven-character line that round-trips
 //   through the stores' code page.

@@ -154,6 +154,8 @@ TEST(ExampleLinesTest, AnthologyFirstThenPopularityNeverTwoLinesOfOnePoem) {
   examples.Add(MakePoem(PoemSource::kTangShi, u"乙", u"名篇", {u"春风又绿江南岸", u"明月何时照我还"}, 5000));
   examples.Add(MakePoem(PoemSource::kTangShi, u"丙", u"次篇", {u"春风得意马蹄疾", u"一日看尽长安花"}, 800));
   examples.Add(MakePoem(PoemSource::kTangShi, u"丁", u"出塞", {u"黄砂直上白云间", u"春风不度玉门关"}, 900));
+  // A fragment's title "句" says nothing of its fame.
+  examples.Add(MakePoem(PoemSource::kSongShi, u"己", u"句 三", {u"春风吹酒醒", u"明月照人归"}, 1e9));
   // The anthology's copy of 丁's line, under another title: it replaces the corpus copy.
   examples.Add(MakePoem(PoemSource::kTang300, u"丁", u"凉州词", {u"黄河远上白云间", u"春风不度玉门关"}));
   // 孤舟 has four uses only.
