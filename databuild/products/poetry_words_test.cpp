@@ -122,6 +122,14 @@ TEST(PoetryTallyTest, LexiconEvidenceNeedsAWordTagAndNoFunctionCharacter) {
   }
 }
 
+TEST(PoetryTallyTest, ReviewedTablesAgree) {
+  for (const ReviewedWord& row : ReviewedClassicalWords()) {
+    EXPECT_FALSE(IsReviewedNotWord(row.word)) << Utf8(row.word);  // in both tables
+    EXPECT_FALSE(row.reason.empty()) << Utf8(row.word);
+    EXPECT_TRUE(row.word.size() >= 2 && row.word.size() <= 4) << Utf8(row.word);
+  }
+}
+
 TEST(RhymeListOrderTest, RhymeListsFollowLineEndsAndCompositionListsTheModernCount) {
   // 作风 is the more frequent modern word; 西风 ends more lines.
   const std::vector<std::u16string> words = {u"作风", u"西风", u"秋风"};
