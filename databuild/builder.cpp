@@ -8,6 +8,7 @@
 #include <span>
 #include <stdexcept>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "databuild/help_article.h"
 #include "databuild/products/attested_words.h"
@@ -16,6 +17,7 @@
 #include "databuild/products/entries.h"
 #include "databuild/products/meter_patterns.h"
 #include "databuild/products/pingshui.h"
+#include "databuild/products/poetry_words.h"
 #include "databuild/products/readings.h"
 #include "databuild/products/rhyme_groups.h"
 #include "databuild/products/word_list_texts.h"
@@ -86,8 +88,15 @@ WrittenStore WriteStore(const fs::path& data_folder, std::u16string_view name,
                         const std::vector<StoreEntry>& entries, BuildReport& report) {
   WrittenStore written{name, &entries, {}};
   BuildReport::Store store{std::u16string(name), entries.size(), 0};
-  WriteBytes(data_folder / host::ToPath(name),
-             StoreBytes(entries, &store.cut, &written.headword_positions));
+  const std::string bytes = StoreBytes(entries, &store.cut, &written.headword_positions);
+  // Each entry runs from its headword to the next one's, less the end marker and CR LF.
+  const size_t marker = engine::EncodeGbk(engine::kEndMarker).size() + 2;
+  const std::vector<size_t>& starts = written.headword_positions;
+  for (size_t i = 0; i < starts.size(); ++i) {
+    const size_t next = i + 1 < starts.size() ? starts[i + 1] : bytes.size() + 1;
+    if (next - starts[i] > marker) store.largest = std::max(store.largest, next - starts[i] - marker);
+  }
+  WriteBytes(data_folder / host::ToPath(name), bytes);
   report.stores.push_back(std::move(store));
   return written;
 }
@@ -177,16 +186,57 @@ std::vector<StoreEntry> RhymeEntries(std::span<const RhymeGroupText> groups,
   return entries;
 }
 
+// The classical words of the poems (databuild/products/poetry_words.h) that the lists do
+// not hold yet join them: a word with an entry or in the lexicon, or one of the reviewed
+// table, that passes the headword checks.
+void AddClassicalWords(const PoetryTally& tally, const std::unordered_set<std::u16string>& headwords,
+                       const std::unordered_map<std::u16string, CorpusWord>& corpus,
+                       std::vector<std::u16string>& listed, BuildReport& report) {
+  const std::unordered_set<std::u16string> already(listed.begin(), listed.end());
+  const std::vector<std::u16string> classical = tally.ClassicalWords(
+      [&](const std::u16string& word) {
+        if (headwords.contains(word)) return true;
+        const auto found = corpus.find(word);
+        return found != corpus.end() && IsClassicalLexiconWord(word, found->second.tag,
+                                                               tally.UnitLines(word));
+      },
+      &report.classical_below_floor, &report.classical_without_evidence);
+  for (const std::u16string& word : classical) {
+    if (already.contains(word)) {
+      ++report.classical_listed_already;
+    } else if (CheckHeadword(word)) {
+      ++report.unlisted["a classical word that fails the headword checks"];
+    } else {
+      listed.push_back(word);
+      ++report.classical_added;
+    }
+  }
+}
+
 void Build(const fs::path& sources_root, const fs::path& output, BuildReport& report) {
   Stopwatch stopwatch;
   const Sources sources = ReadSources(sources_root);
   report.damaged = sources.damaged;
   stopwatch.Lap(report, "read the sources");
 
-  // The rhyme characters of the shi, for the order of the 平水韵's members (the anthologies'
-  // poems stand in the shi as well and are not counted twice).
+  const WordReadings readings(sources);
+  ChineseEntries chinese = MakeChineseEntries(sources, readings, report);
+  std::vector<StoreEntry> english = MakeEnglishEntries(sources, chinese.headwords, report);
+  std::vector<std::u16string> headwords;  // every headword of the stores
+  for (const std::vector<StoreEntry>& store : {std::cref(chinese.idioms), std::cref(chinese.words),
+                                                std::cref(english)}) {
+    for (const StoreEntry& entry : store) headwords.push_back(entry.headword);
+  }
+
+  // The poems: their words and lines for the lists and the entries, and the rhyme characters
+  // of the shi for the order of the 平水韵's members (the anthologies' poems stand in the shi
+  // as well and are not counted twice).
+  PoetryTally tally([&](const std::u16string& pair) {
+    return chinese.headwords.contains(pair) || sources.corpus.contains(pair);
+  });
   std::vector<std::u16string> shi_rhymes;
   const PoetryCounts poetry = ReadPoetry(sources_root, [&](const Poem& poem) {
+    tally.Add(poem);
     if (poem.source != PoemSource::kTangShi && poem.source != PoemSource::kSongShi) return;
     if (std::u16string rhymes = ShiRhymeCharacters(poem.lines); !rhymes.empty()) {
       shi_rhymes.push_back(std::move(rhymes));
@@ -199,16 +249,8 @@ void Build(const fs::path& sources_root, const fs::path& output, BuildReport& re
   report.poem_lines_lost = poetry.lost_lines;
   report.poems_ranked = poetry.ranked;
   for (const auto& [file, count] : poetry.damaged) report.damaged[file] += count;
-  stopwatch.Lap(report, "read the poems");
+  stopwatch.Lap(report, "make the word entries and read the poems");
 
-  const WordReadings readings(sources);
-  ChineseEntries chinese = MakeChineseEntries(sources, readings, report);
-  std::vector<StoreEntry> english = MakeEnglishEntries(sources, chinese.headwords, report);
-  std::vector<std::u16string> headwords;  // every headword of the stores
-  for (const std::vector<StoreEntry>& store : {std::cref(chinese.idioms), std::cref(chinese.words),
-                                                std::cref(english)}) {
-    for (const StoreEntry& entry : store) headwords.push_back(entry.headword);
-  }
   // The books' and sections' own entries, which their topic folders reach.
   std::vector<StoreEntry> modern_entries = {BookFolderEntry(
       std::u16string(kModernBook), ModernBookText(), readings,
@@ -244,15 +286,30 @@ void Build(const fs::path& sources_root, const fs::path& output, BuildReport& re
   report.guangyun_characters = pingshui.characters;
   report.guangyun_folded = pingshui.folded;
   report.guangyun_left_out = pingshui.left_out;
-  stopwatch.Lap(report, "make the entries");
+  stopwatch.Lap(report, "make the rhyme entries");
 
   AttestedWords listed = ChooseListedWords(headwords, sources.corpus);
   report.listed_with_entry = listed.with_entry;
   report.listed_from_corpus = listed.from_corpus;
   report.unlisted = std::move(listed.left_out);
+  AddClassicalWords(tally, chinese.headwords, sources.corpus, listed.words, report);
   const auto list_texts = BuildWordListTexts(
-      listed.words, [&](const std::u16string& word) { return CorpusCount(sources.corpus, word); });
+      listed.words, [&](const std::u16string& word) { return CorpusCount(sources.corpus, word); },
+      [&tally](const std::u16string& word) { return tally.LineEnds(word); });
   stopwatch.Lap(report, "sort the word lists");
+
+  ExampleLines examples(
+      std::unordered_set<std::u16string>(listed.words.begin(), listed.words.end()));
+  ReadPoetry(sources_root, [&examples](const Poem& poem) { examples.Add(poem); });
+  ExampleCounts example_counts;
+  const size_t words_before = chinese.words.size();
+  AddExampleLines(examples, listed.words, {&chinese.idioms, &chinese.words, &english},
+                  chinese.words, example_counts);
+  if (chinese.words.size() != words_before) SortByHeadword(chinese.words);
+  report.entries_with_examples = example_counts.entries;
+  report.entries_of_examples_alone = example_counts.alone;
+  report.example_lines_left_out = example_counts.lines_left_out;
+  stopwatch.Lap(report, "choose the example lines");
 
   fs::create_directories(output);
   const fs::path staging = output / host::ToPath(kStagingName);

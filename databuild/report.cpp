@@ -28,6 +28,11 @@ std::string FormatReport(const BuildReport& report) {
     cut += store.cut;
   }
   line("Explanations cut to fit the 5000-byte read: " + std::to_string(cut));
+  std::string largest;
+  for (const BuildReport::Store& store : report.stores) {
+    largest += (largest.empty() ? "" : ", ") + Utf8(store.name) + " " + std::to_string(store.largest);
+  }
+  line("Largest entry in bytes: " + (largest.empty() ? std::string("none") : largest));
   for (const BuildReport::Source& source : report.sources) {
     line("Headwords of " + source.name + ": " + std::to_string(source.headwords) + ", entries " +
          std::to_string(source.entries) + "; left out: " + reasons(source.left_out));
@@ -48,6 +53,14 @@ std::string FormatReport(const BuildReport& report) {
        std::to_string(report.poem_lines) + ", of them left out for a lost character " +
        std::to_string(report.poem_lines_lost) + "; poems with a popularity figure " +
        std::to_string(report.poems_ranked));
+  line("Classical words of the poems: " + std::to_string(report.classical_added) +
+       " added to the lists, " + std::to_string(report.classical_listed_already) +
+       " listed already; candidates left out: below the floor " +
+       std::to_string(report.classical_below_floor) + ", no evidence of a word " +
+       std::to_string(report.classical_without_evidence));
+  line("Example lines: " + std::to_string(report.entries_with_examples) + " entries, " +
+       std::to_string(report.entries_of_examples_alone) + " of them of the lines alone; lines " +
+       "left out to fit the read " + std::to_string(report.example_lines_left_out));
   line("Damaged source records left out: " + reasons(report.damaged));
   const auto groups = [](const std::vector<BuildReport::RhymeGroup>& noted, bool two_lines) {
     std::string text;

@@ -13,6 +13,7 @@ struct BuildReport {
     std::u16string name;
     size_t entries = 0;
     size_t cut = 0;  // explanations cut to fit the lookup's read
+    size_t largest = 0;  // bytes of the largest entry, its CR LF included
   };
   // Headwords of one source: how many there were and why some have no entry.
   struct Source {
@@ -48,6 +49,15 @@ struct BuildReport {
   size_t poem_lines = 0;
   size_t poem_lines_lost = 0;
   size_t poems_ranked = 0;
+  // Classical words of the poems: added to the lists, already listed, and candidates left
+  // out below the floor or without evidence of a word.
+  size_t classical_added = 0;
+  size_t classical_listed_already = 0;
+  size_t classical_below_floor = 0;
+  size_t classical_without_evidence = 0;
+  size_t entries_with_examples = 0;      // entries that show example lines
+  size_t entries_of_examples_alone = 0;  // of them, entries of a word no store explains
+  size_t example_lines_left_out = 0;     // lines that would take an entry past the read
   std::vector<std::pair<std::string, double>> seconds;  // build step → seconds taken
 };
 

@@ -6,16 +6,18 @@
 namespace databuild {
 
 std::array<std::u16string, engine::kWordLists.size()> BuildWordListTexts(
-    const std::vector<std::u16string>& words, const FrequencyOf& frequency) {
+    const std::vector<std::u16string>& words, const FrequencyOf& frequency,
+    const FrequencyOf& rhyme_ends) {
   struct Ranked {
     const std::u16string* word;
     uint64_t frequency;
+    uint64_t rhyme_ends;  // read by the rhyme lists only
   };
   // Words by length, each with its frequency looked up once.
   std::array<std::vector<Ranked>, 5> by_length;
   for (const std::u16string& word : words) {
     if (word.size() >= 2 && word.size() <= 4)
-      by_length[word.size()].push_back({&word, frequency(word)});
+      by_length[word.size()].push_back({&word, frequency(word), rhyme_ends ? rhyme_ends(word) : 0});
   }
 
   std::array<std::u16string, engine::kWordLists.size()> texts;
@@ -24,8 +26,10 @@ std::array<std::u16string, engine::kWordLists.size()> BuildWordListTexts(
     const size_t length = static_cast<size_t>(word_list.hk - 1);
     const size_t key = static_cast<size_t>(word_list.hi);
     std::vector<Ranked> ranked = by_length[length];
-    std::sort(ranked.begin(), ranked.end(), [key](const Ranked& a, const Ranked& b) {
+    const bool rhymes = list >= engine::kCompositionLists;
+    std::sort(ranked.begin(), ranked.end(), [key, rhymes](const Ranked& a, const Ranked& b) {
       if ((*a.word)[key] != (*b.word)[key]) return (*a.word)[key] < (*b.word)[key];
+      if (rhymes && a.rhyme_ends != b.rhyme_ends) return a.rhyme_ends > b.rhyme_ends;
       if (a.frequency != b.frequency) return a.frequency > b.frequency;
       return *a.word < *b.word;
     });

@@ -19,7 +19,11 @@ using FrequencyOf = std::function<uint64_t(const std::u16string&)>;
 
 // The nine list texts, in the order of engine::kWordLists. `words` holds distinct words whose
 // characters are all word characters (IsWordCharacter); words of other lengths are ignored.
+// When `rhyme_ends` is given, the three rhyme lists order each group by it first (how often
+// the poems end a line with the word, where they rhyme), then by `frequency`; the six
+// composition lists keep the order by `frequency`.
 std::array<std::u16string, engine::kWordLists.size()> BuildWordListTexts(
-    const std::vector<std::u16string>& words, const FrequencyOf& frequency);
+    const std::vector<std::u16string>& words, const FrequencyOf& frequency,
+    const FrequencyOf& rhyme_ends = nullptr);
 
 }  // namespace databuild

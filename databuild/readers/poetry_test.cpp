@@ -27,7 +27,8 @@ std::vector<std::pair<std::u16string, std::u16string>> Rows(
 }
 
 TEST(ClassicalTextTest, ConvertsByPhraseThenCharacterThenVariantTable) {
-  const ClassicalText text(Rows({{u"乾坤", u"乾坤"}, {u"壺裏乾坤", u"壶里乾坤"}}),
+  const ClassicalText text(Rows({{u"乾坤", u"乾坤"}, {u"壺裏乾坤", u"壶里乾坤"},
+                                 {u"龍鍾", u"龙钟 龙锺"}}),
                            Rows({{u"乾", u"干 乾"}, {u"壺", u"壶"}, {u"裏", u"里"},
                                  {u"風", u"风"}, {u"東", u"东"}, {u"於", u"于 於"}}));
   const struct {
@@ -39,6 +40,7 @@ TEST(ClassicalTextTest, ConvertsByPhraseThenCharacterThenVariantTable) {
       {u"壺裏乾坤大", u"壶里乾坤大"},  // the longest phrase wins
       {u"疎簷鴈劒遶", u"疏檐雁剑绕"},  // variants OpenCC leaves, by the reviewed table
       {u"寄於東風", u"寄于东风"},
+      {u"老龍鍾", u"老龙钟"},          // a phrase with two forms: the first
       {u"春风", u"春风"},              // simplified text passes unchanged
       {u"𠀋風", u"𠀋风"},              // a character beyond the first plane is kept whole
       {u"", u""},

@@ -27,7 +27,7 @@ const std::vector<ClassicalVariant> kVariants = {
     {u"髣", u"仿"}, {u"髴", u"佛"}, {u"畧", u"略"}, {u"燄", u"焰"}, {u"秪", u"只"},
     {u"潄", u"漱"}, {u"穉", u"稚"}, {u"虀", u"齑"}, {u"荅", u"答"},
     {u"牕", u"窗"}, {u"窻", u"窗"}, {u"窓", u"窗"}, {u"牎", u"窗"}, {u"皷", u"鼓"},
-    {u"氷", u"冰"}, {u"栢", u"柏"}, {u"逺", u"远"},
+    {u"氷", u"冰"}, {u"栢", u"柏"}, {u"逺", u"远"}, {u"慇", u"殷"},
 };
 
 bool IsLineEnd(char16_t c) {
@@ -62,9 +62,11 @@ bool IsHanUnit(char16_t c) {
 ClassicalText::ClassicalText(
     const std::vector<std::pair<std::u16string, std::u16string>>& phrases,
     const std::vector<std::pair<std::u16string, std::u16string>>& characters) {
-  for (const auto& [traditional, simplified] : phrases) {
-    if (traditional.empty() || simplified.empty()) continue;
-    phrases_.insert_or_assign(traditional, simplified);
+  for (const auto& [traditional, forms] : phrases) {
+    // "老態龍鍾\t老态龙钟 老态龙锺": the first form is the usual one.
+    const std::vector<std::u16string_view> candidates = SplitSpaces(forms);
+    if (traditional.empty() || candidates.empty()) continue;
+    phrases_.insert_or_assign(traditional, std::u16string(candidates.front()));
     longest_phrase_ = std::max(longest_phrase_, traditional.size());
     if (phrase_starts_.find(traditional[0]) == std::u16string::npos) {
       phrase_starts_ += traditional[0];

@@ -24,7 +24,8 @@ const std::vector<ClassicalVariant>& ClassicalVariants();
 
 class ClassicalText {
  public:
-  // phrases: OpenCC's phrase table ("乾坤" → "乾坤", "壺裏" → "壶里"); characters: each
+  // phrases: OpenCC's phrase table ("乾坤" → "乾坤", "龍鍾" → "龙钟 龙锺", the first form
+  // the usual one); characters: each
   // traditional character with its simplified forms, the first being the usual one
   // ("乾" → {"干", "乾"}). The variant table is added after both.
   ClassicalText(const std::vector<std::pair<std::u16string, std::u16string>>& phrases,
