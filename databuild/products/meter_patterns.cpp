@@ -1,12 +1,13 @@
 // The sixteen tone patterns, their examples and their folders.
 #include "databuild/products/meter_patterns.h"
 
+#include "engine/text_rules.h"
 #include "host/path_text.h"
 
 namespace databuild {
 namespace {
 
-constexpr std::u16string_view kLineBreak = u"\r\n";
+using engine::kLineBreak;
 constexpr std::u16string_view kNameSeparator = u"，";  // between the form and the pattern
 constexpr std::u16string_view kCoupletMiddle = u"，";  // the marks of a couplet: «…，…。»
 constexpr std::u16string_view kCoupletEnd = u"。";

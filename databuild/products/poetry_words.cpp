@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "databuild/text/code_page.h"
+#include "engine/text_rules.h"
 
 namespace databuild {
 namespace {
@@ -311,7 +312,7 @@ std::vector<std::u16string> ExampleLines::Lines(const std::u16string& word) cons
 void AddExampleLines(const ExampleLines& examples, const std::vector<std::u16string>& listed,
                      const std::vector<std::vector<StoreEntry>*>& stores,
                      std::vector<StoreEntry>& alone_store, ExampleCounts& counts) {
-  constexpr std::u16string_view kLineBreak = u"\r\n";
+  using engine::kLineBreak;
   std::unordered_set<std::u16string> seen;  // headwords of the stores; the first gets the lines
   const auto give = [&](StoreEntry& entry) {
     if (!seen.insert(entry.headword).second) return;
