@@ -41,6 +41,9 @@ std::string FormatReport(const BuildReport& report) {
        std::to_string(report.listed_from_corpus) + " attested by the corpus alone");
   line("Words of 2 to 4 characters left out of the lists: " + reasons(report.unlisted));
   line("Damaged source records left out: " + reasons(report.damaged));
+  for (const auto& [file, counts] : report.repairs) {
+    line("Repairs in " + file + ": " + reasons(counts));
+  }
   const auto groups = [](const std::vector<BuildReport::RhymeGroup>& noted, bool two_lines) {
     std::string text;
     for (const BuildReport::RhymeGroup& group : noted) {
