@@ -175,7 +175,8 @@ std::vector<StoreEntry> RhymeEntries(std::span<const RhymeGroupText> groups,
   return entries;
 }
 
-void Build(const fs::path& sources_root, const fs::path& output, BuildReport& report) {
+void Build(const fs::path& sources_root, const fs::path& output, BuildReport& report,
+           const BuildOptions& options) {
   Stopwatch stopwatch;
   const Sources sources = ReadSources(sources_root);
   report.damaged = sources.damaged;
@@ -183,6 +184,7 @@ void Build(const fs::path& sources_root, const fs::path& output, BuildReport& re
 
   const WordReadings readings(sources);
   ChineseEntries chinese = MakeChineseEntries(sources, readings, report);
+  if (options.without_explanations) WithoutExplanations(sources, chinese, report);
   const std::vector<StoreEntry> english = MakeEnglishEntries(sources, chinese.headwords, report);
   std::vector<std::u16string> headwords;  // every headword of the stores
   for (const std::vector<StoreEntry>& store : {std::cref(chinese.idioms), std::cref(chinese.words),
@@ -266,9 +268,9 @@ void Build(const fs::path& sources_root, const fs::path& output, BuildReport& re
 }  // namespace
 
 std::optional<std::string> BuildDictionary(const fs::path& sources, const fs::path& output,
-                                           BuildReport& report) {
+                                           BuildReport& report, const BuildOptions& options) {
   try {
-    Build(sources, output, report);
+    Build(sources, output, report, options);
     return std::nullopt;
   } catch (const SourceError& error) {
     return std::string("source: ") + error.what();

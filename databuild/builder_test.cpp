@@ -394,6 +394,36 @@ TEST_F(BuildRunTest, ABuildReplacesItsFoldersAndNothingElse) {
   EXPECT_FALSE(fs::exists(output / ".zelora-mkdata"));
 }
 
+TEST_F(BuildRunTest, ABuildWithoutTheExplanationTextsKeepsTheirHeadwords) {
+  const fs::path output = root_ / "program";
+  const auto built = host::testing::RunProcess(
+      MKDATA_BINARY, {"--without-explanations", Slice().string(), output.string()});
+  ASSERT_EQ(built.status, 0) << built.err;
+  EXPECT_NE(built.out.find("headword kept with its reading alone"), std::string::npos);
+  EXPECT_NE(built.out.find("headword left to its English entry"), std::string::npos);
+
+  // No store holds a line of cnchar-data's explanations.
+  const fs::path data = output / host::ToPath(engine::kDataFolderName);
+  for (std::u16string_view store : {kIdiomStore, kWordStore, kEnglishStore}) {
+    const std::u16string text = engine::DecodeGbk(FileBytes(data / host::ToPath(store)));
+    EXPECT_EQ(text.find(u"得意扬扬自得的样子"), std::u16string::npos) << Utf8(store);
+    EXPECT_EQ(text.find(u"形容春天的景物鲜明可爱"), std::u16string::npos) << Utf8(store);
+  }
+  engine::AppState state;
+  engine::SetProgramFolder(state, host::FromPath(output));
+  host::FakeHost host;
+  const auto look_up = [&](const std::u16string& word) {
+    std::u16string entry;
+    engine::Duan1(state, host, state.Catalog, word, entry);
+    return entry;
+  };
+  // A headword CC-CEDICT glosses shows its English entry; another one its reading alone.
+  EXPECT_TRUE(look_up(u"春光明媚").starts_with(u"【春光明媚】chūn guāng míng mèi\r\n"))
+      << Utf8(look_up(u"春光明媚"));
+  EXPECT_NE(look_up(u"春光明媚").find(u"spring"), std::u16string::npos);
+  EXPECT_EQ(Utf8(look_up(u"春冰虎尾")), Utf8(u"【春冰虎尾】chūn bīng hǔ wěi\r"));
+}
+
 // Replaces a file of the sources with `contents`, or removes it when that is empty.
 void Damage(const fs::path& sources, const std::string& file, const std::string& contents) {
   const fs::path damaged = sources / fs::path(std::u8string(file.begin(), file.end()));
@@ -488,7 +518,8 @@ TEST_F(BuildRunTest, TheProgramReportsOrFailsWithAMessage) {
 
   const auto usage = RunProcess(MKDATA_BINARY, {slice});
   EXPECT_EQ(usage.status, 2);
-  EXPECT_NE(usage.err.find("usage: zelora-mkdata SOURCES_FOLDER OUTPUT_PROGRAM_FOLDER"),
+  EXPECT_NE(usage.err.find("usage: zelora-mkdata [--without-explanations] SOURCES_FOLDER "
+                           "OUTPUT_PROGRAM_FOLDER"),
             std::string::npos);
 
   const auto missing = RunProcess(MKDATA_BINARY, {(root_ / "nowhere").string(), output});

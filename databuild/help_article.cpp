@@ -46,7 +46,7 @@ constexpr std::u16string_view kUsage =
     u"单击“支持作者”，显示支持本软件的方式。\r\n"
     u"\r\n"
     u"六、数据来源\r\n"
-    u"汉语解释和词语：cnchar-data 1.1.0，MIT 许可证，版权所有 2022 theajack。\r\n"
+    u"汉语解释和词语：cnchar-data 1.1.0。它的程序代码用 MIT 许可证（版权所有 2022 theajack）；汉语解释取自 chinese-xinhua 数据集，是第三方从一个商业词典网站收集来的，许可情况不明。\r\n"
     u"读音：@pinyin-pro/data 1.3.1，ISC 许可证。\r\n"
     u"《广韵》的韵和字（平水韵）：tshet-uinh 0.15.4，MIT 许可证，版权所有 2024 Project NK2028。\r\n"
     u"语料库词频：jieba 0.42.1 的词典 dict.txt（Debian 的 python3-jieba），MIT 许可证，版权所有 Sun Junyi。\r\n"
@@ -57,7 +57,7 @@ constexpr std::u16string_view kCedictBefore =
 constexpr std::u16string_view kCedictDate = u"，数据日期 ";
 constexpr std::u16string_view kCedictAfter =
     u"。英汉词典的词条改用带声调符号的拼音，并按同一许可证发布。\r\n"
-    u"数据转换中残缺的符号已按固定规则修复，个别词条仍可能有错字。";
+    u"数据转换中残缺的符号、乱码、丢失的前引号和误作“着”的“著”已按固定规则修复，个别词条仍可能有错字。";
 // clang-format on
 
 }  // namespace

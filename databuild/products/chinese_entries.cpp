@@ -137,4 +137,22 @@ ChineseEntries MakeChineseEntries(const Sources& sources, const WordReadings& re
   return entries;
 }
 
+void WithoutExplanations(const Sources& sources, ChineseEntries& entries, BuildReport& report) {
+  std::unordered_set<std::u16string> glossed;
+  for (const CedictEntry& entry : sources.cedict) glossed.insert(entry.simplified);
+  RepairCounts& counts = report.repairs["cnchar-data/explanation (built without its texts)"];
+  for (std::vector<StoreEntry>* store : {&entries.idioms, &entries.words}) {
+    std::erase_if(*store, [&](StoreEntry& entry) {
+      if (glossed.contains(entry.headword)) {
+        entries.headwords.erase(entry.headword);
+        ++counts["headword left to its English entry"];
+        return true;
+      }
+      entry.text.clear();
+      ++counts["headword kept with its reading alone"];
+      return false;
+    });
+  }
+}
+
 }  // namespace databuild
