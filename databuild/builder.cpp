@@ -8,6 +8,7 @@
 #include <span>
 #include <stdexcept>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "databuild/help_article.h"
 #include "databuild/products/attested_words.h"
@@ -18,8 +19,10 @@
 #include "databuild/products/pingshui.h"
 #include "databuild/products/readings.h"
 #include "databuild/products/rhyme_groups.h"
+#include "databuild/products/standard_forms.h"
 #include "databuild/products/word_list_texts.h"
 #include "databuild/readers/sources.h"
+#include "databuild/readers/unihan.h"
 #include "databuild/text/source_text.h"
 #include "engine/app_state.h"
 #include "engine/articles.h"
@@ -180,9 +183,12 @@ void Build(const fs::path& sources_root, const fs::path& output, BuildReport& re
   Stopwatch stopwatch;
   const Sources sources = ReadSources(sources_root);
   report.damaged = sources.damaged;
+  const Unihan unihan = ReadUnihan(sources_root);
+  report.damaged.insert(unihan.damaged.begin(), unihan.damaged.end());
   stopwatch.Lap(report, "read the sources");
 
-  const WordReadings readings(sources);
+  WordReadings readings(sources);
+  readings.AddCharacterReadings(unihan.mandarin);
   ChineseEntries chinese = MakeChineseEntries(sources, readings, report);
   if (options.without_explanations) WithoutExplanations(sources, chinese, report);
   const std::vector<StoreEntry> english = MakeEnglishEntries(sources, chinese.headwords, report);
@@ -214,8 +220,19 @@ void Build(const fs::path& sources_root, const fs::path& output, BuildReport& re
   report.listed_with_entry = listed.with_entry;
   report.listed_from_corpus = listed.from_corpus;
   report.unlisted = std::move(listed.left_out);
+  // The one test of whether a word leads its group: it has a Chinese explanation.
+  const auto has_chinese_explanation = [&](const std::u16string& word) {
+    return chinese.headwords.contains(word);
+  };
+  const std::unordered_set<std::u16string> store_headwords(headwords.begin(), headwords.end());
+  const auto exists = [&](const std::u16string& word) {
+    return store_headwords.contains(word) || sources.corpus.contains(word);
+  };
+  listed.words = StandardListedWords(listed.words, StandardForms(unihan, sources), exists,
+                                     has_chinese_explanation, report.unlisted);
   const auto list_texts = BuildWordListTexts(
-      listed.words, [&](const std::u16string& word) { return CorpusCount(sources.corpus, word); });
+      listed.words, [&](const std::u16string& word) { return CorpusCount(sources.corpus, word); },
+      has_chinese_explanation);
   stopwatch.Lap(report, "sort the word lists");
 
   fs::create_directories(output);

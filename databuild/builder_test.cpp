@@ -135,7 +135,8 @@ TEST_F(SliceBuildTest, TheLookupFindsEachKindOfEntry) {
       {"a group of the classical book", u"冬韵", u"【冬韵】平声上平二冬：胸冬匈伀凶妐彸忪恟橦汹炂笗籦苳蚣衳讻蹱銎钟\r"},
       {"a lost form's clause dropped, the senses numbered again", u"婆婆",
        u"【婆婆】pó po\r\n1.对老年妇女的尊称。\r\n2.祖母。\r\n3.母亲。\r\n4.丈夫之母。 5.妻子。\r"},
-      {"a code of a character the code page lacks", u"澔澔涆涆", u"【澔澔涆涆】\r\n1.盛貌。\r"},
+      {"a code of a character the code page lacks; Unihan reads 涆", u"澔澔涆涆",
+       u"【澔澔涆涆】hào hào hàn hàn\r\n1.盛貌。\r"},
       {"a lost character inside a form", u"丑恶",
        u"【丑恶】chǒu è\r\n1.丑陋恶劣。\r\n2.谓使人感到以做恶事为耻。\r\n3.指人下体。\r"},
   };
@@ -207,15 +208,15 @@ TEST_F(SliceBuildTest, WordListsHoldAttestedWordsByCorpusCount) {
     std::u16string group;
   } const cases[] = {
       {"a word without a count last", u"二字词汇", 0, 3, u"和", u"和平 和面 "},
-      {"春水 falls below the floor, 冬春 is a time", u"二字韵词", 1, 3, u"春",
-       u"青春 长春 探春 回春 立春 "},
+      {"春水 falls below the floor, 冬春 is a time; the explained words first", u"二字韵词", 1,
+       3, u"春", u"探春 立春 青春 长春 回春 "},
       {"春生 is attested by the corpus alone", u"二字词汇", 0, 3, u"春",
        u"春秋 春天 春节 春风 春雨 春生 "},
       {"铜币 has the floor's count exactly", u"二字词汇", 0, 3, u"铜",
-       u"铜器 铜牌 铜矿 铜钱 铜像 铜板 铜鼓 铜元 铜锤 铜币 铜绿 铜版 铜臭 铜匠 铜圆 铜模 "},
+       u"铜牌 铜钱 铜像 铜板 铜鼓 铜元 铜锤 铜绿 铜版 铜臭 铜匠 铜圆 铜模 铜器 铜矿 铜币 "},
       {"同情心 is above the floor of three characters, 春秋季 is not; 同一个 is a phrase",
        u"三字词汇", 0, 4, u"同", u"同义词 同位素 同性恋 同盟国 同情心 同学会 "},
-      {"four characters", u"四字韵词", 3, 5, u"春", u"四季如春 妙手回春 大地回春 "},
+      {"four characters", u"四字韵词", 3, 5, u"春", u"妙手回春 大地回春 四季如春 "},
       {"no personal name (丁春秋) without an entry", u"三字第二字词汇", 4, 4, u"春", u""},
       {"no number phrase (两个) without an entry", u"二字词汇", 0, 3, u"两", u""},
       {"no debris (眙■)", u"二字词汇", 0, 3, u"眙", u""},
@@ -280,7 +281,7 @@ TEST_F(SliceBuildTest, EveryRhymeGroupFolderExpandsItsGroup) {
       u"中：\r\n";
   EXPECT_EQ(Utf8(Expand(state_, host_, u"东韵").substr(0, expected_start.size())),
             Utf8(expected_start));
-  EXPECT_NE(host_.view.find(u"\r\n铜：\r\n青铜 黄铜 白铜 古铜 紫铜 \r\n"), std::u16string::npos);
+  EXPECT_NE(host_.view.find(u"\r\n铜：\r\n青铜 白铜 古铜 黄铜 紫铜 \r\n"), std::u16string::npos);
 }
 
 TEST_F(SliceBuildTest, RhymeGroupsFollowCommonReadingsAndTheTableOfSharedUse) {

@@ -6,16 +6,19 @@
 namespace databuild {
 
 std::array<std::u16string, engine::kWordLists.size()> BuildWordListTexts(
-    const std::vector<std::u16string>& words, const FrequencyOf& frequency) {
+    const std::vector<std::u16string>& words, const FrequencyOf& frequency,
+    const ComesFirst& comes_first) {
   struct Ranked {
     const std::u16string* word;
     uint64_t frequency;
+    bool first;
   };
   // Words by length, each with its frequency looked up once.
   std::array<std::vector<Ranked>, 5> by_length;
   for (const std::u16string& word : words) {
     if (word.size() >= 2 && word.size() <= 4)
-      by_length[word.size()].push_back({&word, frequency(word)});
+      by_length[word.size()].push_back(
+          {&word, frequency(word), comes_first ? comes_first(word) : false});
   }
 
   std::array<std::u16string, engine::kWordLists.size()> texts;
@@ -26,6 +29,7 @@ std::array<std::u16string, engine::kWordLists.size()> BuildWordListTexts(
     std::vector<Ranked> ranked = by_length[length];
     std::sort(ranked.begin(), ranked.end(), [key](const Ranked& a, const Ranked& b) {
       if ((*a.word)[key] != (*b.word)[key]) return (*a.word)[key] < (*b.word)[key];
+      if (a.first != b.first) return a.first;
       if (a.frequency != b.frequency) return a.frequency > b.frequency;
       return *a.word < *b.word;
     });

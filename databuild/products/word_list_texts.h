@@ -17,9 +17,15 @@ namespace databuild {
 // How often the corpus holds a word; 0 for a word it does not count.
 using FrequencyOf = std::function<uint64_t(const std::u16string&)>;
 
+// Whether a word comes first in its group (it has a Chinese explanation): those words
+// precede the others, each part by frequency as above.
+using ComesFirst = std::function<bool(const std::u16string&)>;
+
 // The nine list texts, in the order of engine::kWordLists. `words` holds distinct words whose
 // characters are all word characters (IsWordCharacter); words of other lengths are ignored.
+// Without `comes_first` a group is ordered by frequency alone.
 std::array<std::u16string, engine::kWordLists.size()> BuildWordListTexts(
-    const std::vector<std::u16string>& words, const FrequencyOf& frequency);
+    const std::vector<std::u16string>& words, const FrequencyOf& frequency,
+    const ComesFirst& comes_first = nullptr);
 
 }  // namespace databuild
