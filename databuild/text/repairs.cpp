@@ -95,6 +95,10 @@ bool CodeAt(std::u16string_view text, size_t at) {
   return (at == 0 || !latin(text[at - 1])) && (at + 4 == text.size() || !latin(text[at + 4]));
 }
 
+// A swallowed character is put back when it is this many times as common as any other that
+// the bytes allow (the comma swallowed after «名fe21＃», not the rare ＊ or ｜).
+constexpr double kSwallowedFactor = 20;
+
 struct ReRead {
   size_t length = 0;  // characters of the misread run
   std::u16string text;
@@ -133,16 +137,28 @@ std::optional<ReRead> ReadAgain(std::u16string_view run, const CharacterWeight& 
     const std::optional<unsigned char> next =
         m < characters ? std::optional<unsigned char>(static_cast<unsigned char>(bytes[2 * m]))
                        : std::nullopt;
-    double lost = -1;  // the most common character that can have been swallowed
+    // The characters that can have been swallowed: the most common one, and whether it is
+    // so much more common than any other that it can be put back.
+    double lost = -1;
+    double runner_up = -1;
+    char16_t likely = 0;
     for (unsigned trail = 0xA1; trail <= 0xFE; ++trail) {
       const char16_t c = AreaCharacter(lead, static_cast<unsigned char>(trail));
       if (c == 0) continue;
       if (next && AreaCharacter(static_cast<unsigned char>(trail), *next) != 0) continue;
-      lost = std::max(lost, log_weight(c));
+      const double w = log_weight(c);
+      if (w > lost) {
+        runner_up = lost;
+        lost = w;
+        likely = c;
+      } else {
+        runner_up = std::max(runner_up, w);
+      }
     }
     if (lost < 0) continue;
     if (!best || score + lost > best_score) {
       best = ReRead{m, text};
+      if (lost - std::max(runner_up, 0.0) >= std::log(kSwallowedFactor)) best->text.push_back(likely);
       best_score = score + lost;
     }
   }

@@ -42,7 +42,7 @@ double Weight(char16_t c) {
       u"清代小说家。名霑，字梦阮，号雪芹。一捧泥土。也借指坟墓但见一抔土，惨然伤我心。"
       u"也作“胼胝”。俗称“老茧”。手掌或脚底因长期摩擦而生的厚皮。化学式。无色晶体。的音译。";
   double count = 0;
-  for (char16_t t : kText) count += t == c ? 1 : 0;
+  for (char16_t t : kText) count += t == c ? 1000 : 0;  // per million characters, roughly
   return count;
 }
 
@@ -54,12 +54,12 @@ TEST(RepairsTest, GarbledRunsAreReadAgainOrCut) {
     size_t reread;
     size_t cut;
   } const cases[] = {
-      {"五帝: a long run, the 见 at its end swallowed",
+      {"五帝: a long run; the 见 its end swallowed is put back",
        u"(1)指黄帝、fdb1ｇ铩⒌坂贰⑻埔ⅰ⒂菟础＜《史记·五帝本纪》。",
-       u"(1)指黄帝、顼、帝喾、唐尧、虞舜。《史记·五帝本纪》。", 1, 0},
-      {"曹雪芹: the run is the swallowed comma", u"名fe21＃字梦阮，号雪芹。", u"名字梦阮，号雪芹。",
+       u"(1)指黄帝、顼、帝喾、唐尧、虞舜。见《史记·五帝本纪》。", 1, 0},
+      {"曹雪芹: the run is the swallowed comma", u"名fe21＃字梦阮，号雪芹。", u"名，字梦阮，号雪芹。",
        1, 0},
-      {"一抔土: one character read again", u"但见一fda3Ｍ粒惨然伤我心。", u"但见一土惨然伤我心。",
+      {"一抔土: one character read again", u"但见一fda3Ｍ粒惨然伤我心。", u"但见一土，惨然伤我心。",
        1, 0},
       {"two lost characters in a row", u"也作fe66＊fe67！薄Ｋ壮评霞搿薄", u"也作”。俗称老茧”", 1,
        1},
