@@ -95,8 +95,8 @@ bool CodeAt(std::u16string_view text, size_t at) {
   return (at == 0 || !latin(text[at - 1])) && (at + 4 == text.size() || !latin(text[at + 4]));
 }
 
-// A swallowed character is put back when it is this many times as common as any other that
-// the bytes allow (the comma swallowed after «名fe21＃», not the rare ＊ or ｜).
+// A swallowed punctuation mark is put back when it is this many times as common as any other
+// character that the bytes allow (the comma swallowed after «名fe21＃», not the rare ＊ or ｜).
 constexpr double kSwallowedFactor = 20;
 
 struct ReRead {
@@ -158,7 +158,11 @@ std::optional<ReRead> ReadAgain(std::u16string_view run, const CharacterWeight& 
     if (lost < 0) continue;
     if (!best || score + lost > best_score) {
       best = ReRead{m, text};
-      if (lost - std::max(runner_up, 0.0) >= std::log(kSwallowedFactor)) best->text.push_back(likely);
+      // Only punctuation: among characters the bytes rarely leave one clear winner (为 or 维).
+      const bool punctuation = likely < 0x3400 || (likely >= 0xFF00 && likely <= 0xFFEF);
+      if (punctuation && lost - std::max(runner_up, 0.0) >= std::log(kSwallowedFactor)) {
+        best->text.push_back(likely);
+      }
       best_score = score + lost;
     }
   }

@@ -45,8 +45,8 @@ using CharacterWeight = std::function<double(char16_t)>;
 // «fdb1ｇ铩⒌坂贰». The code never names the lost character (the same character has several
 // codes), so it goes; the misread run after it is read again one byte on, up to where the
 // misreading ended (chosen by `weight` among the places the bytes allow); the character whose
-// byte was swallowed there is put back when the bytes leave one far more common than any
-// other (a comma), else lost as well. A run that cannot be read again is cut.
+// byte was swallowed there is put back when the bytes leave one punctuation mark far more
+// common than any other character (a comma), else lost as well. A run that cannot be read again is cut.
 std::u16string RepairGarbledText(std::u16string_view text, const CharacterWeight& weight,
                                  RepairCounts& counts);
 

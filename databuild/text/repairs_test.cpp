@@ -54,9 +54,9 @@ TEST(RepairsTest, GarbledRunsAreReadAgainOrCut) {
     size_t reread;
     size_t cut;
   } const cases[] = {
-      {"五帝: a long run; the 见 its end swallowed is put back",
+      {"五帝: a long run; the 见 its end swallowed is lost",
        u"(1)指黄帝、fdb1ｇ铩⒌坂贰⑻埔ⅰ⒂菟础＜《史记·五帝本纪》。",
-       u"(1)指黄帝、顼、帝喾、唐尧、虞舜。见《史记·五帝本纪》。", 1, 0},
+       u"(1)指黄帝、顼、帝喾、唐尧、虞舜。《史记·五帝本纪》。", 1, 0},
       {"曹雪芹: the run is the swallowed comma", u"名fe21＃字梦阮，号雪芹。", u"名，字梦阮，号雪芹。",
        1, 0},
       {"一抔土: one character read again", u"但见一fda3Ｍ粒惨然伤我心。", u"但见一土，惨然伤我心。",
