@@ -96,8 +96,9 @@ bool CodeAt(std::u16string_view text, size_t at) {
 }
 
 // A swallowed punctuation mark is put back when it is this many times as common as any other
-// character that the bytes allow (the comma swallowed after «名fe21＃», not the rare ＊ or ｜).
-constexpr double kSwallowedFactor = 20;
+// character that the bytes allow (the comma swallowed after «名fe21＃», not the ． of titles,
+// ten times rarer, or the rare ＊ or ｜).
+constexpr double kSwallowedFactor = 8;
 
 struct ReRead {
   size_t length = 0;  // characters of the misread run
