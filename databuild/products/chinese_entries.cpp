@@ -35,7 +35,8 @@ std::unordered_map<char16_t, double> TextCharacterCounts(const Sources& sources)
 // headword go, lost opening quotes come back, 著 is written where the standard has it.
 std::u16string RepairedSenses(std::u16string_view headword, std::u16string_view cleaned,
                               RepairCounts& counts) {
-  std::u16string text;
+  std::vector<std::u16string> lines;
+  bool dropped = false;
   size_t start = 0;
   while (start <= cleaned.size()) {
     size_t end = cleaned.find(kLineBreak, start);
@@ -45,13 +46,18 @@ std::u16string RepairedSenses(std::u16string_view headword, std::u16string_view 
     if (line.empty()) continue;
     if (PointsOnlyAtItself(headword, line)) {
       ++counts[kSelfPointingSense];
+      dropped = true;
       continue;
     }
     size_t zhu = 0;
-    std::u16string repaired = StandardZhu(RestoreOpeningQuotes(line, counts), &zhu);
+    lines.push_back(StandardZhu(RestoreOpeningQuotes(line, counts), &zhu));
     if (zhu > 0) counts[kZhuText] += zhu;
+  }
+  if (dropped) NumberSensesAgain(lines);
+  std::u16string text;
+  for (const std::u16string& line : lines) {
     if (!text.empty()) text += kLineBreak;
-    text += repaired;
+    text += line;
   }
   return text;
 }

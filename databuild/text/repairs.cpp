@@ -219,7 +219,8 @@ std::u16string WithZhu(std::u16string_view written) {
 
 bool PointsOnlyAtItself(std::u16string_view headword, std::u16string_view line) {
   std::u16string_view rest = Trimmed(WithoutSenseNumber(Trimmed(line)));
-  for (std::u16string_view lead : {u"参见", u"参看", u"见", u"同", u"即", u"犹", u"通"}) {
+  for (std::u16string_view lead : {u"参见", u"参看", u"亦作", u"也作", u"又作", u"或作", u"一作",
+                                   u"见", u"同", u"即", u"犹", u"通"}) {
     if (Consume(rest, lead)) break;
   }
   const bool quoted = Consume(rest, u"\"") || Consume(rest, u"“") || Consume(rest, u"〖");
@@ -229,6 +230,19 @@ bool PointsOnlyAtItself(std::u16string_view headword, std::u16string_view line) 
   }
   Consume(rest, u"。") || Consume(rest, u".") || Consume(rest, u"．");
   return Trimmed(rest).empty();
+}
+
+void NumberSensesAgain(std::vector<std::u16string>& lines) {
+  int number = 0;
+  for (std::u16string& line : lines) {
+    size_t digits = 0;
+    while (digits < line.size() && digits < 3 && IsAsciiDigit(line[digits])) ++digits;
+    if (digits == 0 || digits >= line.size() || (line[digits] != u'.' && line[digits] != u'．')) {
+      continue;
+    }
+    const std::string shown = std::to_string(++number);
+    line.replace(0, digits, std::u16string(shown.begin(), shown.end()));
+  }
 }
 
 bool IsGarbledHeadword(std::u16string_view headword) {

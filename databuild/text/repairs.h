@@ -27,10 +27,14 @@ inline constexpr char kZhuHeadword[] = "着 corrected to 著 in a headword";
 inline constexpr char kZhuText[] = "着 corrected to 著 in an explanation";
 inline constexpr char kZhuReading[] = "reading of 著 corrected to zhù";
 
-// True when a sense line («1.见"一目了然"。», «同“X”。», «即X。») does nothing but point at
-// `headword` itself; the source pointed at a traditional form that simplification made the
-// same word.
+// True when a sense line («1.见"一目了然"。», «同“X”。», «亦作"X"。») does nothing but point
+// at `headword` itself; the source pointed at a traditional form that simplification made
+// the same word.
 bool PointsOnlyAtItself(std::u16string_view headword, std::u16string_view line);
+
+// The lines with the senses numbered "1." "2." … at their starts numbered again from 1, in
+// order, after some were dropped.
+void NumberSensesAgain(std::vector<std::u16string>& lines);
 
 // True when a headword is garbled code-page text («一。妫洌幔豹Ｍ»): it holds a full stop
 // or a full-width Latin letter or digit.
