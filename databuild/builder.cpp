@@ -2,6 +2,7 @@
 // article, then the catalogs through the engine's own rebuild, checked with the lookup.
 #include "databuild/builder.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -230,6 +231,10 @@ void Build(const fs::path& sources_root, const fs::path& output, BuildReport& re
   };
   listed.words = StandardListedWords(listed.words, StandardForms(unihan, sources), exists,
                                      has_chinese_explanation, report.unlisted);
+  report.listed_with_entry = static_cast<size_t>(std::count_if(
+      listed.words.begin(), listed.words.end(),
+      [&](const std::u16string& word) { return store_headwords.contains(word); }));
+  report.listed_from_corpus = listed.words.size() - report.listed_with_entry;
   const auto list_texts = BuildWordListTexts(
       listed.words, [&](const std::u16string& word) { return CorpusCount(sources.corpus, word); },
       has_chinese_explanation);
