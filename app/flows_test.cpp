@@ -7,8 +7,8 @@
 
 #include "app/publisher.h"
 #include "engine/entry_stores.h"
-#include "engine/test_support.h"
 #include "engine/text_rules.h"
+#include "testing/test_support.h"
 
 namespace app {
 namespace {

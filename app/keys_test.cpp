@@ -6,8 +6,8 @@
 #include <iterator>
 #include <set>
 
-#include "engine/test_support.h"
 #include "host/path_text.h"
+#include "testing/test_support.h"
 
 namespace app {
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/publisher.h"
-#include "engine/test_support.h"
-#include "host/fake_host.h"
+#include "testing/fake_host.h"
+#include "testing/test_support.h"
 
 namespace app {
 namespace {

@@ -47,7 +47,7 @@ StartupOutcome RunStartup(engine::AppState& state, host::Host& host,
 
     engine::ReadArticle(state, host, std::u16string(engine::kHelpArticle));
     std::u16string view = host.ViewText();
-    view.erase(0, kHelpHeadingLength);
+    view.erase(0, engine::kHelpHeadingLength);
     host.SetViewText(view + std::u16string(kCatalogHeading) + state.Catalog);
     return StartupOutcome::kRunning;
   } catch (const std::exception&) {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "engine/file_forms.h"
-#include "engine/test_support.h"
 #include "engine/word_lists.h"
 #include "host/path_text.h"
-#include "host/write_faults.h"
+#include "testing/test_support.h"
+#include "testing/write_faults.h"
 
 namespace app {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/test_support.h"
 #include "engine/word_lists.h"
 #include "host/path_text.h"
+#include "testing/test_support.h"
 
 namespace app {
 namespace {

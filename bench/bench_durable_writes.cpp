@@ -20,9 +20,9 @@
 #include "engine/articles.h"
 #include "engine/catalog_rebuild.h"
 #include "engine/entry_stores.h"
-#include "host/fake_host.h"
 #include "host/file_writes.h"
 #include "host/path_text.h"
+#include "testing/fake_host.h"
 
 namespace {
 

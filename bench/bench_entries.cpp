@@ -40,8 +40,8 @@
 #include "engine/catalog_rebuild.h"
 #include "engine/entry_stores.h"
 #include "engine/text_rules.h"
-#include "host/fake_host.h"
 #include "host/path_text.h"
+#include "testing/fake_host.h"
 
 extern char** environ;
 

@@ -22,8 +22,8 @@
 #include <string>
 
 #include "engine/text_rules.h"
-#include "host/fake_host.h"
 #include "host/path_text.h"
+#include "testing/fake_host.h"
 #include "window/main_window.h"
 
 namespace {

@@ -29,8 +29,8 @@
 #include "engine/entry_stores.h"
 #include "engine/text_rules.h"
 #include "engine/word_lists.h"
-#include "host/fake_host.h"
 #include "host/path_text.h"
+#include "testing/fake_host.h"
 
 namespace {
 

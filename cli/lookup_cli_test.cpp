@@ -13,11 +13,11 @@
 #include "cli/console_host.h"
 #include "engine/entry_stores.h"
 #include "engine/file_forms.h"
-#include "engine/test_support.h"
 #include "engine/text_rules.h"
 #include "host/path_text.h"
-#include "host/test_process.h"
 #include "installer/self_extract.h"
+#include "testing/test_process.h"
+#include "testing/test_support.h"
 
 namespace cli {
 namespace {
@@ -142,7 +142,9 @@ TEST_F(LookupCliTest, ALookupAloneRemovesWhatACrashedSaveLeft) {
   for (const bool another_program : {true, false}) {
     WriteBytes(DataPath(u".zelora-save-41-7-0"), "\"half a sa");
     app::NotesFolderLock other;
-    if (another_program) ASSERT_TRUE(other.Open(root_ / "编写说明") && other.Share());
+    if (another_program) {
+      ASSERT_TRUE(other.Open(root_ / "编写说明") && other.Share());
+    }
     EXPECT_EQ(Lookup({"-C", Folder(), "find", "春风"}).status, 0);
     EXPECT_EQ(Exists(DataPath(u".zelora-save-41-7-0")), another_program);
   }
@@ -220,10 +222,16 @@ TEST_F(LookupCliTest, WrongArgumentsAndMissingFolders) {
   for (const Case& c : cases) {
     const Outcome run = Lookup(c.args);
     EXPECT_EQ(run.status, c.status) << ::testing::PrintToString(c.args);
-    if (c.status == 2) EXPECT_NE(run.err.find("usage: zelora-lookup"), std::string::npos);
-    if (c.status == 1) EXPECT_NE(run.err.find("/no/such/folder"), std::string::npos);
-    if (c.status == 0) EXPECT_NE(run.out.find("usage: zelora-lookup"), std::string::npos);
-    if (c.status == 0) EXPECT_NE(run.out.find("Exit status:"), std::string::npos);
+    if (c.status == 2) {
+      EXPECT_NE(run.err.find("usage: zelora-lookup"), std::string::npos);
+    }
+    if (c.status == 1) {
+      EXPECT_NE(run.err.find("/no/such/folder"), std::string::npos);
+    }
+    if (c.status == 0) {
+      EXPECT_NE(run.out.find("usage: zelora-lookup"), std::string::npos);
+      EXPECT_NE(run.out.find("Exit status of the other commands:"), std::string::npos);
+    }
   }
 }
 

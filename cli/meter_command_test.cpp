@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/test_support.h"
-#include "host/test_process.h"
+#include "testing/test_process.h"
+#include "testing/test_support.h"
 
 namespace cli {
 namespace {

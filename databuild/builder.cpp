@@ -22,6 +22,7 @@
 #include "databuild/products/rhyme_groups.h"
 #include "databuild/products/standard_forms.h"
 #include "databuild/products/word_list_texts.h"
+#include "databuild/readers/poetry.h"
 #include "databuild/readers/sources.h"
 #include "databuild/readers/unihan.h"
 #include "databuild/text/source_text.h"
@@ -30,6 +31,7 @@
 #include "engine/catalog_rebuild.h"
 #include "engine/entry_stores.h"
 #include "engine/file_forms.h"
+#include "engine/text_rules.h"
 #include "engine/word_lists.h"
 #include "host/host.h"
 #include "host/path_text.h"
@@ -40,7 +42,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::u16string_view kStagingName = u".zelora-mkdata";  // inside the output folder
-constexpr std::u16string_view kLineBreak = u"\r\n";
+using engine::kLineBreak;
 
 class BuildFailure : public std::runtime_error {
  public:
@@ -188,15 +190,43 @@ void Build(const fs::path& sources_root, const fs::path& output, BuildReport& re
   report.damaged.insert(unihan.damaged.begin(), unihan.damaged.end());
   stopwatch.Lap(report, "read the sources");
 
+  // The rhyme characters of the shi, for the order of the 平水韵's members (the anthologies'
+  // poems stand in the shi as well and are not counted twice).
+  std::vector<std::u16string> shi_rhymes;
+  const PoetryCounts poetry = ReadPoetry(sources_root, [&](const Poem& poem) {
+    if (poem.source != PoemSource::kTangShi && poem.source != PoemSource::kSongShi) return;
+    if (std::u16string rhymes = ShiRhymeCharacters(poem.lines); !rhymes.empty()) {
+      shi_rhymes.push_back(std::move(rhymes));
+    }
+  });
+  for (const auto& [source, count] : poetry.poems) {
+    report.poems.emplace_back(PoemSourceName(source), count);
+  }
+  report.poem_lines = poetry.lines;
+  report.poem_lines_lost = poetry.lost_lines;
+  report.poems_ranked = poetry.ranked;
+  for (const auto& [file, count] : poetry.damaged) report.damaged[file] += count;
+  stopwatch.Lap(report, "read the poems");
+
   WordReadings readings(sources);
   readings.AddCharacterReadings(unihan.mandarin);
   ChineseEntries chinese = MakeChineseEntries(sources, readings, report);
   if (options.without_explanations) WithoutExplanations(sources, chinese, report);
-  const std::vector<StoreEntry> english = MakeEnglishEntries(sources, chinese.headwords, report);
+  std::vector<StoreEntry> english = MakeEnglishEntries(sources, chinese.headwords, report);
   std::vector<std::u16string> headwords;  // every headword of the stores
   for (const std::vector<StoreEntry>& store : {std::cref(chinese.idioms), std::cref(chinese.words),
                                                 std::cref(english)}) {
     for (const StoreEntry& entry : store) headwords.push_back(entry.headword);
+  }
+  // The books' and sections' own entries, which their topic folders reach.
+  std::vector<StoreEntry> modern_entries = {BookFolderEntry(
+      std::u16string(kModernBook), ModernBookText(), readings,
+      {&chinese.idioms, &chinese.words, &english})};
+  std::vector<StoreEntry> classical_entries;
+  for (size_t section = 0; section < kPingshuiSections.size(); ++section) {
+    classical_entries.push_back(BookFolderEntry(std::u16string(kPingshuiSections[section].folder),
+                                            PingshuiSectionText(section), readings,
+                                            {&chinese.idioms, &chinese.words, &english}));
   }
 
   const std::unordered_map<char16_t, uint64_t> character_counts = CharacterCounts(sources.corpus);
@@ -206,12 +236,20 @@ void Build(const fs::path& sources_root, const fs::path& output, BuildReport& re
   };
   const auto modern_groups = BuildModernRhymeGroups(readings.CommonReadings(headwords),
                                                     character_frequency, IsFirstLevelCharacter);
-  const std::vector<StoreEntry> modern_entries = RhymeEntries(modern_groups, report.modern_groups);
+  for (StoreEntry& entry : RhymeEntries(modern_groups, report.modern_groups)) {
+    modern_entries.push_back(std::move(entry));
+  }
   PingshuiReport pingshui;
+  const PingshuiMembers classical_members =
+      FindPingshuiMembers(sources.guangyun, ModernForms(sources), pingshui);
+  const RhymeCounts classical_rhymes =
+      CountShiRhymes(shi_rhymes, classical_members, &report.rhyming_poems_counted);
+  report.rhyming_poems = shi_rhymes.size();
   const std::vector<RhymeGroupText> classical_groups =
-      BuildPingshuiGroups(sources.guangyun, ModernForms(sources), character_frequency, pingshui);
-  const std::vector<StoreEntry> classical_entries =
-      RhymeEntries(classical_groups, report.classical_groups);
+      BuildPingshuiGroups(classical_members, classical_rhymes, character_frequency);
+  for (StoreEntry& entry : RhymeEntries(classical_groups, report.classical_groups)) {
+    classical_entries.push_back(std::move(entry));
+  }
   report.guangyun_characters = pingshui.characters;
   report.guangyun_folded = pingshui.folded;
   report.guangyun_left_out = pingshui.left_out;

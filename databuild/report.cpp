@@ -40,6 +40,14 @@ std::string FormatReport(const BuildReport& report) {
   line("Listed words: " + std::to_string(report.listed_with_entry) + " with an entry, " +
        std::to_string(report.listed_from_corpus) + " attested by the corpus alone");
   line("Words of 2 to 4 characters left out of the lists: " + reasons(report.unlisted));
+  std::string poems;
+  for (const auto& [source, count] : report.poems) {
+    poems += (poems.empty() ? "" : ", ") + Utf8(source) + " " + std::to_string(count);
+  }
+  line("Poems read: " + (poems.empty() ? std::string("none") : poems) + "; verse lines " +
+       std::to_string(report.poem_lines) + ", of them left out for a lost character " +
+       std::to_string(report.poem_lines_lost) + "; poems with a popularity figure " +
+       std::to_string(report.poems_ranked));
   line("Damaged source records left out: " + reasons(report.damaged));
   for (const auto& [file, counts] : report.repairs) {
     line("Repairs in " + file + ": " + reasons(counts));
@@ -60,6 +68,9 @@ std::string FormatReport(const BuildReport& report) {
   line("Characters of the 广韵: " + std::to_string(report.guangyun_characters) +
        ", variants folded " + std::to_string(report.guangyun_folded) +
        "; left out: " + reasons(report.guangyun_left_out));
+  line("Shi of five or seven characters to the line: " + std::to_string(report.rhyming_poems) +
+       ", of which " + std::to_string(report.rhyming_poems_counted) +
+       " rhyme in one 平水韵 group and order its members");
   std::string timing;
   for (const auto& [step, seconds] : report.seconds) {
     char figure[32];

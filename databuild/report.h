@@ -42,6 +42,14 @@ struct BuildReport {
   size_t guangyun_characters = 0;            // 广韵 characters read, once per rhyme they stand in
   size_t guangyun_folded = 0;                // of them, variants folded into another character
   std::map<std::string, size_t> guangyun_left_out;      // reason → count
+  size_t rhyming_poems = 0;          // shi of even lines, all of 5 or all of 7 characters
+  size_t rhyming_poems_counted = 0;  // of them, counted for one group: the 平水韵's order
+  // The poetry corpus: poems read by source ("全唐诗" …), their verse lines, the lines left
+  // out for a lost character, and the poems whose popularity the rank files give.
+  std::vector<std::pair<std::u16string, size_t>> poems;
+  size_t poem_lines = 0;
+  size_t poem_lines_lost = 0;
+  size_t poems_ranked = 0;
   std::vector<std::pair<std::string, double>> seconds;  // build step → seconds taken
 };
 

@@ -6,6 +6,7 @@
 // rhyme.h. It reaches the toolkit and the shell only through host/host.h; what a click or a
 // key does with it is in app/.
 #pragma once
+#include <cstddef>
 #include <string>
 
 #include "host/host.h"
@@ -16,6 +17,8 @@ inline constexpr std::u16string_view kDataFolderName = u"数据文件";    // ar
 inline constexpr std::u16string_view kNotesFolderName = u"编写说明";    // the nine word lists
 inline constexpr std::u16string_view kCustomFolderName = u"自定义词典";  // the user's own folders
 inline constexpr std::u16string_view kHelpArticle = u"编写说明";        // the help article's name
+// The help article's heading line «【编写说明】» and its CR LF, which start-up leaves out.
+inline constexpr size_t kHelpHeadingLength = 8;
 
 struct AppState {
   std::u16string ProgramFolder;  // the program's folder, with a separator appended

@@ -7,10 +7,10 @@
 #include <functional>
 
 #include "engine/file_forms.h"
-#include "engine/test_support.h"
 #include "engine/text_rules.h"
 #include "host/path_text.h"
-#include "host/write_faults.h"
+#include "testing/test_support.h"
+#include "testing/write_faults.h"
 
 namespace engine {
 namespace {

@@ -1,5 +1,5 @@
 #include "engine/catalog_rebuild.h"
-#include "engine/catalog_reference.h"
+#include "testing/catalog_reference.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@
 #include "engine/articles.h"
 #include "engine/entry_stores.h"
 #include "engine/file_forms.h"
-#include "engine/test_support.h"
 #include "engine/text_rules.h"
 #include "host/path_text.h"
-#include "host/write_faults.h"
+#include "testing/test_support.h"
+#include "testing/write_faults.h"
 
 namespace engine {
 namespace {

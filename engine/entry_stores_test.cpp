@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/file_forms.h"
-#include "engine/test_support.h"
 #include "engine/text_rules.h"
 #include "host/path_text.h"
+#include "testing/test_support.h"
 
 namespace engine {
 namespace {

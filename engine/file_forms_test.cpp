@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/test_support.h"
 #include "engine/text_rules.h"
+#include "testing/test_support.h"
 
 namespace engine {
 namespace {

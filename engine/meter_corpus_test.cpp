@@ -16,9 +16,9 @@
 
 #include "engine/app_state.h"
 #include "engine/meter.h"
-#include "engine/test_support.h"
 #include "engine/tone_book.h"
 #include "host/path_text.h"
+#include "testing/test_support.h"
 
 namespace engine {
 namespace {

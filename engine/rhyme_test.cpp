@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/file_forms.h"
-#include "engine/test_support.h"
 #include "engine/text_rules.h"
 #include "engine/word_lists.h"
+#include "testing/test_support.h"
 
 namespace engine {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <random>
 
-#include "engine/test_support.h"
-#include "host/fake_host.h"
+#include "testing/fake_host.h"
+#include "testing/test_support.h"
 
 namespace engine {
 namespace {

@@ -18,7 +18,7 @@ constexpr std::u16string_view kObliqueClass = u"仄声";  // opens an oblique gr
 
 // Characters poets use in both tones with one meaning, or in two meanings both common in
 // verse: either stands wherever the book lists them, even where the corpus rhymes one
-// reading only or the book lacks one (忘 and 漫 have lost their level readings before now): 看 听 望 忘 叹 漫 醒 探 (one meaning, both tones),
+// reading only or the book lacks one: 看 听 望 忘 叹 漫 醒 探 (one meaning, both tones),
 // 思 过 论 教 凭 令 禁 任 (a level verb beside an oblique noun or use), 为 重 应 更 胜 乘 骑 占
 // (two common words).
 constexpr std::u16string_view kTwoToneCharacters =

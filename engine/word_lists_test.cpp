@@ -4,8 +4,8 @@
 
 #include <climits>
 
-#include "engine/test_support.h"
 #include "engine/text_rules.h"
+#include "testing/test_support.h"
 
 namespace engine {
 namespace {

@@ -16,12 +16,12 @@
 #include "engine/app_state.h"
 #include "engine/articles.h"
 #include "engine/catalog_rebuild.h"
-#include "engine/catalog_reference.h"
 #include "engine/entry_stores.h"
 #include "engine/file_forms.h"
 #include "engine/text_rules.h"
-#include "host/fake_host.h"
 #include "host/path_text.h"
+#include "testing/catalog_reference.h"
+#include "testing/fake_host.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "host/file_lock.h"
-#include "host/write_faults.h"
+#include "testing/write_faults.h"
 
 namespace host {
 namespace {

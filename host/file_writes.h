@@ -1,6 +1,6 @@
 // Every write that replaces a file of the dictionary (articles, catalogs, the installed data,
 // the word lists and the unpacker's copy) goes through this small class: the real one writes to
-// the disk, and tests derive from it to make one step of one write fail (host/write_faults.h).
+// the disk, and tests derive from it to make one step of one write fail (testing/write_faults.h).
 //
 // A file is replaced by writing a new file under a temporary name beside it and renaming that
 // over it: a reader finds the old file or the new one, never part of one, and a link standing

@@ -3,12 +3,12 @@
 // file writes.
 //
 // host/ is this interface and its implementations: qt_host.h, the desktop services through
-// Qt; fake_host.h, a recording host for tests only; path_text.h, paths to and from UTF-16;
-// file_writes.h, the writes that replace files, and write_faults.h, failing ones for tests;
+// Qt; path_text.h, paths to and from UTF-16; file_writes.h, the writes that replace files;
 // file_set.h, replacing a set of files under a journal; file_lock.h, locks with a time limit;
 // regular_file.h, reading a file only when it is a regular one.
 // The other hosts live with their program: window/window_host.h, cli/console_host.h, and the
-// data builder's own in databuild/builder.cpp.
+// data builder's own in databuild/builder.cpp; the recording host of the tests is
+// testing/fake_host.h.
 #pragma once
 #include <string>
 #include <string_view>

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/app_state.h"
+#include "host/path_text.h"
 #include "installer/self_extract.h"
 
 int main(int argc, char** argv) {
@@ -16,9 +18,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   const fs::path self = installer::OwnProgramFile(argv[0]);
-  const fs::path data_folder = self.parent_path() / fs::path(u8"数据文件");
-  const fs::path notes_folder = self.parent_path() / fs::path(u8"编写说明");
-  const fs::path custom_folder = self.parent_path() / fs::path(u8"自定义词典");
+  const fs::path data_folder = self.parent_path() / host::ToPath(engine::kDataFolderName);
+  const fs::path notes_folder = self.parent_path() / host::ToPath(engine::kNotesFolderName);
+  const fs::path custom_folder = self.parent_path() / host::ToPath(engine::kCustomFolderName);
   std::vector<installer::PackedFile> files;
   std::string error;
   if (!installer::ReadAppendedArchive(self, files, error)) {

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <random>
 
-#include "host/test_process.h"
-#include "host/write_faults.h"
+#include "testing/test_process.h"
+#include "testing/write_faults.h"
 
 namespace installer {
 namespace {

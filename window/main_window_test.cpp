@@ -20,9 +20,9 @@
 #include "app/publisher.h"
 #include "app/side_commands.h"
 #include "app/view_text.h"
-#include "engine/test_support.h"
 #include "engine/text_rules.h"
 #include "host/path_text.h"
+#include "testing/test_support.h"
 #include "window/folder_list.h"
 #include "window/window_host.h"
 

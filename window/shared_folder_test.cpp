@@ -21,11 +21,11 @@
 
 #include "app/notes_lock.h"
 #include "engine/file_forms.h"
-#include "engine/test_support.h"
 #include "engine/text_rules.h"
 #include "engine/word_lists.h"
 #include "host/path_text.h"
 #include "installer/self_extract.h"
+#include "testing/test_support.h"
 
 extern char** environ;
 

@@ -10,7 +10,7 @@
 namespace databuild {
 namespace {
 
-constexpr std::u16string_view kLineBreak = u"\r\n";
+using engine::kLineBreak;
 
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }

@@ -5,8 +5,8 @@
 
 #include "engine/catalog_rebuild.h"
 #include "engine/entry_stores.h"
-#include "engine/test_support.h"
 #include "engine/text_rules.h"
+#include "testing/test_support.h"
 
 namespace databuild {
 namespace {

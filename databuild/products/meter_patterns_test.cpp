@@ -11,10 +11,10 @@
 #include "engine/app_state.h"
 #include "engine/entry_stores.h"
 #include "engine/meter.h"
-#include "engine/test_support.h"
 #include "engine/tone_book.h"
-#include "host/fake_host.h"
 #include "host/path_text.h"
+#include "testing/fake_host.h"
+#include "testing/test_support.h"
 
 namespace databuild {
 namespace {

@@ -30,6 +30,54 @@ std::u16string GroupNumber(int number, char16_t name) {
   return {first, second};
 }
 
+std::u16string ChineseNumber(int number) {
+  constexpr std::u16string_view kDigits = u"〇一二三四五六七八九十";
+  if (number < 1 || number > 99) return u"";
+  if (number <= 10) return {kDigits[static_cast<size_t>(number)]};
+  const int tens = number / 10;
+  const int ones = number % 10;
+  std::u16string shown;
+  if (tens > 1) shown.push_back(kDigits[static_cast<size_t>(tens)]);
+  shown.push_back(u'十');
+  if (ones > 0) shown.push_back(kDigits[static_cast<size_t>(ones)]);
+  return shown;
+}
+
+std::u16string ModernBookText() {
+  // The finals of each group as the book lists them; -i is the i after z c s and zh ch sh r.
+  static constexpr std::array<std::u16string_view, kRhymeGroupCount> kFinals = {
+      u"a ia ua",       u"o uo",         u"e ie üe ê", u"i -i",      u"u",        u"ü",
+      u"ai uai",        u"ei uei",       u"ao iao",     u"ou iou",   u"an ian uan üan",
+      u"en in uen ün",  u"ang iang uang", u"eng ing ueng", u"ong iong", u"er"};
+  std::u16string text =
+      u"国家语言文字规范《中华通韵》（GF 0023—2020），依普通话的读音分韵的诗词用韵规范。"
+      u"韵母相同或相近的字同韵，共十六韵；阴平、阳平为平声，上声、去声为仄声。"
+      u"本词典按字的常用读音归韵，每韵的条目先列平声字，另起一行列仄声字。"
+      u"\r\n十六韵及其韵母：";
+  for (int group = 0; group < kRhymeGroupCount; ++group) {
+    text += u"\r\n" + ChineseNumber(group + 1) + kRhymeGroupNames[static_cast<size_t>(group)] +
+            u"　" + std::u16string(kFinals[static_cast<size_t>(group)]);
+  }
+  return text;
+}
+
+StoreEntry BookFolderEntry(const std::u16string& headword, const std::u16string& groups,
+                           const WordReadings& readings,
+                           std::initializer_list<std::vector<StoreEntry>*> stores) {
+  for (std::vector<StoreEntry>* store : stores) {
+    const auto found = std::find_if(store->begin(), store->end(), [&](const StoreEntry& entry) {
+      return entry.headword == headword;
+    });
+    if (found == store->end()) continue;
+    StoreEntry entry = std::move(*found);
+    store->erase(found);
+    if (!entry.text.empty()) entry.text += u"\r\n";
+    entry.text += groups;
+    return entry;
+  }
+  return {headword, readings.ReadingOf(headword).first, groups};
+}
+
 bool IsFirstLevelCharacter(char16_t c) {
   const int code = engine::SignedCode(c) + 65536;  // the two bytes b1 * 256 + b2
   return code >= 0xB0A1 && code <= 0xD7F9 && (code & 0xFF) >= 0xA1 && (code & 0xFF) <= 0xFE;
@@ -59,18 +107,19 @@ std::array<RhymeGroupText, kRhymeGroupCount> BuildModernRhymeGroups(
   std::array<std::vector<RhymeMember>, kRhymeGroupCount> oblique;
   for (const auto& [character, syllables] : readings) {
     if (!include(character)) continue;
-    // Per group: 0 not read in it, 1 read only obliquely, 2 read in a level tone.
-    std::array<int, kRhymeGroupCount> tone_class{};
+    // Per group, whether some reading is level and whether some is oblique: a character of
+    // both (看 kān and kàn) stands in both rows, once in each however many readings lead there.
+    std::array<bool, kRhymeGroupCount> read_level{};
+    std::array<bool, kRhymeGroupCount> read_oblique{};
     for (const Syllable& syllable : syllables) {
       if (syllable.tone < 1 || syllable.tone > 4) continue;
       const std::optional<int> group = RhymeGroupOf(syllable.letters);
       if (!group) continue;
-      tone_class[*group] = std::max(tone_class[*group], syllable.tone <= 2 ? 2 : 1);
+      (syllable.tone <= 2 ? read_level : read_oblique)[*group] = true;
     }
     for (int group = 0; group < kRhymeGroupCount; ++group) {
-      if (tone_class[group] == 0) continue;
-      auto& part = tone_class[group] == 2 ? level[group] : oblique[group];
-      part.push_back({character, frequency(character)});
+      if (read_level[group]) level[group].push_back({character, frequency(character)});
+      if (read_oblique[group]) oblique[group].push_back({character, frequency(character)});
     }
   }
 

@@ -10,10 +10,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "databuild/products/entries.h"
+#include "databuild/products/readings.h"
 #include "databuild/text/pinyin.h"
 
 namespace databuild {
@@ -38,6 +41,21 @@ using CharacterFrequency = std::function<uint64_t(char16_t)>;
 // «廿一», «三十»).
 std::u16string GroupNumber(int number, char16_t name);
 
+// A number from 1 to 99 in Chinese numerals: 一, 十, 十五, 二十, 廿 never (二十九).
+std::u16string ChineseNumber(int number);
+
+// The modern book's own entry text: what the book is, then its sixteen groups in order, each
+// with its finals («一啊 a ia ua»), one group to a line.
+std::u16string ModernBookText();
+
+// The entry of a book's or a section's topic folder, whose name the folder lookup looks up:
+// the word's own entry, taken out of the first of `stores` that holds it (only one store may
+// hold a headword, and a rhyme store comes first in the walk), with `groups` on a line after
+// its explanation; a word without an entry gets its reading and `groups` alone.
+StoreEntry BookFolderEntry(const std::u16string& headword, const std::u16string& groups,
+                           const WordReadings& readings,
+                           std::initializer_list<std::vector<StoreEntry>*> stores);
+
 // True for the 3,755 common characters of the first level of GB2312 (codes B0A1 to D7F9 of
 // code page 936): the characters the modern book lists.
 bool IsFirstLevelCharacter(char16_t c);
@@ -52,9 +70,10 @@ struct RhymeMember {
 size_t FitMembers(std::vector<RhymeMember>& first, std::vector<RhymeMember>& second);
 
 // The sixteen groups of the 中华通韵 in their order. A character stands in the group of each
-// of its readings, in the level part for tones 1 and 2 and in the oblique part for tones 3
-// and 4 when no reading puts it in that group's level part; a neutral-tone reading counts
-// nowhere. Only characters that `include` accepts are listed.
+// of its readings, in the level row for tones 1 and 2 and in the oblique row for tones 3 and
+// 4, so a character read in both tones in one group (看 kān, kàn) stands in both rows, and in
+// each row once; a neutral-tone reading counts nowhere. Only characters that `include`
+// accepts are listed.
 std::array<RhymeGroupText, kRhymeGroupCount> BuildModernRhymeGroups(
     const CharacterReadings& readings, const CharacterFrequency& frequency,
     const std::function<bool(char16_t)>& include);

@@ -5,7 +5,7 @@
 
 #include <unordered_set>
 
-#include "engine/test_support.h"
+#include "testing/test_support.h"
 
 namespace databuild {
 namespace {

@@ -10,8 +10,8 @@
 #include "databuild/products/pingshui.h"
 #include "databuild/products/rhyme_groups.h"
 #include "databuild/products/word_list_texts.h"
-#include "engine/test_support.h"
 #include "engine/text_rules.h"
+#include "testing/test_support.h"
 
 namespace databuild {
 namespace {
@@ -103,6 +103,9 @@ TEST(ModernRhymeGroupsTest, EachCommonReadingPlacesTheCharacterInItsGroup) {
       {u'下', {syllable(u"xia", 4)}},
       {u'知', {syllable(u"zhi", 1)}},
       {u'麤', {syllable(u"cu", 1)}},  // not a first-level character
+      {u'看', {syllable(u"kan", 4), syllable(u"kan", 1)}},
+      {u'作', {syllable(u"zuo", 4), syllable(u"zuo", 1), syllable(u"zuo", 2)}},
+      {u'茄', {syllable(u"qie", 2), syllable(u"qie", 2)}},
   };
   const auto groups = BuildModernRhymeGroups(
       readings, FrequencyOf({{u'家', 20}, {u'加', 10}}), IsFirstLevelCharacter);
@@ -119,8 +122,14 @@ TEST(ModernRhymeGroupsTest, EachCommonReadingPlacesTheCharacterInItsGroup) {
   EXPECT_EQ(Utf8(group(u'啊').second_line), "下");
   EXPECT_EQ(Utf8(group(u'昂').first_line), "中华通韵十三：行");
   EXPECT_EQ(Utf8(group(u'英').first_line), "中华通韵十四：行");
-  EXPECT_EQ(Utf8(group(u'鹅').first_line), "中华通韵三鹅：和");  // hé is level, hè oblique
-  EXPECT_EQ(Utf8(group(u'鹅').second_line), "");
+  // hé is level, hè oblique: 和 stands in both rows; 茄 read qié twice stands once.
+  EXPECT_EQ(Utf8(group(u'鹅').first_line), "中华通韵三鹅：和茄");
+  EXPECT_EQ(Utf8(group(u'鹅').second_line), "和");
+  // The main reading kàn is oblique: 看 is not only in the level row by kān.
+  EXPECT_EQ(Utf8(group(u'安').first_line), "中华通韵十一：看");
+  EXPECT_EQ(Utf8(group(u'安').second_line), "看");
+  EXPECT_EQ(Utf8(group(u'喔').first_line), "中华通韵二喔：作");  // zuō and zuó: once
+  EXPECT_EQ(Utf8(group(u'喔').second_line), "作");
   EXPECT_EQ(Utf8(group(u'乌').first_line), "中华通韵五乌：和");  // 麤 is not listed
   EXPECT_EQ(Utf8(group(u'熬').second_line), "了");              // le counts nowhere
   EXPECT_EQ(Utf8(group(u'衣').first_line), "中华通韵四衣：知");  // zhi rhymes with yi
@@ -129,6 +138,11 @@ TEST(ModernRhymeGroupsTest, EachCommonReadingPlacesTheCharacterInItsGroup) {
     EXPECT_EQ(text.headword.size(), 2u);
     EXPECT_EQ(text.first_line.find(u'：'), kRhymeDescriptionLength - 1) << Utf8(text.headword);
     EXPECT_EQ(text.first_line.find(u'嗯'), std::u16string::npos);
+    for (const std::u16string& row : {text.first_line.substr(kRhymeDescriptionLength),
+                                      text.second_line}) {
+      EXPECT_EQ(std::set<char16_t>(row.begin(), row.end()).size(), row.size())
+          << "a character twice in one row of " << Utf8(text.headword);
+    }
     ASSERT_EQ(text.folder.size(), 2u);
     EXPECT_EQ(Utf8(text.folder[0] + u"/" + text.folder[1]), Utf8(u"中华通韵/" + text.headword));
   }
@@ -192,19 +206,21 @@ TEST(PingshuiGroupsTest, RhymesUsedTogetherMakeOneGroup) {
       {u"𦬕", u"東", u""},  {u"中", u"韻", u""},  {u"谭", u"覃", u""},
   };
   PingshuiReport report;
-  const std::vector<RhymeGroupText> groups = BuildPingshuiGroups(
-      guangyun, forms, FrequencyOf({{u'中', 9}, {u'东', 5}}), report);
+  const std::vector<RhymeGroupText> groups =
+      BuildPingshuiGroups(FindPingshuiMembers(guangyun, forms, report), {},
+                          FrequencyOf({{u'中', 9}, {u'东', 5}}));
   ASSERT_EQ(groups.size(), kPingshuiGroupCount);
-  std::map<std::u16string, std::u16string> entry;  // headword → its one line
+  // No poem rhymes anything here: every member stands on the second line.
+  std::map<std::u16string, std::u16string> entry;  // headword → description and members
   for (const RhymeGroupText& group : groups) {
-    EXPECT_TRUE(group.second_line.empty());
-    entry[group.headword] = group.first_line;
+    EXPECT_EQ(group.first_line.size(), kRhymeDescriptionLength);
+    entry[group.headword] = group.first_line + group.second_line;
   }
   const std::pair<std::u16string, std::u16string> cases[] = {
       {u"东韵", u"平声上平一东：中东"},  // frequency first; 𦬕 is not in code page 936
       {u"冬韵", u"平声上平二冬：冬胸钟"},  // 冬 and 钟, and 胷 folded into 胸
       {u"支韵", u"平声上平四支：之支脂"},
-      {u"寒韵", u"平声上平十四：韩"},      // 𩏑 is written 韓 as well
+      {u"寒韵", u"平声上平十四：漫韩"},    // 𩏑 is written 韓 as well; 漫 by review
       {u"先韵", u"平声下平一先：乾"},      // OpenCC keeps 乾 as one of its own forms
       {u"覃韵", u"平声下平十三：谭"},      // GB2312 holds 谭: never folded
       {u"姥韵", u"仄声上声七麌：姥"},      // 麌 fails the double-byte test: the key is 姥

@@ -11,11 +11,12 @@
 #include "databuild/text/code_page.h"
 #include "databuild/text/pinyin.h"
 #include "databuild/text/source_text.h"
+#include "engine/text_rules.h"
 
 namespace databuild {
 namespace {
 
-constexpr std::u16string_view kLineBreak = u"\r\n";
+using engine::kLineBreak;
 constexpr char16_t kTilde = u'～';             // stands for the headword inside examples
 constexpr char16_t kExampleSeparator = u'｜';  // between two examples
 constexpr char16_t kFigurativeMark = u'◇';     // 后 lost, or a figurative example

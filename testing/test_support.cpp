@@ -1,5 +1,5 @@
 // Shared fixtures for the engine's tests.
-#include "engine/test_support.h"
+#include "testing/test_support.h"
 
 #include <fstream>
 #include <random>

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/app_state.h"
-#include "host/fake_host.h"
+#include "testing/fake_host.h"
 
 namespace engine::testing {
 

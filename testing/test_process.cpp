@@ -1,5 +1,5 @@
 // posix_spawn with standard input, output and error redirected to temporary files.
-#include "host/test_process.h"
+#include "testing/test_process.h"
 
 #include <fcntl.h>
 #include <spawn.h>

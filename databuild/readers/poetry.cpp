@@ -1,0 +1,289 @@
+// Reading the poetry corpus with nlohmann-json, one file at a time (the corpus is a few
+// hundred megabytes; a poem is converted, passed on and dropped).
+#include "databuild/readers/poetry.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <unordered_map>
+
+#include "databuild/readers/sources.h"
+#include "databuild/text/classical_text.h"
+#include "databuild/text/source_text.h"
+
+namespace databuild {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr std::string_view kCorpusFolder = "chinese-poetry/dist";
+constexpr std::string_view kPhrasesFile = "opencc/TSPhrases.txt";
+constexpr std::string_view kCharactersFile = "opencc/TSCharacters.txt";
+
+std::string Shown(const fs::path& root, const fs::path& path) {
+  const std::u8string text = path.lexically_relative(root).generic_u8string();
+  return std::string(text.begin(), text.end());
+}
+
+std::string ReadFile(const fs::path& root, const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw SourceError(Shown(root, path) + ": missing or unreadable");
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw SourceError(Shown(root, path) + ": read error");
+  return bytes;
+}
+
+json ParseJson(const fs::path& root, const fs::path& path) {
+  try {
+    return json::parse(ReadFile(root, path));
+  } catch (const json::parse_error& error) {
+    throw SourceError(Shown(root, path) + ": not valid JSON (" + error.what() + ")");
+  }
+}
+
+// "traditional<TAB>simplified [other forms]" per line, as opencc_dict writes a table.
+std::vector<std::pair<std::u16string, std::u16string>> ReadTable(const fs::path& root,
+                                                                 std::string_view name) {
+  const fs::path file = root / name;
+  const std::string text = ReadFile(root, file);
+  std::vector<std::pair<std::u16string, std::u16string>> rows;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string_view line(text.data() + start, end - start);
+    start = end + 1;
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    const size_t tab = line.find('\t');
+    if (tab == std::string_view::npos) continue;
+    rows.emplace_back(FromSourceText(line.substr(0, tab)), FromSourceText(line.substr(tab + 1)));
+  }
+  if (rows.empty()) throw SourceError(std::string(name) + ": holds no rows");
+  return rows;
+}
+
+// The numbered files "<prefix><n>.json" of a folder, in the order of n; a file whose
+// number is not a number ("ci.song.2019y.json") comes after them, by name.
+std::vector<fs::path> NumberedFiles(const fs::path& root, const fs::path& folder,
+                                    std::string_view prefix) {
+  std::error_code error;
+  if (!fs::is_directory(folder, error)) throw SourceError(Shown(root, folder) + ": missing");
+  std::vector<std::pair<std::pair<uint64_t, std::string>, fs::path>> found;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with(prefix) || !name.ends_with(".json")) continue;
+    const std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - 5);
+    uint64_t number = UINT64_MAX;
+    if (!middle.empty() && middle.size() < 12 &&
+        std::all_of(middle.begin(), middle.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      number = std::stoull(middle);
+    }
+    found.push_back({{number, name}, entry.path()});
+  }
+  if (error) throw SourceError(Shown(root, folder) + ": " + error.message());
+  if (found.empty()) {
+    throw SourceError(Shown(root, folder) + ": holds no " + std::string(prefix) + "*.json");
+  }
+  std::sort(found.begin(), found.end());
+  std::vector<fs::path> files;
+  for (auto& [key, path] : found) files.push_back(std::move(path));
+  return files;
+}
+
+const json* Field(const json& record, const char* name) {
+  if (!record.is_object()) return nullptr;
+  const auto found = record.find(name);
+  return found == record.end() ? nullptr : &*found;
+}
+
+std::optional<std::u16string> TextField(const json& record, const char* name) {
+  const json* value = Field(record, name);
+  if (!value || !value->is_string()) return std::nullopt;
+  return FromSourceText(value->get_ref<const std::string&>());
+}
+
+// The median of the five counts a rank record gives; 0 when it gives none.
+double Popularity(const json& record) {
+  std::vector<double> counts;
+  for (const char* engine : {"baidu", "so360", "bing", "bing_en", "google"}) {
+    const json* value = Field(record, engine);
+    if (value && value->is_number() && value->get<double>() >= 0) {
+      counts.push_back(value->get<double>());
+    }
+  }
+  if (counts.empty()) return 0;
+  std::sort(counts.begin(), counts.end());
+  return counts[counts.size() / 2];
+}
+
+class Reader {
+ public:
+  Reader(const fs::path& root, const std::function<void(const Poem&)>& each)
+      : root_(root),
+        each_(each),
+        text_(ReadTable(root, kPhrasesFile), ReadTable(root, kCharactersFile)) {}
+
+  // One corpus file of poem records; `titled_by` is "title" or "rhythmic". The rank file
+  // of the same number, when there is one, gives the poems' popularity.
+  void ReadRecords(PoemSource source, const fs::path& file, const char* titled_by,
+                   const fs::path& rank_file) {
+    const json records = ParseJson(root_, file);
+    if (!records.is_array()) throw SourceError(Shown(root_, file) + ": not an array");
+    const std::unordered_map<std::string, double> ranks = ReadRanks(rank_file, titled_by);
+    for (const json& record : records) {
+      const std::optional<std::u16string> title = TextField(record, titled_by);
+      const std::optional<std::u16string> author = TextField(record, "author");
+      const json* paragraphs = Field(record, "paragraphs");
+      double popularity = 0;
+      if (title && author) {
+        const auto rank = ranks.find(Utf8(*author) + '\t' + Utf8(*title));
+        if (rank != ranks.end()) popularity = rank->second;
+      }
+      Pass(source, file, author, title, paragraphs, popularity);
+    }
+  }
+
+  // An anthology: {"content":[{"type":…,"content":[{"chapter","subchapter","author",
+  // "paragraphs"}]}]}.
+  void ReadAnthology(PoemSource source, const fs::path& file) {
+    const json book = ParseJson(root_, file);
+    const json* sections = Field(book, "content");
+    if (!sections || !sections->is_array()) {
+      throw SourceError(Shown(root_, file) + ": no \"content\" list");
+    }
+    for (const json& section : *sections) {
+      const json* poems = Field(section, "content");
+      if (!poems || !poems->is_array()) {
+        ++counts_.damaged[Shown(root_, file)];
+        continue;
+      }
+      for (const json& record : *poems) {
+        std::optional<std::u16string> author = TextField(record, "author");
+        if (author) {
+          // 千家诗 writes the dynasty first: "（唐）孟浩然".
+          const size_t mark = author->find(u'）');
+          if (author->starts_with(u"（") && mark != std::u16string::npos) {
+            author->erase(0, mark + 1);
+          }
+        }
+        Pass(source, file, author, TextField(record, "chapter"), Field(record, "paragraphs"),
+             0);
+      }
+    }
+  }
+
+  PoetryCounts Finish() { return std::move(counts_); }
+
+ private:
+  std::unordered_map<std::string, double> ReadRanks(const fs::path& rank_file,
+                                                    const char* titled_by) {
+    std::unordered_map<std::string, double> ranks;
+    std::error_code error;
+    if (rank_file.empty() || !fs::is_regular_file(rank_file, error)) return ranks;
+    const json records = ParseJson(root_, rank_file);
+    if (!records.is_array()) throw SourceError(Shown(root_, rank_file) + ": not an array");
+    for (const json& record : records) {
+      const json* title = Field(record, titled_by);
+      const json* author = Field(record, "author");
+      if (!title || !author || !title->is_string() || !author->is_string()) {
+        ++counts_.damaged[Shown(root_, rank_file)];
+        continue;
+      }
+      // The first poem of an author and title keeps the figure ("句" repeats).
+      ranks.emplace(author->get<std::string>() + '\t' + title->get<std::string>(),
+                    Popularity(record));
+    }
+    return ranks;
+  }
+
+  void Pass(PoemSource source, const fs::path& file, const std::optional<std::u16string>& author,
+            const std::optional<std::u16string>& title, const json* paragraphs,
+            double popularity) {
+    bool sound = author && title && paragraphs && paragraphs->is_array() && !paragraphs->empty();
+    std::u16string text;
+    if (sound) {
+      for (const json& paragraph : *paragraphs) {
+        if (!paragraph.is_string()) {
+          sound = false;
+          break;
+        }
+        // Paragraphs end with their own mark; one without (a ci's last phrase) still ends.
+        text += FromSourceText(paragraph.get_ref<const std::string&>());
+        text += u'\n';
+      }
+    }
+    if (!sound) {
+      ++counts_.damaged[Shown(root_, file)];
+      return;
+    }
+    Poem poem;
+    poem.source = source;
+    poem.author = text_.Simplify(*author);
+    poem.title = text_.Simplify(*title);
+    poem.popularity = popularity;
+    VerseLines verse = SplitVerse(text_.Simplify(text));
+    if (verse.lines.empty()) {
+      ++counts_.damaged[Shown(root_, file)];
+      return;
+    }
+    poem.lines = std::move(verse.lines);
+    poem.ends = std::move(verse.ends);
+    ++counts_.poems[source];
+    counts_.lines += poem.lines.size();
+    counts_.lost_lines += verse.lost;
+    if (popularity > 0) ++counts_.ranked;
+    each_(poem);
+  }
+
+  const fs::path root_;
+  const std::function<void(const Poem&)>& each_;
+  const ClassicalText text_;
+  PoetryCounts counts_;
+};
+
+}  // namespace
+
+std::u16string_view PoemSourceName(PoemSource source) {
+  switch (source) {
+    case PoemSource::kTangShi: return u"全唐诗";
+    case PoemSource::kSongShi: return u"全宋诗";
+    case PoemSource::kSongCi: return u"全宋词";
+    case PoemSource::kTang300: return u"唐诗三百首";
+    case PoemSource::kQianjiashi: return u"千家诗";
+  }
+  return u"";
+}
+
+PoetryCounts ReadPoetry(const fs::path& root, const std::function<void(const Poem&)>& each) {
+  Reader reader(root, each);
+  const fs::path corpus = root / kCorpusFolder;
+  const struct {
+    PoemSource source;
+    const char* folder;
+    const char* prefix;
+    const char* titled_by;
+    const char* rank_folder;
+    const char* rank_prefix;
+  } kinds[] = {
+      {PoemSource::kTangShi, "quantangshi", "poet.tang.", "title", "rank/poet", "poet.tang.rank."},
+      {PoemSource::kSongShi, "quantangshi", "poet.song.", "title", "rank/poet", "poet.song.rank."},
+      {PoemSource::kSongCi, "songci", "ci.song.", "rhythmic", "rank/ci", "ci.song.rank."},
+  };
+  for (const auto& kind : kinds) {
+    for (const fs::path& file : NumberedFiles(root, corpus / kind.folder, kind.prefix)) {
+      const std::string name = file.filename().string();
+      const fs::path rank =
+          corpus / kind.rank_folder /
+          (std::string(kind.rank_prefix) + name.substr(std::string_view(kind.prefix).size()));
+      reader.ReadRecords(kind.source, file, kind.titled_by, rank);
+    }
+  }
+  reader.ReadAnthology(PoemSource::kTang300, corpus / "mengxue/tangshisanbaishou.json");
+  reader.ReadAnthology(PoemSource::kQianjiashi, corpus / "mengxue/qianjiashi.json");
+  return reader.Finish();
+}
+
+}  // namespace databuild
