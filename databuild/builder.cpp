@@ -2,6 +2,7 @@
 // article, then the catalogs through the engine's own rebuild, checked with the lookup.
 #include "databuild/builder.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -20,9 +21,11 @@
 #include "databuild/products/poetry_words.h"
 #include "databuild/products/readings.h"
 #include "databuild/products/rhyme_groups.h"
+#include "databuild/products/standard_forms.h"
 #include "databuild/products/word_list_texts.h"
 #include "databuild/readers/poetry.h"
 #include "databuild/readers/sources.h"
+#include "databuild/readers/unihan.h"
 #include "databuild/text/source_text.h"
 #include "engine/app_state.h"
 #include "engine/articles.h"
@@ -213,14 +216,19 @@ void AddClassicalWords(const PoetryTally& tally, const std::unordered_set<std::u
   }
 }
 
-void Build(const fs::path& sources_root, const fs::path& output, BuildReport& report) {
+void Build(const fs::path& sources_root, const fs::path& output, BuildReport& report,
+           const BuildOptions& options) {
   Stopwatch stopwatch;
   const Sources sources = ReadSources(sources_root);
   report.damaged = sources.damaged;
+  const Unihan unihan = ReadUnihan(sources_root);
+  report.damaged.insert(unihan.damaged.begin(), unihan.damaged.end());
   stopwatch.Lap(report, "read the sources");
 
-  const WordReadings readings(sources);
+  WordReadings readings(sources);
+  readings.AddCharacterReadings(unihan.mandarin);
   ChineseEntries chinese = MakeChineseEntries(sources, readings, report);
+  if (options.without_explanations) WithoutExplanations(sources, chinese, report);
   std::vector<StoreEntry> english = MakeEnglishEntries(sources, chinese.headwords, report);
   std::vector<std::u16string> headwords;  // every headword of the stores
   for (const std::vector<StoreEntry>& store : {std::cref(chinese.idioms), std::cref(chinese.words),
@@ -293,14 +301,36 @@ void Build(const fs::path& sources_root, const fs::path& output, BuildReport& re
   report.listed_from_corpus = listed.from_corpus;
   report.unlisted = std::move(listed.left_out);
   AddClassicalWords(tally, chinese.headwords, sources.corpus, listed.words, report);
-  const auto list_texts = BuildWordListTexts(
-      listed.words, [&](const std::u16string& word) { return CorpusCount(sources.corpus, word); },
-      [&tally](const std::u16string& word) { return tally.LineEnds(word); });
-  stopwatch.Lap(report, "sort the word lists");
+  // Listed words in standard forms: a variant folds to its standard word where that exists.
+  const auto has_chinese_explanation = [&](const std::u16string& word) {
+    return chinese.headwords.contains(word);
+  };
+  const std::unordered_set<std::u16string> store_headwords(headwords.begin(), headwords.end());
+  const auto exists = [&](const std::u16string& word) {
+    return store_headwords.contains(word) || sources.corpus.contains(word);
+  };
+  listed.words = StandardListedWords(listed.words, StandardForms(unihan, sources), exists,
+                                     has_chinese_explanation, report.unlisted);
+  report.listed_with_entry = static_cast<size_t>(std::count_if(
+      listed.words.begin(), listed.words.end(),
+      [&](const std::u16string& word) { return store_headwords.contains(word); }));
+  report.listed_from_corpus = listed.words.size() - report.listed_with_entry;
 
+  // The example lines of the listed words, read before the lists are ordered.
   ExampleLines examples(
       std::unordered_set<std::u16string>(listed.words.begin(), listed.words.end()));
   ReadPoetry(sources_root, [&examples](const Poem& poem) { examples.Add(poem); });
+  stopwatch.Lap(report, "read the example lines");
+
+  // The one test of whether a word leads its group: a Chinese explanation or example lines.
+  const auto leads_its_group = [&](const std::u16string& word) {
+    return has_chinese_explanation(word) || !examples.Lines(word).empty();
+  };
+  const auto list_texts = BuildWordListTexts(
+      listed.words, [&](const std::u16string& word) { return CorpusCount(sources.corpus, word); },
+      leads_its_group, [&tally](const std::u16string& word) { return tally.LineEnds(word); });
+  stopwatch.Lap(report, "sort the word lists");
+
   ExampleCounts example_counts;
   const size_t words_before = chinese.words.size();
   AddExampleLines(examples, listed.words, {&chinese.idioms, &chinese.words, &english},
@@ -309,7 +339,7 @@ void Build(const fs::path& sources_root, const fs::path& output, BuildReport& re
   report.entries_with_examples = example_counts.entries;
   report.entries_of_examples_alone = example_counts.alone;
   report.example_lines_left_out = example_counts.lines_left_out;
-  stopwatch.Lap(report, "choose the example lines");
+  stopwatch.Lap(report, "give the entries their example lines");
 
   fs::create_directories(output);
   const fs::path staging = output / host::ToPath(kStagingName);
@@ -361,9 +391,9 @@ void Build(const fs::path& sources_root, const fs::path& output, BuildReport& re
 }  // namespace
 
 std::optional<std::string> BuildDictionary(const fs::path& sources, const fs::path& output,
-                                           BuildReport& report) {
+                                           BuildReport& report, const BuildOptions& options) {
   try {
-    Build(sources, output, report);
+    Build(sources, output, report, options);
     return std::nullopt;
   } catch (const SourceError& error) {
     return std::string("source: ") + error.what();

@@ -30,6 +30,14 @@ inline constexpr std::u16string_view kIdiomStore = u"成语熟语.ddl";
 inline constexpr std::u16string_view kWordStore = u"汉语词语.ddl";
 inline constexpr std::u16string_view kEnglishStore = u"英汉词典.ddl";
 
+// What a build leaves out.
+struct BuildOptions {
+  // cnchar-data's explanation texts, whose licence is unclear (databuild/SOURCES.md): its
+  // headwords stay, with their readings; a headword CC-CEDICT glosses gets the English entry,
+  // the others an entry of the reading alone.
+  bool without_explanations = false;
+};
+
 // Builds from the sources under `sources` into `output` (made when missing). The four
 // folders above are made in a staging folder inside `output` and then replace their old
 // copies, so a failed build leaves the previous one as it was. Returns an error message
@@ -37,6 +45,7 @@ inline constexpr std::u16string_view kEnglishStore = u"英汉词典.ddl";
 // match its store) or nullopt on success; fills `report` as far as the build got.
 std::optional<std::string> BuildDictionary(const std::filesystem::path& sources,
                                            const std::filesystem::path& output,
-                                           BuildReport& report);
+                                           BuildReport& report,
+                                           const BuildOptions& options = {});
 
 }  // namespace databuild

@@ -139,7 +139,8 @@ TEST_F(SliceBuildTest, TheLookupFindsEachKindOfEntry) {
       {"a group of the classical book", u"冬韵", u"【冬韵】平声上平二冬：\r\n胸冬匈伀凶妐彸忪恟橦汹炂笗籦苳蚣衳讻蹱銎钟\r"},
       {"a lost form's clause dropped, the senses numbered again", u"婆婆",
        u"【婆婆】pó po\r\n1.对老年妇女的尊称。\r\n2.祖母。\r\n3.母亲。\r\n4.丈夫之母。 5.妻子。\r"},
-      {"a code of a character the code page lacks", u"澔澔涆涆", u"【澔澔涆涆】\r\n1.盛貌。\r"},
+      {"a code of a character the code page lacks; Unihan reads 涆", u"澔澔涆涆",
+       u"【澔澔涆涆】hào hào hàn hàn\r\n1.盛貌。\r"},
       {"a lost character inside a form", u"丑恶",
        u"【丑恶】chǒu è\r\n1.丑陋恶劣。\r\n2.谓使人感到以做恶事为耻。\r\n3.指人下体。\r"},
   };
@@ -211,15 +212,15 @@ TEST_F(SliceBuildTest, WordListsHoldAttestedWordsByCorpusCount) {
     std::u16string group;
   } const cases[] = {
       {"a word without a count last", u"二字词汇", 0, 3, u"和", u"和平 和面 "},
-      {"春水 falls below the floor, 冬春 is a time", u"二字韵词", 1, 3, u"春",
-       u"青春 长春 探春 回春 立春 "},
+      {"春水 falls below the floor, 冬春 is a time; the explained words first", u"二字韵词", 1,
+       3, u"春", u"探春 立春 青春 长春 回春 "},
       {"春生 is attested by the corpus alone", u"二字词汇", 0, 3, u"春",
        u"春秋 春天 春节 春风 春雨 春生 "},
       {"铜币 has the floor's count exactly", u"二字词汇", 0, 3, u"铜",
-       u"铜器 铜牌 铜矿 铜钱 铜像 铜板 铜鼓 铜元 铜锤 铜币 铜绿 铜版 铜臭 铜匠 铜圆 铜模 "},
+       u"铜牌 铜钱 铜像 铜板 铜鼓 铜元 铜锤 铜绿 铜版 铜臭 铜匠 铜圆 铜模 铜器 铜矿 铜币 "},
       {"同情心 is above the floor of three characters, 春秋季 is not; 同一个 is a phrase",
        u"三字词汇", 0, 4, u"同", u"同义词 同位素 同性恋 同盟国 同情心 同学会 "},
-      {"four characters", u"四字韵词", 3, 5, u"春", u"四季如春 妙手回春 大地回春 "},
+      {"four characters", u"四字韵词", 3, 5, u"春", u"妙手回春 大地回春 四季如春 "},
       {"no personal name (丁春秋) without an entry", u"三字第二字词汇", 4, 4, u"春", u""},
       {"no number phrase (两个) without an entry", u"二字词汇", 0, 3, u"两", u""},
       {"no debris (眙■)", u"二字词汇", 0, 3, u"眙", u""},
@@ -284,7 +285,7 @@ TEST_F(SliceBuildTest, EveryRhymeGroupFolderExpandsItsGroup) {
       u"中：\r\n";
   EXPECT_EQ(Utf8(Expand(state_, host_, u"东韵").substr(0, expected_start.size())),
             Utf8(expected_start));
-  EXPECT_NE(host_.view.find(u"\r\n铜：\r\n青铜 黄铜 白铜 古铜 紫铜 \r\n"), std::u16string::npos);
+  EXPECT_NE(host_.view.find(u"\r\n铜：\r\n青铜 白铜 古铜 黄铜 紫铜 \r\n"), std::u16string::npos);
 }
 
 TEST_F(SliceBuildTest, RhymeGroupsFollowCommonReadingsAndTheTableOfSharedUse) {
@@ -419,6 +420,36 @@ TEST_F(BuildRunTest, ABuildReplacesItsFoldersAndNothingElse) {
   EXPECT_FALSE(fs::exists(output / ".zelora-mkdata"));
 }
 
+TEST_F(BuildRunTest, ABuildWithoutTheExplanationTextsKeepsTheirHeadwords) {
+  const fs::path output = root_ / "program";
+  const auto built = host::testing::RunProcess(
+      MKDATA_BINARY, {"--without-explanations", Slice().string(), output.string()});
+  ASSERT_EQ(built.status, 0) << built.err;
+  EXPECT_NE(built.out.find("headword kept with its reading alone"), std::string::npos);
+  EXPECT_NE(built.out.find("headword left to its English entry"), std::string::npos);
+
+  // No store holds a line of cnchar-data's explanations.
+  const fs::path data = output / host::ToPath(engine::kDataFolderName);
+  for (std::u16string_view store : {kIdiomStore, kWordStore, kEnglishStore}) {
+    const std::u16string text = engine::DecodeGbk(FileBytes(data / host::ToPath(store)));
+    EXPECT_EQ(text.find(u"得意扬扬自得的样子"), std::u16string::npos) << Utf8(store);
+    EXPECT_EQ(text.find(u"形容春天的景物鲜明可爱"), std::u16string::npos) << Utf8(store);
+  }
+  engine::AppState state;
+  engine::SetProgramFolder(state, host::FromPath(output));
+  host::FakeHost host;
+  const auto look_up = [&](const std::u16string& word) {
+    std::u16string entry;
+    engine::Duan1(state, host, state.Catalog, word, entry);
+    return entry;
+  };
+  // A headword CC-CEDICT glosses shows its English entry; another one its reading alone.
+  EXPECT_TRUE(look_up(u"春光明媚").starts_with(u"【春光明媚】chūn guāng míng mèi\r\n"))
+      << Utf8(look_up(u"春光明媚"));
+  EXPECT_NE(look_up(u"春光明媚").find(u"spring"), std::u16string::npos);
+  EXPECT_EQ(Utf8(look_up(u"春冰虎尾")), Utf8(u"【春冰虎尾】chūn bīng hǔ wěi\r"));
+}
+
 // Replaces a file of the sources with `contents`, or removes it when that is empty.
 void Damage(const fs::path& sources, const std::string& file, const std::string& contents) {
   const fs::path damaged = sources / fs::path(std::u8string(file.begin(), file.end()));
@@ -513,7 +544,8 @@ TEST_F(BuildRunTest, TheProgramReportsOrFailsWithAMessage) {
 
   const auto usage = RunProcess(MKDATA_BINARY, {slice});
   EXPECT_EQ(usage.status, 2);
-  EXPECT_NE(usage.err.find("usage: zelora-mkdata SOURCES_FOLDER OUTPUT_PROGRAM_FOLDER"),
+  EXPECT_NE(usage.err.find("usage: zelora-mkdata [--without-explanations] SOURCES_FOLDER "
+                           "OUTPUT_PROGRAM_FOLDER"),
             std::string::npos);
 
   const auto missing = RunProcess(MKDATA_BINARY, {(root_ / "nowhere").string(), output});

@@ -62,6 +62,9 @@ std::string FormatReport(const BuildReport& report) {
        std::to_string(report.entries_of_examples_alone) + " of them of the lines alone; lines " +
        "left out to fit the read " + std::to_string(report.example_lines_left_out));
   line("Damaged source records left out: " + reasons(report.damaged));
+  for (const auto& [file, counts] : report.repairs) {
+    line("Repairs in " + file + ": " + reasons(counts));
+  }
   const auto groups = [](const std::vector<BuildReport::RhymeGroup>& noted, bool two_lines) {
     std::string text;
     for (const BuildReport::RhymeGroup& group : noted) {

@@ -32,6 +32,8 @@ struct BuildReport {
   std::vector<Source> sources;
   std::map<std::string, size_t> readings;  // where the Chinese entries' readings came from
   std::map<std::string, size_t> damaged;   // source file → damaged records left out
+  // Source file → repair rule → what it changed or dropped (databuild/text/repairs.h).
+  std::map<std::string, std::map<std::string, size_t>> repairs;
   std::vector<std::pair<std::u16string, size_t>> lists;  // list name → words
   size_t listed_with_entry = 0;                          // distinct listed words that have an entry
   size_t listed_from_corpus = 0;             // distinct listed words only the corpus attests

@@ -25,4 +25,10 @@ struct ChineseEntries {
 ChineseEntries MakeChineseEntries(const Sources& sources, const WordReadings& readings,
                                   BuildReport& report);
 
+// The entries without cnchar-data's explanation texts: a headword that CC-CEDICT glosses
+// leaves the Chinese stores (the English store gets it), every other keeps its reading
+// alone. `headwords` then holds only the headwords the Chinese stores keep; the report
+// counts both.
+void WithoutExplanations(const Sources& sources, ChineseEntries& entries, BuildReport& report);
+
 }  // namespace databuild

@@ -139,7 +139,7 @@ TEST(RhymeListOrderTest, RhymeListsFollowLineEndsAndCompositionListsTheModernCou
   const auto ends = [](const std::u16string& w) -> uint64_t {
     return w == u"西风" ? 900 : w == u"秋风" ? 800 : 0;
   };
-  const auto texts = BuildWordListTexts(words, modern, ends);
+  const auto texts = BuildWordListTexts(words, modern, nullptr, ends);
   for (size_t list = 0; list < engine::kWordLists.size(); ++list) {
     const engine::WordList& word_list = engine::kWordLists[list];
     if (word_list.hk != 3 || word_list.hi != 1) continue;  // the lists keyed by 风 at the end
@@ -153,6 +153,27 @@ TEST(RhymeListOrderTest, RhymeListsFollowLineEndsAndCompositionListsTheModernCou
   const auto modern_only = BuildWordListTexts(words, modern);
   for (size_t list = engine::kCompositionLists; list < engine::kWordLists.size(); ++list) {
     if (engine::kWordLists[list].hk == 3) EXPECT_EQ(Utf8(modern_only[list]), "作风 西风 秋风 ");
+  }
+}
+
+// Words with a Chinese explanation or example lines lead each part of a group: after the line
+// ends in the rhyme lists, before the modern count in the composition lists.
+TEST(RhymeListOrderTest, ExplainedWordsLeadWhereTheLineEndsAreEven) {
+  const std::vector<std::u16string> words = {u"作风", u"季风", u"东风", u"西风", u"秋风"};
+  const auto modern = [](const std::u16string& w) -> uint64_t {
+    return w == u"作风" ? 1000 : w == u"季风" ? 100 : w == u"西风" ? 10 : w == u"秋风" ? 5 : 1;
+  };
+  const auto leads = [](const std::u16string& w) { return w == u"西风" || w == u"东风"; };
+  const auto ends = [](const std::u16string& w) -> uint64_t {
+    return w == u"西风" ? 900 : w == u"秋风" ? 800 : 0;
+  };
+  const auto texts = BuildWordListTexts(words, modern, leads, ends);
+  for (size_t list = 0; list < engine::kWordLists.size(); ++list) {
+    const engine::WordList& word_list = engine::kWordLists[list];
+    if (word_list.hk != 3 || word_list.hi != 1) continue;
+    EXPECT_EQ(Utf8(texts[list]), list >= engine::kCompositionLists
+                                     ? "西风 秋风 东风 作风 季风 "
+                                     : "西风 东风 作风 季风 秋风 ");
   }
 }
 

@@ -94,6 +94,14 @@ WordReadings::WordReadings(const Sources& sources) : sources_(sources) {
   }
 }
 
+void WordReadings::AddCharacterReadings(
+    const std::unordered_map<char32_t, std::u16string>& marked) {
+  for (const auto& [character, reading] : marked) {
+    if (character > 0xFFFF) continue;
+    character_readings_.emplace(static_cast<char16_t>(character), ShowMarkedReading(reading));
+  }
+}
+
 CharacterReadings WordReadings::CommonReadings(
     const std::vector<std::u16string>& headwords) const {
   struct Counted {

@@ -37,6 +37,10 @@ class WordReadings {
   // character no source reads leaves the word without a reading ("", kNone).
   std::pair<std::u16string, Origin> ReadingOf(const std::u16string& word) const;
 
+  // Readings of characters no other source reads (Unihan's kMandarin, marked), for composing
+  // a word's reading; a character read already keeps its reading.
+  void AddCharacterReadings(const std::unordered_map<char32_t, std::u16string>& marked);
+
   // The common readings of each character, as above, over the stores' `headwords`.
   CharacterReadings CommonReadings(const std::vector<std::u16string>& headwords) const;
 

@@ -7,17 +7,20 @@ namespace databuild {
 
 std::array<std::u16string, engine::kWordLists.size()> BuildWordListTexts(
     const std::vector<std::u16string>& words, const FrequencyOf& frequency,
-    const FrequencyOf& rhyme_ends) {
+    const ComesFirst& comes_first, const FrequencyOf& rhyme_ends) {
   struct Ranked {
     const std::u16string* word;
     uint64_t frequency;
+    bool first;
     uint64_t rhyme_ends;  // read by the rhyme lists only
   };
   // Words by length, each with its frequency looked up once.
   std::array<std::vector<Ranked>, 5> by_length;
   for (const std::u16string& word : words) {
     if (word.size() >= 2 && word.size() <= 4)
-      by_length[word.size()].push_back({&word, frequency(word), rhyme_ends ? rhyme_ends(word) : 0});
+      by_length[word.size()].push_back({&word, frequency(word),
+                                        comes_first ? comes_first(word) : false,
+                                        rhyme_ends ? rhyme_ends(word) : 0});
   }
 
   std::array<std::u16string, engine::kWordLists.size()> texts;
@@ -30,6 +33,7 @@ std::array<std::u16string, engine::kWordLists.size()> BuildWordListTexts(
     std::sort(ranked.begin(), ranked.end(), [key, rhymes](const Ranked& a, const Ranked& b) {
       if ((*a.word)[key] != (*b.word)[key]) return (*a.word)[key] < (*b.word)[key];
       if (rhymes && a.rhyme_ends != b.rhyme_ends) return a.rhyme_ends > b.rhyme_ends;
+      if (a.first != b.first) return a.first;
       if (a.frequency != b.frequency) return a.frequency > b.frequency;
       return *a.word < *b.word;
     });

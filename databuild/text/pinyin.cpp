@@ -108,9 +108,8 @@ Syllable ParseMarked(std::u16string_view marked) {
 
 std::u16string ShowSyllable(const Syllable& syllable) {
   if (syllable.tone < 1 || syllable.tone > 4) return syllable.letters;
-  std::u16string numbered = syllable.letters + static_cast<char16_t>(u'0' + syllable.tone);
   const size_t at = MarkPosition(syllable.letters);
-  if (at == std::u16string::npos) return numbered;
+  if (at == std::u16string::npos) return syllable.letters;
   std::u16string marked = syllable.letters;
   const size_t tone_index = static_cast<size_t>(syllable.tone - 1);
   char16_t precomposed = 0;
@@ -122,7 +121,15 @@ std::u16string ShowSyllable(const Syllable& syllable) {
   } else {
     marked.insert(at + 1, 1, kCombiningTones[tone_index]);
   }
-  return RoundTrips(marked) ? marked : numbered;
+  if (RoundTrips(marked)) return marked;
+  // Code page 936 has no capital vowel with a tone mark ("Ào"): the small one stands for it.
+  if (Lower(syllable.letters[at]) != syllable.letters[at]) {
+    Syllable lowered = syllable;
+    lowered.letters[at] = Lower(lowered.letters[at]);
+    return ShowSyllable(lowered);
+  }
+  // "ḿ" and "ǹ" have no form there at all: the letters alone, never a tone digit.
+  return syllable.letters;
 }
 
 // Rewrites a reading syllable by syllable: `show` appends each space-separated token's form

@@ -23,9 +23,10 @@ TEST(PinyinTest, NumberedReadingsGetTheirMarks) {
       {"u: is ü", u"nu:3 lu:e4", u"nǚ lüè"},
       {"the neutral tone has no mark", u"ma5", u"ma"},
       {"a proper noun keeps its capital", u"Dong1 jing1", u"Dōng jīng"},
-      {"a capital vowel code page 936 lacks keeps its number", u"Ao4 men2", u"Ao4 mén"},
+      {"a capital vowel code page 936 lacks marked becomes small", u"Ao4 men2", u"ào mén"},
+      {"never a tone digit in a proper noun", u"Yi1 Er4 ba1", u"Yī èr bā"},
       {"n takes the mark where the code page has the letter", u"n2 ng3", u"ń ňg"},
-      {"m2 has no letter in the code page", u"m2", u"m2"},
+      {"m2 has no letter in the code page: the bare letter", u"m2", u"m"},
       {"the erhua r joins the syllable before it", u"dong1 bian1 r5", u"dōng biānr"},
       {"letters and punctuation stay", u"A A zhi4 , ka3 · ma3", u"A A zhì , kǎ · mǎ"},
       {"a token that is no syllable stays", u"xx5 3D", u"xx 3D"},
@@ -42,9 +43,9 @@ TEST(PinyinTest, MarkedReadingsKeepWhatTheCodePageHolds) {
     std::u16string shown;
   } const cases[] = {
       {"ordinary marks stay", u"chūn fēng lǜ", u"chūn fēng lǜ"},
-      {"ḿ becomes m2", u"ḿ shá", u"m2 shá"},
-      {"ǹ becomes a tone number", u"ǹg", u"ng4"},
-      {"a combining mark is read as a tone", u"m\u0300", u"m4"},
+      {"ḿ loses its mark", u"ḿ shá", u"m shá"},
+      {"ǹ loses its mark", u"ǹg", u"ng"},
+      {"a combining mark the code page lacks goes", u"m\u0300", u"m"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Utf8(ShowMarkedReading(c.marked)), Utf8(c.shown)) << c.what;
