@@ -212,10 +212,10 @@ TEST_F(SliceBuildTest, WordListsHoldAttestedWordsByCorpusCount) {
     std::u16string group;
   } const cases[] = {
       {"a word without a count last", u"二字词汇", 0, 3, u"和", u"和平 和面 "},
-      {"春水 falls below the floor, 冬春 is a time; the explained words first", u"二字韵词", 1,
-       3, u"春", u"探春 立春 青春 长春 回春 "},
-      {"春生 is attested by the corpus alone", u"二字词汇", 0, 3, u"春",
-       u"春秋 春天 春节 春风 春雨 春生 "},
+      {"春水 falls below the floor, 冬春 is a time; 青春 has example lines, then the explained "
+       "words", u"二字韵词", 1, 3, u"春", u"青春 探春 立春 长春 回春 "},
+      {"春风 has example lines and an English gloss only; 春生 is attested by the corpus alone",
+       u"二字词汇", 0, 3, u"春", u"春风 春秋 春天 春节 春雨 春生 "},
       {"铜币 has the floor's count exactly", u"二字词汇", 0, 3, u"铜",
        u"铜牌 铜钱 铜像 铜板 铜鼓 铜元 铜锤 铜绿 铜版 铜臭 铜匠 铜圆 铜模 铜器 铜矿 铜币 "},
       {"同情心 is above the floor of three characters, 春秋季 is not; 同一个 is a phrase",
