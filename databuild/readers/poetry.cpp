@@ -23,24 +23,11 @@ constexpr std::string_view kCorpusFolder = "chinese-poetry/dist";
 constexpr std::string_view kPhrasesFile = "opencc/TSPhrases.txt";
 constexpr std::string_view kCharactersFile = "opencc/TSCharacters.txt";
 
-std::string Shown(const fs::path& root, const fs::path& path) {
-  const std::u8string text = path.lexically_relative(root).generic_u8string();
-  return std::string(text.begin(), text.end());
-}
-
-std::string ReadFile(const fs::path& root, const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw SourceError(Shown(root, path) + ": missing or unreadable");
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw SourceError(Shown(root, path) + ": read error");
-  return bytes;
-}
-
 json ParseJson(const fs::path& root, const fs::path& path) {
   try {
-    return json::parse(ReadFile(root, path));
+    return json::parse(ReadSourceFile(root, path));
   } catch (const json::parse_error& error) {
-    throw SourceError(Shown(root, path) + ": not valid JSON (" + error.what() + ")");
+    throw SourceError(ShownSourcePath(root, path) + ": not valid JSON (" + error.what() + ")");
   }
 }
 
@@ -48,7 +35,7 @@ json ParseJson(const fs::path& root, const fs::path& path) {
 std::vector<std::pair<std::u16string, std::u16string>> ReadTable(const fs::path& root,
                                                                  std::string_view name) {
   const fs::path file = root / name;
-  const std::string text = ReadFile(root, file);
+  const std::string text = ReadSourceFile(root, file);
   std::vector<std::pair<std::u16string, std::u16string>> rows;
   size_t start = 0;
   while (start < text.size()) {
@@ -70,7 +57,7 @@ std::vector<std::pair<std::u16string, std::u16string>> ReadTable(const fs::path&
 std::vector<fs::path> NumberedFiles(const fs::path& root, const fs::path& folder,
                                     std::string_view prefix) {
   std::error_code error;
-  if (!fs::is_directory(folder, error)) throw SourceError(Shown(root, folder) + ": missing");
+  if (!fs::is_directory(folder, error)) throw SourceError(ShownSourcePath(root, folder) + ": missing");
   std::vector<std::pair<std::pair<uint64_t, std::string>, fs::path>> found;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
     const std::string name = entry.path().filename().string();
@@ -83,9 +70,9 @@ std::vector<fs::path> NumberedFiles(const fs::path& root, const fs::path& folder
     }
     found.push_back({{number, name}, entry.path()});
   }
-  if (error) throw SourceError(Shown(root, folder) + ": " + error.message());
+  if (error) throw SourceError(ShownSourcePath(root, folder) + ": " + error.message());
   if (found.empty()) {
-    throw SourceError(Shown(root, folder) + ": holds no " + std::string(prefix) + "*.json");
+    throw SourceError(ShownSourcePath(root, folder) + ": holds no " + std::string(prefix) + "*.json");
   }
   std::sort(found.begin(), found.end());
   std::vector<fs::path> files;
@@ -131,7 +118,7 @@ class Reader {
   void ReadRecords(PoemSource source, const fs::path& file, const char* titled_by,
                    const fs::path& rank_file) {
     const json records = ParseJson(root_, file);
-    if (!records.is_array()) throw SourceError(Shown(root_, file) + ": not an array");
+    if (!records.is_array()) throw SourceError(ShownSourcePath(root_, file) + ": not an array");
     const std::unordered_map<std::string, double> ranks = ReadRanks(rank_file, titled_by);
     for (const json& record : records) {
       const std::optional<std::u16string> title = TextField(record, titled_by);
@@ -152,12 +139,12 @@ class Reader {
     const json book = ParseJson(root_, file);
     const json* sections = Field(book, "content");
     if (!sections || !sections->is_array()) {
-      throw SourceError(Shown(root_, file) + ": no \"content\" list");
+      throw SourceError(ShownSourcePath(root_, file) + ": no \"content\" list");
     }
     for (const json& section : *sections) {
       const json* poems = Field(section, "content");
       if (!poems || !poems->is_array()) {
-        ++counts_.damaged[Shown(root_, file)];
+        ++counts_.damaged[ShownSourcePath(root_, file)];
         continue;
       }
       for (const json& record : *poems) {
@@ -184,12 +171,12 @@ class Reader {
     std::error_code error;
     if (rank_file.empty() || !fs::is_regular_file(rank_file, error)) return ranks;
     const json records = ParseJson(root_, rank_file);
-    if (!records.is_array()) throw SourceError(Shown(root_, rank_file) + ": not an array");
+    if (!records.is_array()) throw SourceError(ShownSourcePath(root_, rank_file) + ": not an array");
     for (const json& record : records) {
       const json* title = Field(record, titled_by);
       const json* author = Field(record, "author");
       if (!title || !author || !title->is_string() || !author->is_string()) {
-        ++counts_.damaged[Shown(root_, rank_file)];
+        ++counts_.damaged[ShownSourcePath(root_, rank_file)];
         continue;
       }
       // The first poem of an author and title keeps the figure ("句" repeats).
@@ -216,7 +203,7 @@ class Reader {
       }
     }
     if (!sound) {
-      ++counts_.damaged[Shown(root_, file)];
+      ++counts_.damaged[ShownSourcePath(root_, file)];
       return;
     }
     Poem poem;
@@ -226,7 +213,7 @@ class Reader {
     poem.popularity = popularity;
     VerseLines verse = SplitVerse(text_.Simplify(text));
     if (verse.lines.empty()) {
-      ++counts_.damaged[Shown(root_, file)];
+      ++counts_.damaged[ShownSourcePath(root_, file)];
       return;
     }
     poem.lines = std::move(verse.lines);

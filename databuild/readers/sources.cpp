@@ -12,6 +12,20 @@
 #include "databuild/text/source_text.h"
 
 namespace databuild {
+
+std::string ShownSourcePath(const std::filesystem::path& root, const std::filesystem::path& path) {
+  const std::u8string text = path.lexically_relative(root).generic_u8string();
+  return std::string(text.begin(), text.end());
+}
+
+std::string ReadSourceFile(const std::filesystem::path& root, const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw SourceError(ShownSourcePath(root, path) + ": missing or unreadable");
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw SourceError(ShownSourcePath(root, path) + ": read error");
+  return bytes;
+}
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -32,30 +46,16 @@ constexpr std::string_view kSimplifiedFile = "opencc/TSCharacters.txt";
 // then its lines, then a line that starts with the closing "`".
 constexpr std::string_view kGuangyunStart = "raw資料 = `\\\n";
 
-// A file's name as the messages give it: relative to the sources folder, in UTF-8.
-std::string Shown(const fs::path& root, const fs::path& path) {
-  const std::u8string text = path.lexically_relative(root).generic_u8string();
-  return std::string(text.begin(), text.end());
-}
-
-std::string ReadFile(const fs::path& root, const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw SourceError(Shown(root, path) + ": missing or unreadable");
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw SourceError(Shown(root, path) + ": read error");
-  return bytes;
-}
-
 json ParseJson(const fs::path& root, const fs::path& path, std::string_view text) {
   try {
     return json::parse(text);
   } catch (const json::parse_error& error) {
-    throw SourceError(Shown(root, path) + ": not valid JSON (" + error.what() + ")");
+    throw SourceError(ShownSourcePath(root, path) + ": not valid JSON (" + error.what() + ")");
   }
 }
 
 [[noreturn]] void WrongShape(const fs::path& root, const fs::path& path, const std::string& what) {
-  throw SourceError(Shown(root, path) + ": " + what);
+  throw SourceError(ShownSourcePath(root, path) + ": " + what);
 }
 
 const std::string& StringAt(const json& value, const fs::path& root, const fs::path& path,
@@ -69,13 +69,13 @@ const std::string& StringAt(const json& value, const fs::path& root, const fs::p
 std::vector<std::pair<std::u16string, std::u16string>> ReadStringObject(const fs::path& root,
                                                                         const fs::path& path,
                                                                         Sources& sources) {
-  const json object = ParseJson(root, path, ReadFile(root, path));
+  const json object = ParseJson(root, path, ReadSourceFile(root, path));
   if (!object.is_object()) WrongShape(root, path, "not an object");
   std::vector<std::pair<std::u16string, std::u16string>> pairs;
   pairs.reserve(object.size());
   for (const auto& [key, value] : object.items()) {
     if (!value.is_string()) {
-      ++sources.damaged[Shown(root, path)];
+      ++sources.damaged[ShownSourcePath(root, path)];
       continue;
     }
     pairs.emplace_back(FromSourceText(key), FromSourceText(value.get_ref<const std::string&>()));
@@ -105,7 +105,7 @@ void ReadExplanations(const fs::path& root, Sources& sources) {
 
 void ReadListedWords(const fs::path& root, Sources& sources) {
   const fs::path file = root / kWordsFile;
-  const json words = ParseJson(root, file, ReadFile(root, file));
+  const json words = ParseJson(root, file, ReadSourceFile(root, file));
   if (!words.is_object() || !words.contains("dict")) WrongShape(root, file, "no \"dict\"");
   const std::u16string all = FromSourceText(StringAt(words["dict"], root, file, "\"dict\""));
   for (std::u16string_view word : SplitSpaces(all)) sources.listed_words.emplace_back(word);
@@ -113,13 +113,13 @@ void ReadListedWords(const fs::path& root, Sources& sources) {
 
 void ReadPinyin(const fs::path& root, Sources& sources) {
   const fs::path file = root / kPinyinFile;
-  const json records = ParseJson(root, file, ReadFile(root, file));
+  const json records = ParseJson(root, file, ReadSourceFile(root, file));
   if (!records.is_object()) WrongShape(root, file, "not an object");
   sources.pinyin.reserve(records.size());
   for (const auto& [word, record] : records.items()) {
     if (!record.is_array() || record.size() < 2 || !record[0].is_string() ||
         !record[1].is_number()) {
-      ++sources.damaged[Shown(root, file)];  // not [reading, frequency]
+      ++sources.damaged[ShownSourcePath(root, file)];  // not [reading, frequency]
       continue;
     }
     sources.pinyin.emplace(FromSourceText(word),
@@ -136,7 +136,7 @@ void ReadPinyin(const fs::path& root, Sources& sources) {
 
 void ReadCedict(const fs::path& root, Sources& sources) {
   const fs::path file = root / kCedictFile;
-  const std::string module = ReadFile(root, file);
+  const std::string module = ReadSourceFile(root, file);
   if (!std::string_view(module).starts_with(kModulePrefix)) {
     WrongShape(root, file, "does not begin with \"export default \"");
   }
@@ -153,7 +153,7 @@ void ReadCedict(const fs::path& root, Sources& sources) {
     if (!lookup.is_array()) WrongShape(root, file, std::string("\"") + name + "\" is not a list");
     for (const json& row : lookup) {
       if (!row.is_array() || row.size() < 3 || !row[1].is_string() || !row[2].is_string()) {
-        ++sources.damaged[Shown(root, file)];
+        ++sources.damaged[ShownSourcePath(root, file)];
         rows.push_back({});
         continue;
       }
@@ -204,7 +204,7 @@ void ReadCedict(const fs::path& root, Sources& sources) {
       whole = read_ids(row[5], sources.classifiers, entry.classifier_ids);
     }
     if (!whole) {
-      ++sources.damaged[Shown(root, file)];
+      ++sources.damaged[ShownSourcePath(root, file)];
       continue;
     }
     sources.cedict.push_back(std::move(entry));
@@ -214,7 +214,7 @@ void ReadCedict(const fs::path& root, Sources& sources) {
   const fs::path status_file = root / kCedictStatusFile;
   std::error_code error;
   if (fs::exists(status_file, error)) {
-    const json status = ParseJson(root, status_file, ReadFile(root, status_file));
+    const json status = ParseJson(root, status_file, ReadSourceFile(root, status_file));
     if (status.is_object() && status.contains("updated_at") && status["updated_at"].is_string()) {
       const std::string date = status["updated_at"].get_ref<const std::string&>().substr(0, 10);
       // Only a plain date ("2026-01-04") goes into the help text.
@@ -282,7 +282,7 @@ std::vector<GuangyunCharacter> GuangyunLineCharacters(std::u16string_view line) 
 
 void ReadGuangyun(const fs::path& root, Sources& sources) {
   const fs::path file = root / kGuangyunFile;
-  const std::string text = ReadFile(root, file);
+  const std::string text = ReadSourceFile(root, file);
   const size_t start = text.find(kGuangyunStart);
   if (start == std::string::npos) WrongShape(root, file, "holds no 广韵 text");
   std::u16string rhyme;
@@ -298,14 +298,14 @@ void ReadGuangyun(const fs::path& root, Sources& sources) {
     if (line.starts_with('#')) {
       rhyme = decoded.substr(1);
       if (Characters(rhyme).size() != 1) {
-        ++sources.damaged[Shown(root, file)];
+        ++sources.damaged[ShownSourcePath(root, file)];
         rhyme.clear();  // the groups that follow have no rhyme to stand in
       }
       continue;
     }
     std::vector<GuangyunCharacter> characters = GuangyunLineCharacters(decoded);
     if (characters.empty() || rhyme.empty()) {
-      ++sources.damaged[Shown(root, file)];
+      ++sources.damaged[ShownSourcePath(root, file)];
       continue;
     }
     for (GuangyunCharacter& character : characters) {
@@ -329,7 +329,7 @@ std::optional<uint64_t> Count(std::u16string_view digits) {
 
 void ReadCorpus(const fs::path& root, Sources& sources) {
   const fs::path file = root / kCorpusFile;
-  const std::string text = ReadFile(root, file);
+  const std::string text = ReadSourceFile(root, file);
   for (std::string_view line : Lines(text)) {
     if (line.empty()) continue;
     // "word count tag"; the word itself may hold a space ("AT&T" does not, but be safe).
@@ -338,7 +338,7 @@ void ReadCorpus(const fs::path& root, Sources& sources) {
     const std::optional<uint64_t> count =
         fields.size() >= 3 ? Count(fields[fields.size() - 2]) : std::nullopt;
     if (!count) {
-      ++sources.damaged[Shown(root, file)];
+      ++sources.damaged[ShownSourcePath(root, file)];
       continue;
     }
     std::u16string_view word =
@@ -352,7 +352,7 @@ void ReadCorpus(const fs::path& root, Sources& sources) {
 
 void ReadSimplifiedForms(const fs::path& root, Sources& sources) {
   const fs::path file = root / kSimplifiedFile;
-  const std::string text = ReadFile(root, file);
+  const std::string text = ReadSourceFile(root, file);
   for (std::string_view line : Lines(text)) {
     if (line.empty()) continue;
     const size_t tab = line.find('\t');
@@ -362,7 +362,7 @@ void ReadSimplifiedForms(const fs::path& root, Sources& sources) {
         tab == std::string_view::npos ? u"" : FromSourceText(line.substr(tab + 1));
     const std::vector<std::u16string_view> candidates = SplitSpaces(forms);
     if (traditional.empty() || candidates.empty()) {
-      ++sources.damaged[Shown(root, file)];
+      ++sources.damaged[ShownSourcePath(root, file)];
       continue;
     }
     const bool keeps_itself =

@@ -33,6 +33,11 @@ class SourceError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A file's name as the messages give it: relative to the sources folder, in UTF-8.
+std::string ShownSourcePath(const std::filesystem::path& root, const std::filesystem::path& path);
+// A source file's bytes. Throws SourceError when it is missing or cannot be read.
+std::string ReadSourceFile(const std::filesystem::path& root, const std::filesystem::path& path);
+
 // A @pinyin-pro/data record: the marked reading, one syllable per character, and how often
 // the word occurs.
 struct PinyinRecord {
