@@ -148,7 +148,8 @@ ToneUsage DecideToneUsage(const std::unordered_map<char16_t, ToneSlots>& slots,
     const uint32_t minority = std::min(count.level, count.oblique);
     std::u16string ToneUsage::* line = count.level >= count.oblique ? &ToneUsage::level
                                                                     : &ToneUsage::oblique;
-    if (minority >= kMinMinoritySlots && minority >= kMinMinorityShare * uses) {
+    if (minority >= kMinMinoritySlots &&
+        uint64_t{minority} * 100 >= uint64_t{kMinMinorityPercent} * uses) {
       line = &ToneUsage::both;
     }
     decided.push_back({character, uses, line});

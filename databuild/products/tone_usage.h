@@ -59,13 +59,13 @@ struct ToneUsage {
 };
 
 // Decides each two-tone character with at least kMinToneSlots slots: both tones when the
-// minority tone has at least kMinMinorityShare of them (and kMinMinoritySlots), otherwise the
+// minority tone has at least kMinMinorityPercent of them (and kMinMinoritySlots), otherwise the
 // tone of its majority. Over the Tang and Song shi, the characters the book gives one tone
 // stand in a slot of the other in 0.05 % of their uses (median), 1.2 % at most for all but
 // the last hundredth: 5 % is real use, well clear of that noise, and keeps the minority
 // readings of 行 将 当 从 (6-9 %) while 中 空 深 闻 (0.1-1 %) count as level.
 inline constexpr uint32_t kMinToneSlots = 20;
-inline constexpr double kMinMinorityShare = 0.05;
+inline constexpr uint32_t kMinMinorityPercent = 5;
 inline constexpr uint32_t kMinMinoritySlots = 10;
 ToneUsage DecideToneUsage(const std::unordered_map<char16_t, ToneSlots>& slots,
                           const PingshuiMembers& members);
