@@ -37,7 +37,7 @@ const kStrainsStep = 100;  // every 100th Tang poem with tone marks
 const kBooks = ['平水韵', '中华通韵'];
 // Sources whose texts the tests check besides the slices' poems.
 const kTestSources = ['engine/meter_test.cpp', 'engine/meter_corpus_test.cpp',
-                      'databuild/meter_patterns.cpp'];
+                      'databuild/products/meter_patterns.cpp'];
 
 const isHan = (c) => /\p{Unified_Ideograph}/u.test(c);
 const readJson = (file) => JSON.parse(fs.readFileSync(path.join(corpus, 'dist', file), 'utf8'));
