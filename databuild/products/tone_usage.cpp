@@ -2,7 +2,7 @@
 #include "databuild/products/tone_usage.h"
 
 #include <algorithm>
-#include <optional>
+#include <iterator>
 
 namespace databuild {
 namespace {
@@ -69,7 +69,7 @@ std::vector<Slot> FixedSlots(size_t lines, size_t length) {
                        rhymes || position != length - 2});
     }
     if (rhymes) {
-      slots.push_back({line, length - 1, false, true, false});
+      slots.push_back({line, length - 1, false, true, false});  // a rhyme: level
     } else if (line > 0) {
       slots.push_back({line, length - 1, false, false, true});  // not rhyming: oblique
     }
@@ -105,7 +105,8 @@ std::unordered_map<char16_t, ToneSlots> CountToneSlots(
       if (!slot.depends) {
         if (level != slot.level) ++fixed_against;
       } else if (level == slot.level) {
-        ++for_level;  // the slot follows the unknown: a level character says the unknown is level
+        // Level where the slot takes the unknown's tone, or oblique where it takes the other.
+        ++for_level;
       } else {
         ++for_oblique;
       }
