@@ -64,9 +64,9 @@ struct ToneUsage {
 // stand in a slot of the other in 0.05 % of their uses (median), 1.2 % at most for all but
 // the last hundredth: 5 % is real use, well clear of that noise, and keeps the minority
 // readings of 行 将 当 从 (6-9 %) while 中 空 深 闻 (0.1-1 %) count as level.
-inline constexpr uint32_t kMinToneSlots = 20;
-inline constexpr uint32_t kMinMinorityPercent = 5;
-inline constexpr uint32_t kMinMinoritySlots = 10;
+inline constexpr uint32_t kMinToneSlots = 20;        // fewer: too rare, the groups decide
+inline constexpr uint32_t kMinMinorityPercent = 5;   // of its slots, for both tones
+inline constexpr uint32_t kMinMinoritySlots = 10;    // uses of the minority tone, for both
 ToneUsage DecideToneUsage(const std::unordered_map<char16_t, ToneSlots>& slots,
                           const PingshuiMembers& members);
 
