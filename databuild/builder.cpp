@@ -22,6 +22,7 @@
 #include "databuild/products/readings.h"
 #include "databuild/products/rhyme_groups.h"
 #include "databuild/products/standard_forms.h"
+#include "databuild/products/tone_usage.h"
 #include "databuild/products/word_list_texts.h"
 #include "databuild/readers/poetry.h"
 #include "databuild/readers/sources.h"
@@ -243,9 +244,11 @@ void Build(const fs::path& sources_root, const fs::path& output, BuildReport& re
     return chinese.headwords.contains(pair) || sources.corpus.contains(pair);
   });
   std::vector<std::u16string> shi_rhymes;
+  std::vector<std::vector<std::u16string>> regulated;  // for the tones in real use
   const PoetryCounts poetry = ReadPoetry(sources_root, [&](const Poem& poem) {
     tally.Add(poem);
     if (poem.source != PoemSource::kTangShi && poem.source != PoemSource::kSongShi) return;
+    if (HasRegulatedShape(poem.lines)) regulated.push_back(poem.lines);
     if (std::u16string rhymes = ShiRhymeCharacters(poem.lines); !rhymes.empty()) {
       shi_rhymes.push_back(std::move(rhymes));
     }
@@ -291,6 +294,7 @@ void Build(const fs::path& sources_root, const fs::path& output, BuildReport& re
   for (StoreEntry& entry : RhymeEntries(classical_groups, report.classical_groups)) {
     classical_entries.push_back(std::move(entry));
   }
+  classical_entries.push_back(MakeToneUsageEntry(regulated, classical_members, report));
   report.guangyun_characters = pingshui.characters;
   report.guangyun_folded = pingshui.folded;
   report.guangyun_left_out = pingshui.left_out;

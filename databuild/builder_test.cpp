@@ -359,7 +359,8 @@ TEST_F(SliceBuildTest, TheReportCountsWhatWasLeftOut) {
   ASSERT_EQ(report_->stores.size(), 6u);
   EXPECT_EQ(Utf8(report_->stores[0].name), "中华通韵.ddl");
   EXPECT_EQ(report_->stores[0].entries, 1u + 16u);    // the book's own entry and its groups
-  EXPECT_EQ(report_->stores[1].entries, 5u + 106u);   // the sections' entries and the groups
+  // The sections' entries, the groups and 【平仄用例】.
+  EXPECT_EQ(report_->stores[1].entries, 5u + 106u + 1u);
   ASSERT_EQ(report_->sources.size(), 2u);
   const std::map<std::string, size_t> chinese = {
       {"an explanation that was only a form the source lost", 1},

@@ -84,6 +84,14 @@ std::string FormatReport(const BuildReport& report) {
   line("Shi of five or seven characters to the line: " + std::to_string(report.rhyming_poems) +
        ", of which " + std::to_string(report.rhyming_poems_counted) +
        " rhyme in one 平水韵 group and order its members");
+  const BuildReport::ToneUsage& usage = report.tone_usage;
+  line("Regulated shi rhyming in one level group: " + std::to_string(usage.regulated) +
+       ", of which " + std::to_string(usage.used) + " fit their pattern and count slots, " +
+       std::to_string(usage.skipped) + " break form; two-tone characters decided: " +
+       std::to_string(usage.both) + " in both tones, " + std::to_string(usage.level) +
+       " level only, " + std::to_string(usage.oblique) + " oblique only; " +
+       std::to_string(usage.too_rare) + " too rare to decide, " +
+       std::to_string(usage.left_out) + " left out to fit 【平仄用例】");
   std::string timing;
   for (const auto& [step, seconds] : report.seconds) {
     char figure[32];

@@ -45,6 +45,13 @@ struct BuildReport {
   std::map<std::string, size_t> guangyun_left_out;      // reason → count
   size_t rhyming_poems = 0;          // shi of even lines, all of 5 or all of 7 characters
   size_t rhyming_poems_counted = 0;  // of them, counted for one group: the 平水韵's order
+  // The 平水韵's 【平仄用例】: regulated shi rhyming in one level group, those that fit their
+  // pattern and were counted, and the two-tone characters it decides (in both tones, level
+  // only, oblique only), those too rarely used to decide and those left out to fit the entry.
+  struct ToneUsage {
+    size_t regulated = 0, used = 0, skipped = 0;
+    size_t both = 0, level = 0, oblique = 0, too_rare = 0, left_out = 0;
+  } tone_usage;
   // The poetry corpus: poems read by source ("全唐诗" …), their verse lines, the lines left
   // out for a lost character, and the poems whose popularity the rank files give.
   std::vector<std::pair<std::u16string, size_t>> poems;

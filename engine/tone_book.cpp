@@ -2,6 +2,8 @@
 #include "engine/tone_book.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 #include <unicode/uchar.h>
 
@@ -32,6 +34,39 @@ constexpr std::u16string_view kNeighbourSets[] = {
 
 bool IsHan(char16_t c) { return u_hasBinaryProperty(c, UCHAR_IDEOGRAPHIC); }
 
+constexpr std::u16string_view kUsageHeadword = u"平仄用例";
+// The labels of the usage entry's lines and the tone each gives.
+constexpr std::pair<std::u16string_view, Tone> kUsageLines[] = {
+    {u"平仄两用：", Tone::kEither},
+    {u"只用平声：", Tone::kLevel},
+    {u"只用仄声：", Tone::kOblique},
+};
+
+// The tones the usage entry gives: empty when a labelled line is missing or repeated. A
+// character named on two lines is noted as kUnknown (the groups decide it).
+std::unordered_map<char16_t, Tone> ReadUsage(std::u16string_view text) {
+  std::unordered_map<char16_t, Tone> usage;
+  bool seen[std::size(kUsageLines)] = {};
+  while (!text.empty()) {
+    const size_t end = text.find(u"\r\n");
+    const std::u16string_view line = text.substr(0, end);
+    text.remove_prefix(end == text.npos ? text.size() : end + 2);
+    for (size_t i = 0; i < std::size(kUsageLines); ++i) {
+      const auto [label, tone] = kUsageLines[i];
+      if (!line.starts_with(label)) continue;
+      if (seen[i]) return {};
+      seen[i] = true;
+      for (char16_t c : line.substr(label.size())) {
+        if (!IsHan(c)) continue;
+        const auto [at, inserted] = usage.emplace(c, tone);
+        if (!inserted && at->second != tone) at->second = Tone::kUnknown;
+      }
+    }
+  }
+  if (!std::all_of(std::begin(seen), std::end(seen), [](bool s) { return s; })) return {};
+  return usage;
+}
+
 }  // namespace
 
 std::optional<ToneBook> ToneBook::Read(const AppState& state, std::u16string_view stem) {
@@ -42,6 +77,11 @@ std::optional<ToneBook> ToneBook::Read(const AppState& state, std::u16string_vie
     // «【东韵】平声上平一东：…»: the bracketed headword of two characters, then the description.
     const std::u16string_view text = entry.text;
     const size_t heading = entry.headword.size() + 2;
+    if (entry.headword == kUsageHeadword &&
+        text.starts_with(u"【" + entry.headword + u"】")) {
+      book.usage_ = ReadUsage(text.substr(heading));
+      continue;
+    }
     if (entry.headword.size() != 2 || entry.headword[1] != kGroupSuffix ||
         text.size() < heading + kDescriptionLength ||
         text.substr(0, heading) != u"【" + entry.headword + u"】" ||
@@ -97,6 +137,12 @@ Tone ToneBook::ToneOf(char32_t c) const {
   if (tone_classed_ &&
       kTwoToneCharacters.find(static_cast<char16_t>(c)) != std::u16string_view::npos) {
     return Tone::kEither;
+  }
+  if (level && oblique) {
+    if (const auto used = usage_.find(static_cast<char16_t>(c));
+        used != usage_.end() && used->second != Tone::kUnknown) {
+      return used->second;
+    }
   }
   if (common_level || common_oblique) {
     level = common_level;

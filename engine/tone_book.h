@@ -4,7 +4,11 @@
 //   【东韵】平声上平一东：东风空…␍␊冻…   a group of one tone class (平声 or 仄声): the members
 //                                      poets rhyme in it, then (optional) rare readings
 //   【啊韵】中华通韵一啊：家花…␍␊下话…   any other description: level members, then oblique
-// Entries of another shape (a section's or the book's own entry) are passed over.
+// Entries of another shape (a section's or the book's own entry) are passed over, except the
+// classical book's 【平仄用例】, how regulated verse uses the characters the book lists in both
+// tones: a line of description, then three lines of a label and characters:
+//   【平仄用例】唐宋律诗绝句中，…：␍␊平仄两用：看听…␍␊只用平声：风何…␍␊只用仄声：不…
+// Other characters between the labelled characters (spaces, punctuation) are passed over.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -45,10 +49,13 @@ class ToneBook {
   // cannot be read or names no group.
   static std::optional<ToneBook> Read(const AppState& state, std::u16string_view stem);
 
-  // A character counts as either tone only when both are in real use: it stands in both kinds
-  // of group on their first lines, or it is one of the reviewed two-tone characters (看 听 …)
-  // and a book of 平声 and 仄声 groups lists it at all. Otherwise the tone of its first lines; a character that
-  // stands only on second lines (readings no poem rhymes) takes their tones.
+  // A character counts as either tone only when both are in real use. A reviewed two-tone
+  // character (看 听 …) is either wherever a book of 平声 and 仄声 groups lists it. A
+  // character the book lists in both tones takes the tone 【平仄用例】 gives it (either,
+  // level or oblique) when the entry names it once. Otherwise, and in a book whose entry is
+  // missing or lacks one of its three lines, the groups decide: either when it stands in
+  // both kinds of group on their first lines, else the tone of its first lines; a character
+  // that stands only on second lines (readings no poem rhymes) takes their tones.
   Tone ToneOf(char32_t c) const;
   // The groups (indexes into Groups()) where c stands with a level or an oblique reading, in
   // catalog order.
@@ -67,6 +74,7 @@ class ToneBook {
   };
   std::vector<ToneGroup> groups_;
   std::unordered_map<char16_t, std::vector<Standing>> standings_;
+  std::unordered_map<char16_t, Tone> usage_;  // from 【平仄用例】; kUnknown: named twice
   bool tone_classed_ = false;  // groups carry 平声/仄声: a classical book
 };
 

@@ -52,6 +52,54 @@ TEST_F(ToneBookTest, EitherOnlyWhenBothTonesAreInRealUse) {
   EXPECT_FALSE(book->InCommonUse(u'风', 1));
 }
 
+// 【平仄用例】 decides the characters the book lists in both tones, as the user left it.
+TEST_F(ToneBookTest, TheUsageEntryDecidesTheTwoToneCharacters) {
+  const std::vector<std::pair<std::u16string, std::u16string>> groups = {
+      {u"东韵", u"平声上平一东：东风中空行\r\n同"},
+      {u"送韵", u"仄声去声一送：送中空\r\n风同"},
+      {u"庚韵", u"平声下平八庚：行"},
+      {u"寒韵", u"平声上平十四：看"},
+  };
+  const std::u16string description = u"唐宋律诗绝句中，韵书平仄两收的字在格律位置上的用法：";
+  struct Case {
+    const char* what;
+    std::u16string usage;  // the entry's lines after its description; none when empty
+    std::u16string tones;  // of 东 风 中 空 行 同 看, each 平 仄 ⊙
+  } const cases[] = {
+      {"no entry: the groups decide", u"", u"平平⊙⊙平⊙⊙"},
+      {"as built",
+       u"平仄两用：风\r\n只用平声：中空东\r\n只用仄声：同看",
+       u"平⊙平平平仄⊙"},
+      {"a user moves 空 to both tones, writes spaces and a comma, leaves a line empty",
+       u"平仄两用：风 空，\r\n只用平声：中\r\n只用仄声：",
+       u"平⊙平⊙平⊙⊙"},
+      {"a character on two lines: the groups decide it",
+       u"平仄两用：中\r\n只用平声：中空\r\n只用仄声：",
+       u"平平⊙平平⊙⊙"},
+      {"damaged: a line's label is missing", u"平仄两用：风\r\n只用平声：中空",
+       u"平平⊙⊙平⊙⊙"},
+      {"damaged: a label written twice",
+       u"平仄两用：风\r\n只用平声：中\r\n只用仄声：\r\n只用平声：空",
+       u"平平⊙⊙平⊙⊙"},
+      {"damaged: the labels' colons lost", u"平仄两用风\r\n只用平声中空\r\n只用仄声同",
+       u"平平⊙⊙平⊙⊙"},
+  };
+  for (const Case& c : cases) {
+    auto entries = groups;
+    if (!c.usage.empty()) entries.push_back({u"平仄用例", description + u"\r\n" + c.usage});
+    WriteStoreAndCatalog(u"平水韵", entries);
+    const std::optional<ToneBook> book = Read(u"平水韵");
+    ASSERT_TRUE(book) << c.what;
+    EXPECT_EQ(book->Groups().size(), 4u) << c.what << ": the entry is not a group";
+    std::u16string tones;
+    for (char16_t character : std::u16string_view(u"东风中空行同看")) {
+      const Tone tone = book->ToneOf(character);
+      tones += tone == Tone::kLevel ? u'平' : tone == Tone::kOblique ? u'仄' : u'⊙';
+    }
+    EXPECT_EQ(Utf8(tones), Utf8(c.tones)) << c.what;
+  }
+}
+
 TEST_F(ToneBookTest, AModernGroupHasALevelAndAnObliqueRow) {
   WriteStoreAndCatalog(u"中华通韵", {
       {u"中华通韵", u"十六个韵部"},  // the book's own entry: not a group

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,6 +50,9 @@ void WriteBook(const fs::path& data, const std::vector<std::pair<std::u16string,
 }
 
 constexpr std::u16string_view kAlphabet = u"平仄东冬阳中看某，。\r\n 𠀀a";
+constexpr std::u16string_view kUsagePieces[] = {
+    u"平仄两用：", u"只用平声：", u"只用仄声：", u"\r\n", u"东", u"中", u"看", u"某", u"：", u"\r",
+};
 
 }  // namespace
 
@@ -66,6 +70,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::u16string body = input.ConsumeBool() ? u"平声上平一东：" : u"仄声上声一董：";
     body += engine::DecodeGbk(input.ConsumeRandomLengthString(64));
     entries.emplace_back(headword, std::move(body));
+  }
+  if (input.ConsumeBool()) {
+    // The usage entry, its labelled lines in any order, number and content.
+    std::u16string body = u"用法：";
+    const size_t pieces = input.ConsumeIntegralInRange<size_t>(0, 12);
+    for (size_t i = 0; i < pieces; ++i) {
+      body += kUsagePieces[input.ConsumeIntegralInRange<size_t>(0, std::size(kUsagePieces) - 1)];
+    }
+    entries.emplace_back(u"平仄用例", std::move(body));
   }
   WriteBook(folder / "数据文件", entries);
 

@@ -6,7 +6,8 @@
 //                   author, text, marks (平, 仄, ○ either, ？ unknown), character for character
 //   数据文件/       the stores 平水韵 and 中华通韵 with their catalogs, each group holding only
 //                   the characters of the poems above and of the tests' own texts, members in
-//                   the order and on the line the program folder has them
+//                   the order and on the line the program folder has them; the 平水韵's
+//                   【平仄用例】 likewise, each of its lines keeping its label
 // The corpus (MIT licence, by the chinese-poetry project) is in traditional characters: the
 // texts go through OpenCC's t2s (its phrase and character tables, Apache-2.0), the `opencc`
 // program of Debian's opencc package.
@@ -36,7 +37,7 @@ const kStrainsStep = 100;  // every 100th Tang poem with tone marks
 const kBooks = ['平水韵', '中华通韵'];
 // Sources whose texts the tests check besides the slices' poems.
 const kTestSources = ['engine/meter_test.cpp', 'engine/meter_corpus_test.cpp',
-                      'databuild/meter_patterns.cpp'];
+                      'databuild/products/meter_patterns.cpp'];
 
 const isHan = (c) => /\p{Unified_Ideograph}/u.test(c);
 const readJson = (file) => JSON.parse(fs.readFileSync(path.join(corpus, 'dist', file), 'utf8'));
@@ -144,9 +145,19 @@ for (const book of kBooks) {
   const text = storeUnits.map((unit) => unit.text).join('');
   const entries = [];
   for (const entry of text.split('【结尾】\r\n')) {
+    const keep = (members) => [...members].filter((c) => everything || wanted.has(c)).join('');
+    // 【平仄用例】: its description, then each labelled line with the characters kept.
+    const usage = /^【(平仄用例)】([^\r]*)((?:\r\n[^\r]*：[^\r]*)*)\r\n$/su.exec(entry);
+    if (usage) {
+      const lines = usage[3].split('\r\n').slice(1).map((line) => {
+        const colon = line.indexOf('：') + 1;
+        return line.slice(0, colon) + keep(line.slice(colon));
+      });
+      entries.push({headword: usage[1], body: `【${usage[1]}】${usage[2]}\r\n${lines.join('\r\n')}\r\n`});
+      continue;
+    }
     const match = /^【(.韵)】(.{6}：)([^\r]*)(?:\r\n([^\r]*))?\r\n$/su.exec(entry);
     if (!match) continue;  // the store's opening, and entries that are not groups
-    const keep = (members) => [...members].filter((c) => everything || wanted.has(c)).join('');
     let body = `【${match[1]}】${match[2]}${keep(match[3])}`;
     if (match[4] !== undefined) body += `\r\n${keep(match[4])}`;
     entries.push({headword: match[1], body: `${body}\r\n`});

@@ -1,0 +1,93 @@
+// Tones in real use: where the regulated verse of the corpus puts each character. In a
+// regulated poem (4 or 8 lines, all of 5 or all of 7 characters, rhyming in one level group)
+// the 2nd, 4th and 6th characters of every line have fixed tones, alternating along the line;
+// the second line is the opposite of the first (对), the third like the second (粘), and so
+// on; so one unknown per poem, the tone of the first line's 2nd character (平起 or 仄起),
+// fixes them all. The rhyme lines end level, the other lines after the first end oblique.
+// Each poem's unknown is taken from the characters the book gives one tone only (majority);
+// a poem where too many of them stand against its pattern breaks form and is skipped. The
+// slots of the poems kept are counted per character, and decide the tone of the characters
+// the book lists in both tones: the 平水韵's entry 【平仄用例】. A rhyme and the position where
+// the licences (拗) put the other tone judge a poem's fit but are not counted as uses.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "databuild/products/entries.h"
+#include "databuild/products/pingshui.h"
+#include "databuild/report.h"
+
+namespace databuild {
+
+inline constexpr std::u16string_view kToneUsageHeadword = u"平仄用例";  // the entry's headword
+
+// How often regulated verse puts a character in a level or an oblique slot.
+struct ToneSlots {
+  uint32_t level = 0;
+  uint32_t oblique = 0;
+};
+
+struct ToneSlotReport {
+  size_t regulated = 0;  // poems of regulated shape that rhyme in one level group
+  size_t used = 0;       // of them, fitting their pattern well: counted
+  size_t skipped = 0;    // of them, breaking form (or with too few characters to judge)
+};
+
+// Whether the lines have the shape of regulated verse: 4 or 8 lines, all of 5 or all of 7
+// characters (a damaged line is "" and breaks the shape).
+bool HasRegulatedShape(const std::vector<std::u16string>& lines);
+
+// Counts the slots of the poems (each its verse lines) that have regulated shape, rhyme in one
+// level group of `members` and fit their pattern: at least half of their fixed positions hold
+// a character of one tone in the book, and at most one in eight of those stands against the
+// pattern. A character counts at the 2nd, 4th and 6th positions of the rhyme lines, at the
+// 2nd (and, of seven, the 4th) of the others and at their ends after the first line.
+std::unordered_map<char16_t, ToneSlots> CountToneSlots(
+    const std::vector<std::vector<std::u16string>>& poems, const PingshuiMembers& members,
+    ToneSlotReport& report);
+
+// What the slots decide for the characters the book lists in both tones.
+struct ToneUsage {
+  std::u16string both;     // in real use in both tones, most used first
+  std::u16string level;    // used as level only, most used first
+  std::u16string oblique;  // used as oblique only, most used first
+  size_t too_rare = 0;     // two-tone characters with too few slots: the book's rule stands
+  size_t left_out = 0;     // decided, but left out to fit the lookup's read (the rarest)
+};
+
+// Decides each two-tone character with at least kMinToneSlots slots: both tones when the
+// minority tone has at least kMinMinorityPercent of them (and kMinMinoritySlots), otherwise the
+// tone of its majority. Over the Tang and Song shi, the characters the book gives one tone
+// stand in a slot of the other in 0.05 % of their uses (median), 1.2 % at most for all but
+// the last hundredth: 5 % is real use, well clear of that noise, and keeps the minority
+// readings of 行 将 当 从 (6-9 %) while 中 空 深 闻 (0.1-1 %) count as level.
+inline constexpr uint32_t kMinToneSlots = 20;        // fewer: too rare, the groups decide
+inline constexpr uint32_t kMinMinorityPercent = 5;   // of its slots, for both tones
+inline constexpr uint32_t kMinMinoritySlots = 10;    // uses of the minority tone, for both
+ToneUsage DecideToneUsage(const std::unordered_map<char16_t, ToneSlots>& slots,
+                          const PingshuiMembers& members);
+
+// The entry 【平仄用例】: a line of description, then three lines, each a label and its
+// characters:
+//   唐宋律诗绝句中，韵书平仄两收的字在格律位置上的用法：
+//   平仄两用：看听思…
+//   只用平声：风何中…
+//   只用仄声：不…
+// The rarest characters are left out (and counted) when the entry would pass the lookup's
+// read.
+inline constexpr std::u16string_view kToneUsageDescription =
+    u"唐宋律诗绝句中，韵书平仄两收的字在格律位置上的用法：";
+inline constexpr std::u16string_view kBothTonesLabel = u"平仄两用：";
+inline constexpr std::u16string_view kLevelOnlyLabel = u"只用平声：";
+inline constexpr std::u16string_view kObliqueOnlyLabel = u"只用仄声：";
+StoreEntry ToneUsageEntry(ToneUsage& usage);
+
+// The builder's step: counts the slots of the poems, decides and makes the entry, noting the
+// figures in report.tone_usage.
+StoreEntry MakeToneUsageEntry(const std::vector<std::vector<std::u16string>>& poems,
+                              const PingshuiMembers& members, BuildReport& report);
+
+}  // namespace databuild
