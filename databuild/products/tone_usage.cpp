@@ -150,7 +150,7 @@ ToneUsage DecideToneUsage(const std::unordered_map<char16_t, ToneSlots>& slots,
     std::u16string ToneUsage::* line = count.level >= count.oblique ? &ToneUsage::level
                                                                     : &ToneUsage::oblique;
     if (minority >= kMinMinoritySlots &&
-        uint64_t{minority} * 100 >= uint64_t{kMinMinorityPercent} * uses) {
+        uint64_t{minority} * 1000 >= uint64_t{kMinMinorityPerMille} * uses) {
       line = &ToneUsage::both;
     }
     decided.push_back({character, uses, line});

@@ -87,7 +87,7 @@ TEST(ToneUsageTest, DecidesTheCharactersTheBookListsInBothTones) {
       {u'看', {80, 20}},    // 20 %: both
       {u'行', {190, 10}},   // 5 % and 10 uses: both
       {u'中', {991, 9}},    // under 10 uses of the minority: level
-      {u'不', {3, 297}},    // 1 %: oblique
+      {u'不', {12, 2988}},  // 0.4 %: oblique
       {u'罕', {10, 9}},     // 19 uses: too rare, not listed
       {u'东', {50, 50}},    // one tone in the book: not listed
   };
