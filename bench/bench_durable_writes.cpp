@@ -73,7 +73,7 @@ void Print(const char* what, const Medians& medians) {
 
 int main(int argc, char** argv) {
   const fs::path program = argc > 1 ? fs::path(argv[1]) : fs::path(ZELORA_PROGRAM_FOLDER);
-  const fs::path shipped_data = program / fs::path(u8"数据文件");
+  const fs::path shipped_data = program / host::ToPath(engine::kDataFolderName);
   if (!fs::is_directory(shipped_data)) {
     std::fprintf(stderr, "no data folder in %s (run scripts/run --no-window)\n",
                  program.string().c_str());
@@ -81,11 +81,11 @@ int main(int argc, char** argv) {
   }
   const fs::path scratch = fs::absolute(program).parent_path() /
                            ("zelora-bench-writes-" + std::to_string(std::random_device{}()));
-  fs::create_directories(scratch / fs::path(u8"数据文件"));
+  fs::create_directories(scratch / host::ToPath(engine::kDataFolderName));
   uint64_t store_bytes = 0;
   for (const auto& entry : fs::directory_iterator(shipped_data)) {
     const std::u8string name = entry.path().filename().u8string();
-    fs::copy_file(entry.path(), scratch / fs::path(u8"数据文件") / name);
+    fs::copy_file(entry.path(), scratch / host::ToPath(engine::kDataFolderName) / name);
     if (name.ends_with(u8".ddl")) store_bytes += fs::file_size(entry.path());
   }
   ::sync();  // the copies reach the disk first, so that no figure waits for their writing

@@ -21,6 +21,7 @@
 #include <set>
 #include <string>
 
+#include "engine/app_state.h"
 #include "engine/text_rules.h"
 #include "host/path_text.h"
 #include "testing/fake_host.h"
@@ -133,10 +134,10 @@ int main(int argc, char** argv) {
 
   const fs::path root = fs::temp_directory_path() / "zelora_bench_large_input";
   fs::remove_all(root);
-  const fs::path data = root / fs::path(u8"数据文件");
+  const fs::path data = root / host::ToPath(engine::kDataFolderName);
   fs::create_directories(data);
-  fs::create_directories(root / fs::path(u8"编写说明"));
-  std::ofstream(data / fs::path(u8"编写说明"), std::ios::binary)
+  fs::create_directories(root / host::ToPath(engine::kNotesFolderName));
+  std::ofstream(data / host::ToPath(engine::kHelpArticle), std::ios::binary)
       << '"' << engine::EncodeGbk(u"【编写说明】\r\nbench") << "\"\r\n";
   std::ofstream(root / "Qov.dll") << "unpacker";
   std::printf("writing a 20 MB article twice and a 200 MB store with its catalog ...\n");
