@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/window_bench_setup.h"
 #include "window/main_window.h"
 
 extern char** environ;
@@ -120,15 +121,7 @@ void EmptyNotesFolder(const fs::path& folder) {
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--window") == 0) return RunWindow(argc, argv);
   const fs::path folder = argc > 1 ? fs::path(argv[1]) : fs::path(ZELORA_PROGRAM_FOLDER);
-  if (!fs::exists(folder / "数据文件") || !fs::exists(folder / "Qov.dll")) {
-    std::fprintf(stderr, "%s is no program folder (make one with scripts/run --no-window)\n",
-                 folder.c_str());
-    return 2;
-  }
-  if (std::getenv("DISPLAY") == nullptr && std::getenv("QT_QPA_PLATFORM") == nullptr) {
-    std::fprintf(stderr, "no display: run under xvfb-run\n");
-    return 2;
-  }
+  if (!bench::ReadyToRunTheWindow(folder)) return 2;
   prctl(PR_SET_CHILD_SUBREAPER, 1);
   const std::string self = fs::read_symlink("/proc/self/exe").string();
   const fs::path output = fs::temp_directory_path() / ("zelora_bench_startup_" +

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/window_bench_setup.h"
 #include "engine/word_lists.h"
 #include "host/path_text.h"
 #include "window/folder_list.h"
@@ -137,15 +138,7 @@ bool WaitForWordLists(const fs::path& folder) {
 int main(int argc, char** argv) {
   const fs::path folder =
       fs::absolute(argc > 1 ? fs::path(argv[1]) : fs::path(ZELORA_PROGRAM_FOLDER));
-  if (!fs::exists(folder / "数据文件") || !fs::exists(folder / "Qov.dll")) {
-    std::fprintf(stderr, "%s is no program folder (make one with scripts/run --no-window)\n",
-                 folder.c_str());
-    return 2;
-  }
-  if (std::getenv("DISPLAY") == nullptr && std::getenv("QT_QPA_PLATFORM") == nullptr) {
-    std::fprintf(stderr, "no display: run under xvfb-run\n");
-    return 2;
-  }
+  if (!bench::ReadyToRunTheWindow(folder)) return 2;
   fs::current_path(folder);
   QApplication application(argc, argv);
   window::MainWindow main_window(nullptr, QString::fromStdU16String(host::FromPath(folder)));
