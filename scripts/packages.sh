@@ -21,8 +21,10 @@ BUILD_PACKAGES=(cmake make g++ pkg-config libicu-dev libgtest-dev libgmock-dev
   qt6-base-dev libgl-dev libarchive-dev nlohmann-json3-dev clang libclang-rt-14-dev
   desktop-file-utils)
 # What the test of typing through an input method needs: fcitx5 with its pinyin engine and
-# its Qt 6 module, a virtual display, a session bus and a way to press keys.
-TEST_PACKAGES=(fcitx5 fcitx5-pinyin fcitx5-frontend-qt6 xvfb xdotool dbus-daemon dbus-bin)
+# its Qt 6 module, a virtual display, a session bus and a way to press keys; and a CJK font,
+# which the window's tests check its controls resolve to.
+TEST_PACKAGES=(fcitx5 fcitx5-pinyin fcitx5-frontend-qt6 xvfb xdotool dbus-daemon dbus-bin
+  fonts-wqy-zenhei)
 # What a user's desktop needs to type Chinese into the window: the Qt 6 module of fcitx5
 # (Qt brings the one of ibus).
 DESKTOP_PACKAGES=(fcitx5-frontend-qt6 fonts-wqy-zenhei)
