@@ -4,22 +4,29 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "host/file_lock.h"
+#include "host/file_writes.h"
 
 namespace app {
 
 bool NotesFolderLock::OpenFile(const std::filesystem::path& folder, bool make_missing) {
   if (IsOpen()) return true;
+  if (host::IsLinkedFolder(folder)) return false;  // no file is made through a link
   const std::filesystem::path file = folder / kNotesLockName;
   // Close-on-exec: a started program (the unpacker) must not inherit the window's hold.
-  const int flags = O_RDWR | O_CLOEXEC | (make_missing ? O_CREAT : 0);
+  // No link is followed (one planted there would have the lock file made elsewhere), and a
+  // FIFO is opened without waiting, then refused with any other file that is not a regular one.
+  const int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (make_missing ? O_CREAT : 0);
   do {
     descriptor_ = ::open(file.c_str(), flags, 0644);
   } while (descriptor_ < 0 && errno == EINTR);
+  struct stat status;
+  if (IsOpen() && (::fstat(descriptor_, &status) != 0 || !S_ISREG(status.st_mode))) Release();
   return IsOpen();
 }
 

@@ -24,7 +24,8 @@ class NotesFolderLock {
   ~NotesFolderLock() { Release(); }
 
   // Opens the lock file of `folder`, making it when it is missing. False when it cannot be
-  // opened (no such folder, no permission). Does nothing when a lock file is open already.
+  // opened (no such folder, no permission), when it is no regular file (a link, a FIFO) and
+  // when the folder is a link. Does nothing when a lock file is open already.
   bool Open(const std::filesystem::path& folder);
   // Opens the lock file of `folder` only when it is there already (false otherwise).
   bool OpenExisting(const std::filesystem::path& folder);

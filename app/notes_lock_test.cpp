@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <thread>
 
@@ -76,6 +78,41 @@ TEST_F(NotesFolderLockTest, AStartedProgramDoesNotInheritTheHold) {
   EXPECT_TRUE(other.TryExclusive()) << "the started program still holds the window's lock";
   kill(child, SIGKILL);
   waitpid(child, nullptr, 0);
+}
+
+// Something planted at the lock file's name is never written through or waited on: a link
+// (to a missing file, which an ordinary open would make, or to an existing one) and a FIFO are
+// refused, and nothing is made at a link's target.
+TEST_F(NotesFolderLockTest, OnlyARegularLockFileIsOpened) {
+  const fs::path lock_file = folder_ / kNotesLockName;
+  const fs::path target = folder_ / "target";
+  struct Planted {
+    const char* what;
+    void (*plant)(const fs::path& lock_file, const fs::path& target);
+  };
+  const Planted kPlanted[] = {
+      {"a link to a missing file",
+       [](const fs::path& lock_file, const fs::path& target) {
+         fs::create_symlink(target, lock_file);
+       }},
+      {"a link to a file",
+       [](const fs::path& lock_file, const fs::path& target) {
+         std::ofstream(target) << "x";
+         fs::create_symlink(target, lock_file);
+       }},
+      {"a FIFO", [](const fs::path& lock_file,
+                    const fs::path&) { ASSERT_EQ(::mkfifo(lock_file.c_str(), 0644), 0); }},
+  };
+  for (const Planted& c : kPlanted) {
+    fs::remove(lock_file);
+    fs::remove(target);
+    c.plant(lock_file, target);
+    const bool target_existed = fs::exists(target);
+    NotesFolderLock lock;
+    EXPECT_FALSE(lock.Open(folder_)) << c.what;
+    EXPECT_FALSE(lock.OpenExisting(folder_)) << c.what;
+    EXPECT_EQ(fs::exists(target), target_existed) << c.what;
+  }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ void RemoveCrashLeftovers(const engine::AppState& state) {
   namespace fs = std::filesystem;
   for (const std::u16string& folder : {engine::DataFolder(state), state.NotesFolder}) {
     const fs::path path = host::ToPath(folder);
+    if (host::IsLinkedFolder(path)) continue;
     host::RecoverFileSet(path, host::RealFileWrites());
     std::error_code error;
     std::vector<fs::path> leftovers;
@@ -30,6 +31,14 @@ void RemoveCrashLeftovers(const engine::AppState& state) {
     }
     for (const fs::path& leftover : leftovers) fs::remove(leftover, error);
   }
+}
+
+std::vector<std::u16string> LinkedFolders(const engine::AppState& state) {
+  std::vector<std::u16string> linked;
+  for (const std::u16string& folder : {engine::DataFolder(state), state.NotesFolder}) {
+    if (host::IsLinkedFolder(host::ToPath(folder))) linked.push_back(folder);
+  }
+  return linked;
 }
 
 }  // namespace app

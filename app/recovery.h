@@ -1,5 +1,10 @@
-// What a crash leaves in the program folder, put right when a program starts on it.
+// What a crash leaves in the program folder, put right when a program starts on it, and the
+// folders a program must not write in.
 #pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "engine/app_state.h"
 
 namespace app {
@@ -7,8 +12,18 @@ namespace app {
 // Finishes or rolls back a replacement by the installer or the unpacker that a crash cut short
 // (host/file_set.h) in the data folder and in the notes folder, and removes the files that
 // saves, catalog rebuilds and unpacker copies were writing under temporary names
-// (host::kTemporaryPrefix). Only for a program that holds the notes folder's lock alone: then no
-// other program runs on the folder, so none of those writes is under way.
+// (host::kTemporaryPrefix); a folder that is a link is left alone. Only for a program that holds
+// the notes folder's lock alone: then no other program runs on the folder, so none of those
+// writes is under way.
 void RemoveCrashLeftovers(const engine::AppState& state);
+
+// Shown by the window at start-up, followed by the folders LinkedFolders names.
+inline constexpr std::u16string_view kLinkedFoldersMessage =
+    u"下列文件夹是指向别处的链接，本程序只读取其中的文件，不在其中写入或删除：";
+
+// The data folder and the notes folder where either is itself a link (host::IsLinkedFolder):
+// the programs read through it but write and delete nothing there (no save, no catalog, no word
+// list, no clearing up). Empty when neither is.
+std::vector<std::u16string> LinkedFolders(const engine::AppState& state);
 
 }  // namespace app

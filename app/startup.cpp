@@ -4,9 +4,12 @@
 #include <exception>
 #include <vector>
 
+#include "app/recovery.h"
 #include "app/word_list_unpacker.h"
 #include "engine/articles.h"
 #include "engine/file_forms.h"
+#include "engine/text_rules.h"
+#include "engine/word_lists.h"
 #include "host/path_text.h"
 
 namespace app {
@@ -25,6 +28,11 @@ StartupOutcome RunStartup(engine::AppState& state, host::Host& host,
   try {
     engine::SetProgramFolder(state, current_folder);
     host.ShowWindow();
+    if (const std::vector<std::u16string> linked = LinkedFolders(state); !linked.empty()) {
+      std::u16string message(kLinkedFoldersMessage);
+      for (const std::u16string& folder : linked) message.append(engine::kLineBreak).append(folder);
+      host.ShowMessage(message);
+    }
 
     if (!engine::AnyFileMatches(engine::DataFolder(state))) {
       if (!host.Launch(state.ProgramFolder + std::u16string(kInstallerName), {})) {
@@ -61,9 +69,11 @@ void RunShutdown(const engine::AppState& state, NotesFolderLock& notes_lock) {
   // The lists stay while another window uses them: the last one to close empties the folder.
   // A notes folder whose lock file cannot be opened (missing, read-only) is emptied as always.
   if (notes_lock.Open(host::ToPath(state.NotesFolder)) && !notes_lock.TryExclusive()) return;
-  const std::u16string notes_files =
-      state.ProgramFolder + std::u16string(engine::kNotesFolderName) + host::kSeparator + u"*";
-  if (engine::AnyFileMatches(notes_files)) engine::DeleteMatching(state.NotesFolder + u"*.*");
+  // Only what the programs put there goes: the word lists and the unpacker's copy.
+  for (const engine::WordList& list : engine::kWordLists) {
+    engine::RemoveFile(state.NotesFolder + std::u16string(list.name));
+  }
+  engine::RemoveFile(UnpackerCopy(state));
   notes_lock.Release();
 }
 

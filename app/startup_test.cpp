@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/recovery.h"
 #include "engine/file_forms.h"
 #include "engine/word_lists.h"
 #include "host/path_text.h"
@@ -216,9 +217,12 @@ TEST_F(StartupTest, AWindowAloneRemovesWhatACrashLeft) {
     WriteBytes(DataPath(u".zelora-save-41-7-0"), "\"half a sa");
     WriteBytes(NotesPath(u".zelora-save-41-7-1"), "half an unpack");
     WriteBytes(DataPath(u"a.ddl"), "old store");
-    WriteBytes(DataPath(u".a.ddl.part-9"), "new store");
-    fs::create_hard_link(data / "a.ddl", data / ".a.ddl.old-9");
-    WriteBytes(DataPath(u".zelora-file-set"), "zelora-file-set 1\nforward\n9\n+a.ddl\n");
+    WriteBytes(DataPath(u".zelora-part-9-a.ddl"), "new store");
+    fs::create_hard_link(data / "a.ddl", data / ".zelora-old-9-a.ddl");
+    WriteBytes(DataPath(u".zelora-file-set"), "zelora-file-set 2\nforward\n9\n+a.ddl\n");
+    // Articles a user saved under names like an older program's leftovers.
+    WriteArticle(u".草稿.old-2", u"我的重要笔记");
+    WriteArticle(u".x.part-7", u"另一篇");
     const auto before = host::testing::FolderSnapshot(data);
     std::unique_ptr<NotesFolderLock> other = another_window ? AnotherWindow() : nullptr;
 
@@ -228,12 +232,37 @@ TEST_F(StartupTest, AWindowAloneRemovesWhatACrashLeft) {
       EXPECT_TRUE(Exists(NotesPath(u".zelora-save-41-7-1")));
     } else {
       const std::map<std::string, std::string> put_right = {
-          {"a.ddl", "new store"}, {"编写说明", ReadBytesOf(DataPath(u"编写说明"))}};
+          {"a.ddl", "new store"},
+          {"编写说明", ReadBytesOf(DataPath(u"编写说明"))},
+          {".草稿.old-2", ReadBytesOf(DataPath(u".草稿.old-2"))},
+          {".x.part-7", ReadBytesOf(DataPath(u".x.part-7"))}};
       EXPECT_EQ(host::testing::FolderSnapshot(data), put_right);
       EXPECT_FALSE(Exists(NotesPath(u".zelora-save-41-7-1")));
     }
     notes_lock_.Release();
   }
+}
+
+// A data folder that is a link: the window says so, reads through it, and clears nothing up
+// there.
+TEST_F(StartupTest, ADataFolderThatIsALinkIsReadButNotWritten) {
+  const fs::path elsewhere = root_ / "elsewhere";
+  const fs::path data = root_ / fs::path(u8"数据文件");
+  fs::create_directories(elsewhere);
+  fs::remove_all(data);
+  fs::create_directory_symlink(elsewhere, data);
+  WriteInstalledData();
+  WriteBytes(ProgramPath(u"Qov.dll"), "unpacker");
+  WriteBytes(DataPath(u".zelora-save-41-7-0"), "\"half a sa");
+  const auto before = host::testing::FolderSnapshot(elsewhere);
+
+  EXPECT_EQ(Start(), StartupOutcome::kRunning);
+  ASSERT_EQ(host_.messages.size(), 1u);
+  EXPECT_TRUE(host_.messages[0].starts_with(kLinkedFoldersMessage));
+  EXPECT_TRUE(host_.messages[0].ends_with(engine::DataFolder(state_)));
+  EXPECT_EQ(Utf8(host_.view), Utf8(u"查字请按查找。\r\n数据文件目录："));
+  EXPECT_EQ(host::testing::FolderSnapshot(elsewhere), before);
+  notes_lock_.Release();
 }
 
 class ShutdownTest : public WindowFolderTest {};
@@ -254,20 +283,40 @@ TEST_F(ShutdownTest, TheLastWindowToCloseEmptiesTheNotesFolder) {
   EXPECT_FALSE(engine::AnyFileMatches(state_.NotesFolder)) << "the last window empties it";
 }
 
-TEST_F(ShutdownTest, DeletesTheFilesOfTheNotesFolderButNotItsFolders) {
+TEST_F(ShutdownTest, DeletesOnlyTheWordListsAndTheUnpackerCopy) {
+  WriteAllWordLists();
   WriteBytes(NotesPath(u"data.exe"), "unpacker");
-  WriteGbk(NotesPath(u"二字词汇"), u"春风 ");
-  WriteGbk(NotesPath(u"list.txt"), u"春风 ");
+  WriteGbk(NotesPath(u"list.txt"), u"a user's notes");
   fs::create_directories(host::ToPath(NotesPath(u"子目录")));
   WriteGbk(NotesPath(u"子目录/保留"), u"kept");
   WriteArticle(u"春风", u"an article");
 
   RunShutdown(state_, notes_lock_);
+  for (const engine::WordList& list : engine::kWordLists) {
+    EXPECT_FALSE(Exists(NotesPath(list.name))) << Utf8(list.name);
+  }
   EXPECT_FALSE(Exists(NotesPath(u"data.exe")));
-  EXPECT_FALSE(Exists(NotesPath(u"二字词汇")));
-  EXPECT_FALSE(Exists(NotesPath(u"list.txt")));
+  EXPECT_TRUE(Exists(NotesPath(u"list.txt"))) << "a file the program did not put there stays";
   EXPECT_TRUE(Exists(NotesPath(u"子目录/保留")));
   EXPECT_TRUE(Exists(DataPath(u"春风")));
+}
+
+// A notes folder that is a link to another folder: closing deletes nothing there, and the lock
+// file is not made through it.
+TEST_F(ShutdownTest, ANotesFolderThatIsALinkKeepsEveryFile) {
+  const fs::path elsewhere = root_ / "elsewhere";
+  const fs::path notes = root_ / fs::path(u8"编写说明");
+  fs::create_directories(elsewhere);
+  fs::remove_all(notes);
+  fs::create_directory_symlink(elsewhere, notes);
+  WriteAllWordLists();
+  WriteBytes(NotesPath(u"data.exe"), "unpacker");
+  const auto before = host::testing::FolderSnapshot(elsewhere);
+
+  RunShutdown(state_, notes_lock_);
+  EXPECT_EQ(host::testing::FolderSnapshot(elsewhere), before);
+  EXPECT_FALSE(notes_lock_.Open(NotesFolder())) << "no lock file is made there";
+  EXPECT_EQ(host::testing::FolderSnapshot(elsewhere), before);
 }
 
 TEST_F(ShutdownTest, BeforeStartUpNothingIsDeleted) {

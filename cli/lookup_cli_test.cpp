@@ -18,6 +18,7 @@
 #include "installer/self_extract.h"
 #include "testing/test_process.h"
 #include "testing/test_support.h"
+#include "testing/write_faults.h"
 
 namespace cli {
 namespace {
@@ -148,6 +149,39 @@ TEST_F(LookupCliTest, ALookupAloneRemovesWhatACrashedSaveLeft) {
     EXPECT_EQ(Lookup({"-C", Folder(), "find", "春风"}).status, 0);
     EXPECT_EQ(Exists(DataPath(u".zelora-save-41-7-0")), another_program);
   }
+}
+
+// An article saved under a name like a leftover of an older program's replacements is the
+// user's: the clearing up of the next lookups never removes it.
+TEST_F(LookupCliTest, AnArticleNamedLikeALeftoverIsNeverClearedUp) {
+  for (const std::string name : {".草稿.old-2", ".x.part-7"}) {
+    const std::string view = name + "\r\n我的重要笔记\r\n";
+    EXPECT_EQ(Lookup({"-C", Folder(), "save"}, view).status, 0) << name;
+    EXPECT_EQ(Lookup({"-C", Folder(), "find", "春风"}).status, 0) << name;
+    EXPECT_EQ(Lookup({"-C", Folder(), "find", name}).out, view + "\r\n") << name;
+  }
+}
+
+// A data folder that is a link to another folder: lookups read through it, a save or a rebuild
+// writes nothing there and fails, and the lookup says why.
+TEST_F(LookupCliTest, ADataFolderThatIsALinkIsReadButNotWritten) {
+  namespace fs = std::filesystem;
+  const fs::path data = root_ / "数据文件", elsewhere = root_ / "elsewhere";
+  fs::rename(data, elsewhere);
+  fs::create_directory_symlink(elsewhere, data);
+  const auto before = host::testing::FolderSnapshot(elsewhere);
+  const std::string said = "zelora-lookup: " + (data / "").string() +
+                           " is a link: its files are read, nothing is written or deleted there\n";
+
+  Outcome run = Lookup({"-C", Folder(), "find", "春风"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, Utf8(std::u16string(engine::kGuideText) + u"【春风】吹面不寒。\r"));
+  EXPECT_EQ(run.err, said);
+  run = Lookup({"-C", Folder(), "save"}, "新词\r\n解释\r\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, said + "message: 保存失败！\n");
+  EXPECT_EQ(Lookup({"-C", Folder(), "rebuild"}).status, 1);
+  EXPECT_EQ(host::testing::FolderSnapshot(elsewhere), before);
 }
 
 TEST_F(LookupCliTest, RebuildRewritesTheCatalogs) {

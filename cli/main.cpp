@@ -10,6 +10,7 @@
 #endif
 
 #include "app/flows.h"
+#include "app/recovery.h"
 #include "app/word_list_unpacker.h"
 #include "cli/console_host.h"
 #include "cli/meter_command.h"
@@ -125,6 +126,13 @@ int main(int argc, char** argv) {
                    reinterpret_cast<const char*>(name.c_str()), error.message().c_str());
       return kFailed;
     }
+  }
+  for (const std::u16string& folder : app::LinkedFolders(state)) {
+    const std::u8string name = host::ToUtf8(folder);
+    std::fprintf(stderr,
+                 "zelora-lookup: %s is a link: its files are read, nothing is written or "
+                 "deleted there\n",
+                 reinterpret_cast<const char*>(name.c_str()));
   }
   cli::ConsoleHost console(stderr);
   std::string unpack_error;

@@ -114,20 +114,6 @@ bool AnyFileMatches(const std::u16string& pattern) {
   return found;
 }
 
-int DeleteMatching(const std::u16string& pattern) {
-  std::vector<fs::path> matches;
-  ForEachMatch(pattern, [&](const fs::path& path) {
-    matches.push_back(path);
-    return true;
-  });
-  int deleted = 0;
-  for (const fs::path& path : matches) {
-    std::error_code error;
-    if (fs::remove(path, error)) ++deleted;
-  }
-  return deleted;
-}
-
 bool MakeFolder(const std::u16string& path) {
   std::error_code error;
   return fs::create_directory(ToPath(path), error) && !error;
@@ -156,6 +142,8 @@ bool FolderExists(const std::u16string& path) {
 
 bool RemoveFile(const std::u16string& path) {
   std::error_code error;
+  if (host::IsLinkedFolder(ToPath(path).parent_path())) return false;
+  if (fs::is_directory(fs::symlink_status(ToPath(path), error))) return false;
   fs::remove(ToPath(path), error);
   return !error && !fs::exists(fs::symlink_status(ToPath(path), error));
 }

@@ -45,14 +45,13 @@ std::optional<std::string> ReadWholeFile(const std::u16string& path,
 // hold the wildcards "*" and "?" ("*.*" matches every name, as on Windows); for a path ending in a separator, when that folder holds
 // at least one ordinary file.
 bool AnyFileMatches(const std::u16string& pattern);
-// Deletes every ordinary file that matches (wildcards allowed); folders are left alone.
-// Returns how many files were deleted.
-int DeleteMatching(const std::u16string& pattern);
 bool MakeFolder(const std::u16string& path);    // false when it exists or cannot be made
 bool RemoveFolder(const std::u16string& path);  // only an empty folder
 bool RenameFolder(const std::u16string& from, const std::u16string& to);  // `to` must not exist
 bool FolderExists(const std::u16string& path);
-bool RemoveFile(const std::u16string& path);  // true when the file is gone afterwards
+// Deletes a file (never a folder). True when the file is gone afterwards; false, deleting
+// nothing, in a folder that is a link.
+bool RemoveFile(const std::u16string& path);
 
 // Wildcard match of a whole name: "*" any run, "?" any one character.
 bool WildcardMatch(std::u16string_view pattern, std::u16string_view name);

@@ -81,7 +81,7 @@ TEST_F(FileFormsTest, WildcardsMatchWholeNames) {
   }
 }
 
-TEST_F(FileFormsTest, ExistenceTestAndDeleteSeeOrdinaryFilesOnly) {
+TEST_F(FileFormsTest, ExistenceTestSeesOrdinaryFilesOnly) {
   const std::u16string notes = state_.NotesFolder;
   EXPECT_FALSE(AnyFileMatches(notes));
   EXPECT_FALSE(AnyFileMatches(notes + u"*"));
@@ -94,9 +94,9 @@ TEST_F(FileFormsTest, ExistenceTestAndDeleteSeeOrdinaryFilesOnly) {
   EXPECT_TRUE(AnyFileMatches(notes + u"data.exe"));
   EXPECT_FALSE(AnyFileMatches(notes + u"data.ex"));
   EXPECT_TRUE(AnyFileMatches(notes + u"*.exe"));
-  EXPECT_EQ(DeleteMatching(notes + u"*.*"), 2);
-  EXPECT_FALSE(AnyFileMatches(notes));
-  EXPECT_TRUE(FolderExists(notes + u"子目录")) << "subfolders are left alone";
+  EXPECT_TRUE(RemoveFile(notes + u"data.exe"));
+  EXPECT_FALSE(RemoveFile(notes + u"子目录")) << "a folder is no file";
+  EXPECT_TRUE(FolderExists(notes + u"子目录"));
   EXPECT_FALSE(AnyFileMatches(DataPath(u"no-folder/") + u"*"));
 }
 

@@ -14,11 +14,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kJournalName = ".zelora-file-set";  // in the folder replaced
-constexpr std::string_view kJournalMark = "zelora-file-set 1";  // a journal's first line
+constexpr std::string_view kJournalName = ".zelora-file-set";   // in the folder replaced
+constexpr std::string_view kJournalMark = "zelora-file-set 2";  // a journal's first line
 constexpr uint64_t kMostJournalBytes = 1 << 20;                 // a larger file is no journal
-constexpr std::string_view kPartMark = ".part-";  // ".NAME.part-TAG": a new file, not yet placed
-constexpr std::string_view kOldMark = ".old-";    // ".NAME.old-TAG": the file it replaces
+// ".zelora-part-TAG-NAME": a new file, not yet placed; ".zelora-old-TAG-NAME": the file it
+// replaces.
+constexpr std::string_view kPartMark = "part";
+constexpr std::string_view kOldMark = "old";
 
 struct Journal {
   bool forward = true;  // finish the set; false: put the old files back
@@ -36,7 +38,8 @@ fs::path Utf8Path(std::string_view name) {
 
 fs::path SecondName(const fs::path& folder, std::string_view name, std::string_view mark,
                     std::string_view tag) {
-  return folder / Utf8Path("." + std::string(name) + std::string(mark) + std::string(tag));
+  return folder / Utf8Path(std::string(kProgramFilePrefix) + std::string(mark) + "-" +
+                           std::string(tag) + "-" + std::string(name));
 }
 
 bool Exists(const fs::path& path) {
@@ -73,7 +76,7 @@ std::optional<Journal> ParseJournal(const std::string& text) {
 
 // Writes the journal in one step: under a temporary name that the leftovers rule removes.
 bool WriteJournal(const fs::path& folder, const Journal& journal, FileWrites& writes) {
-  const fs::path temporary = SecondName(folder, kJournalName.substr(1), kPartMark, journal.tag);
+  const fs::path temporary = SecondName(folder, kJournalName, kPartMark, journal.tag);
   std::error_code error;
   fs::remove(temporary, error);
   if (writes.WriteNewFile(temporary, JournalText(journal), false) &&
@@ -84,14 +87,15 @@ bool WriteJournal(const fs::path& folder, const Journal& journal, FileWrites& wr
   return false;
 }
 
-// A temporary or second name of a replacement: "." NAME ".part-" or ".old-" and digits.
+// A temporary or second name of a replacement: ".zelora-part-" or ".zelora-old-", the digits of
+// a tag, "-" and a name. Only the program makes such names: a save refuses them.
 bool IsLeftoverName(std::string_view name) {
-  if (name.empty() || name[0] != '.') return false;
   for (std::string_view mark : {kPartMark, kOldMark}) {
-    const size_t at = name.rfind(mark);
-    if (at == std::string_view::npos || at == 0) continue;
-    const std::string_view tag = name.substr(at + mark.size());
-    if (!tag.empty() && tag.find_first_not_of("0123456789") == std::string_view::npos) return true;
+    const std::string start = std::string(kProgramFilePrefix) + std::string(mark) + "-";
+    if (!name.starts_with(start)) continue;
+    const std::string_view rest = name.substr(start.size());
+    const size_t tag_end = rest.find_first_not_of("0123456789");
+    if (tag_end != 0 && tag_end != std::string_view::npos && rest[tag_end] == '-') return true;
   }
   return false;
 }
@@ -137,12 +141,13 @@ bool CarryOut(const fs::path& folder, const Journal& journal, FileWrites& writes
 
 // RecoverFileSet while holding the folder.
 bool RecoverHeld(const fs::path& folder, FileWrites& writes) {
+  if (IsLinkedFolder(folder)) return true;  // nothing is written or removed there
   if (Exists(folder / kJournalName)) {
     const std::optional<std::string> text =
         ReadRegularFile(folder / kJournalName, kMostJournalBytes);
     const std::optional<Journal> journal = text ? ParseJournal(*text) : std::nullopt;
-    // A file of that name that is no journal is left alone.
-    if (journal && !CarryOut(folder, *journal, writes)) return false;
+    // A journal this program cannot read is kept with every file it may name.
+    if (!journal || !CarryOut(folder, *journal, writes)) return false;
   }
   RemoveLeftovers(folder);
   return true;
@@ -168,6 +173,10 @@ bool ReplaceFileSet(const std::vector<FileBytes>& files, const fs::path& folder,
       error = "not a single file name: " + file.name;
       return false;
     }
+  }
+  if (IsLinkedFolder(folder)) {
+    error = folder.string() + " is a link: nothing is written there";
+    return false;
   }
   FolderLock lock;
   if (!lock.Take(folder, kFileSetWait)) {

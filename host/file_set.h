@@ -1,12 +1,14 @@
 // Replacing a set of files of one folder (the installer's data, the unpacker's word lists) so
 // that no crash leaves a mix of old and new files. Each new file is first written under a
-// temporary name (".NAME.part-TAG") and each file about to be replaced gets a second name
-// (".NAME.old-TAG"); then a journal (".zelora-file-set") lists the set, and only then are the
-// new files renamed into place. A run cut short by a failed step is rolled back at once; one
-// cut short by a kill or a power cut is finished by the next program that finds the journal
-// (RecoverFileSet). A journal reads, one line each:
+// temporary name (".zelora-part-TAG-NAME") and each file about to be replaced gets a second
+// name (".zelora-old-TAG-NAME"); then a journal (".zelora-file-set") lists the set, and only
+// then are the new files renamed into place. A run cut short by a failed step is rolled back at
+// once; one cut short by a kill or a power cut is finished by the next program that finds the
+// journal (RecoverFileSet). Every name the replacement makes starts with the program's own
+// prefix ".zelora-", which no saved article may take, so clearing up never meets a user's file.
+// A journal reads, one line each:
 //
-//   zelora-file-set 1        what the file is
+//   zelora-file-set 2        what the file is
 //   forward                  or "back": finish the set, or put the old files back
 //   1234567                  the TAG of the temporary names
 //   +汉语词语.ddl             a file that replaces an old one
@@ -36,16 +38,18 @@ bool IsSingleFileName(std::string_view name);
 
 // Writes every file into `folder` through `writes`. Existing files are replaced only when
 // `overwrite` is set (otherwise they are kept). All or nothing: on a failure (a step of a write,
-// a name that is not a single file name, another program replacing files there for longer than
-// kFileSetWait) every file of the folder is as it was and false is returned with a reason.
+// a name that is not a single file name, a folder that is a link, another program replacing
+// files there for longer than kFileSetWait) every file of the folder is as it was and false is
+// returned with a reason.
 // Finishes an earlier replacement that a crash cut short first.
 bool ReplaceFileSet(const std::vector<FileBytes>& files, const std::filesystem::path& folder,
                     bool overwrite, std::string& error, FileWrites& writes);
 
 // Carries out the journal a crash left in `folder` (every new file into place, or every old
 // file back, as it says) and removes the temporary and second names of replacements. Does
-// nothing while another program replaces files there. False when a journal remains because a
-// step failed; the next call tries again.
+// nothing while another program replaces files there, nor in a folder that is a link. False when
+// a journal remains because a step failed, or because it is no journal this program can read
+// (then nothing is removed); the next call tries again.
 bool RecoverFileSet(const std::filesystem::path& folder, FileWrites& writes);
 
 }  // namespace host

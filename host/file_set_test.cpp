@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -153,14 +154,74 @@ TEST_F(FileSetTest, AKillAtAnyRenameLeavesTheOldOrTheNewSetAfterRecovery) {
 }
 
 TEST_F(FileSetTest, RecoveryLeavesAFolderAloneWhileAnotherProgramReplacesFilesThere) {
-  Write(folder_ / ".a.ddl.part-12", "being written");
+  Write(folder_ / ".zelora-part-12-a.ddl", "being written");
   FolderLock other;
   ASSERT_TRUE(other.Take(folder_, std::chrono::milliseconds(0)));
   EXPECT_TRUE(RecoverFileSet(folder_, RealFileWrites()));
-  EXPECT_TRUE(fs::exists(folder_ / ".a.ddl.part-12"));
+  EXPECT_TRUE(fs::exists(folder_ / ".zelora-part-12-a.ddl"));
   other.Release();
   EXPECT_TRUE(RecoverFileSet(folder_, RealFileWrites()));
-  EXPECT_FALSE(fs::exists(folder_ / ".a.ddl.part-12")) << "a leftover without a journal goes";
+  EXPECT_FALSE(fs::exists(folder_ / ".zelora-part-12-a.ddl"))
+      << "a leftover without a journal goes";
+}
+
+// Recovery removes only the names a replacement makes; a file under any other name, however
+// much it looks like a leftover, is a user's and stays.
+TEST_F(FileSetTest, RecoveryRemovesOnlyTheProgramsOwnLeftovers) {
+  struct NameCase {
+    const char* name;
+    bool removed;
+  };
+  const NameCase kNames[] = {
+      {".zelora-part-12-a.ddl", true},
+      {".zelora-old-7-编写说明", true},
+      {".zelora-part-3-.zelora-file-set", true},
+      {".草稿.old-2", false},
+      {".x.part-7", false},
+      {".a.ddl.part-12", false},
+      {".zelora-part--a.ddl", false},
+      {".zelora-part-12", false},
+      {".zelora-olden-1-x", false},
+  };
+  for (const NameCase& c : kNames)
+    Write(folder_ / fs::path(std::u8string(c.name, c.name + std::strlen(c.name))), "x");
+  EXPECT_TRUE(RecoverFileSet(folder_, RealFileWrites()));
+  for (const NameCase& c : kNames) {
+    const fs::path path = folder_ / fs::path(std::u8string(c.name, c.name + std::strlen(c.name)));
+    EXPECT_EQ(fs::exists(path), !c.removed) << c.name;
+  }
+}
+
+// A journal this program cannot read (damaged, or written by an older one under other names)
+// is kept with every file it may name, and no replacement goes ahead over it.
+TEST_F(FileSetTest, AJournalThatCannotBeReadKeepsEveryFile) {
+  for (const char* journal : {"zelora-file-set 1\nforward\n9\n+a.ddl\n", "something else\n",
+                              "zelora-file-set 2\nforward\n9\n+a/b\n"}) {
+    MakeOldSet();
+    Write(folder_ / ".zelora-file-set", journal);
+    Write(folder_ / ".zelora-old-9-a.ddl", "old store");
+    Write(folder_ / ".a.ddl.old-9", "old store");
+    const Snapshot before = testing::FolderSnapshot(folder_);
+    EXPECT_FALSE(RecoverFileSet(folder_, RealFileWrites())) << journal;
+    std::string error;
+    EXPECT_FALSE(ReplaceFileSet(files_, folder_, true, error, RealFileWrites())) << journal;
+    EXPECT_EQ(testing::FolderSnapshot(folder_), before) << journal;
+  }
+}
+
+// A folder that is a link: nothing is written or removed there.
+TEST_F(FileSetTest, NothingIsWrittenInAFolderThatIsALink) {
+  const fs::path link = folder_.string() + "-link";
+  fs::create_directory_symlink(folder_, link);
+  Write(folder_ / ".zelora-part-12-a.ddl", "a leftover");
+  const Snapshot before = testing::FolderSnapshot(folder_);
+  std::string error;
+  EXPECT_FALSE(ReplaceFileSet(files_, link, true, error, RealFileWrites()));
+  EXPECT_NE(error.find("is a link"), std::string::npos) << error;
+  EXPECT_TRUE(RecoverFileSet(link, RealFileWrites()));
+  EXPECT_FALSE(ReplaceFile(RealFileWrites(), link / "a.ddl", "new"));
+  EXPECT_EQ(testing::FolderSnapshot(folder_), before);
+  fs::remove(link);
 }
 
 }  // namespace

@@ -86,8 +86,16 @@ fs::path TemporaryName(const fs::path& folder) {
                    std::to_string(process_tag) + "-" + std::to_string(counter++));
 }
 
+bool IsLinkedFolder(const fs::path& folder) {
+  fs::path path = folder;
+  while (!path.has_filename() && path.has_relative_path()) path = path.parent_path();
+  std::error_code error;
+  return fs::is_symlink(fs::symlink_status(path, error));
+}
+
 bool ReplaceFile(FileWrites& writes, const fs::path& path, std::string_view bytes,
                  bool executable) {
+  if (IsLinkedFolder(path.parent_path())) return false;
   const fs::path temporary = TemporaryName(path.parent_path());
   std::error_code error;
   if (writes.WriteNewFile(temporary, bytes, executable) && writes.Rename(temporary, path, error)) {

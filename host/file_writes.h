@@ -14,9 +14,18 @@
 
 namespace host {
 
+// Every file the programs make for their own work in a folder of the dictionary (temporary
+// files, second names, journals, the lock) starts so, and no saved article may: what the
+// programs clear up is never a user's file.
+inline constexpr std::string_view kProgramFilePrefix = ".zelora-";
 // Every temporary name of ReplaceFile starts so; a start-up that finds no other program
 // running removes what a crash left under such names.
 inline constexpr std::string_view kTemporaryPrefix = ".zelora-save-";
+
+// Whether `folder` is itself a link (its last component; trailing separators aside). The
+// programs read through such a folder but write and delete nothing there, so that a planted
+// link never sends a write or a delete into another folder.
+bool IsLinkedFolder(const std::filesystem::path& folder);
 
 class FileWrites {
  public:
@@ -52,8 +61,8 @@ FileWrites& RealFileWrites();
 std::filesystem::path TemporaryName(const std::filesystem::path& folder);
 
 // Replaces (or makes) the file `path` with `bytes` through `writes`: a new file under a
-// TemporaryName beside it, renamed over `path`. False on any failure; the temporary file is
-// then removed and `path` is as it was.
+// TemporaryName beside it, renamed over `path`. False on any failure, and in a folder that is a
+// link (IsLinkedFolder); the temporary file is then removed and `path` is as it was.
 bool ReplaceFile(FileWrites& writes, const std::filesystem::path& path, std::string_view bytes,
                  bool executable = false);
 

@@ -268,11 +268,11 @@ TEST_F(MainWindowTest, StartUpShowsTheHelpAndMovesTheBannerAside) {
 
 TEST_F(MainWindowTest, StartUpFailureClosesTheWindowAndRunsTheShutDown) {
   WriteArticle(u"编写说明", u"help");  // installed, but no unpacker archive and no copy
-  WriteGbk(NotesPath(u"left over"), u"x");
+  WriteGbk(NotesPath(u"二字词汇"), u"春风 ");
   window_->Start();
   EXPECT_FALSE(window_->isVisible());
   EXPECT_TRUE(host_.messages.empty());
-  EXPECT_FALSE(Exists(NotesPath(u"left over")));
+  EXPECT_FALSE(Exists(NotesPath(u"二字词汇")));
 }
 
 TEST_F(MainWindowTest, InstallerBranchEndsWithoutTheShutDown) {
