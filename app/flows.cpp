@@ -1,4 +1,4 @@
-// The Find and folder-selection flows and the link rule.
+// The Find and folder-selection flows, the save button and the link rule.
 #include "app/flows.h"
 
 #include <exception>
@@ -18,43 +18,54 @@ namespace {
 constexpr std::u16string_view kLinkStart = u"http://";  // the start of a link in a short view
 constexpr std::u16string_view kFindFailed = u"查找失败！";  // a failure no procedure handled
 
+std::u16string WithLineBreak(std::u16string text) {
+  text += engine::kLineBreak;
+  return text;
+}
+
 // The composition of a word's first character (a whole surrogate pair is not one character
 // of the code page, so its first unit is as good as any: it fails the double-byte test).
-void ComposeFirstCharacter(engine::AppState& state, host::Host& host, const std::u16string& word) {
-  engine::ComposeWords(state, host, word.substr(0, 1));
+std::u16string ComposeFirstCharacter(const Session& session, const std::u16string& word) {
+  return engine::ComposeWords(session.files, session.folders.notes, word.substr(0, 1));
+}
+
+// The view for an entry the catalogs gave: the guidance above it, or, when the catalog that
+// names the word gave no entry, that catalog as it is.
+std::u16string EntryView(const engine::EntryLookup& lookup) {
+  if (!lookup.entry.empty()) return std::u16string(kGuideText) + lookup.entry;
+  return WithLineBreak(lookup.catalog);
 }
 
 }  // namespace
 
-void RunFind(engine::AppState& state, host::Host& host, std::u16string& search_box) {
+void RunFind(Session& session, host::Host& host, std::u16string& search_box) {
   if (!search_box.empty()) {
     host.SetViewText(search_box);
     search_box.clear();
   }
-  engine::fff(host, state.Query, state.QueryRaw);
-  if (state.Query.empty()) {
+  const std::u16string query = engine::LookupKey(host.ViewText());
+  if (query.empty()) {
     host.ShowMessage(kEmptyQuery);
     host.OpenDocument(kSecondPage);
     return;
   }
-  if (state.Query == kEndWord) {
+  if (query == kEndWord) {
     host.SetViewText(u"");
     return;
   }
   try {
-    engine::ReadArticle(state, host, state.Query);
-    if (host.ViewText().empty()) {
-      std::u16string entry_text;
-      engine::Duan1(state, host, state.Catalog, state.Query, entry_text);
-      if (!state.EntryText.empty()) {
-        host.SetViewText(state.GuideText + state.EntryText);
-      } else if (host.ViewText().empty()) {
-        // A catalog that names the word but gave an empty entry is shown as it is.
-        ComposeFirstCharacter(state, host, state.Query);
-      }
+    if (const std::optional<std::u16string> article =
+            engine::ReadArticle(session.files, session.folders.data, query)) {
+      host.SetViewText(WithLineBreak(*article));
+    } else if (const engine::EntryLookup lookup =
+                   engine::FindEntry(session.files, session.folders.data, query);
+               lookup.cataloged) {
+      host.SetViewText(EntryView(lookup));
+    } else {
+      host.SetViewText(ComposeFirstCharacter(session, query));
     }
   } catch (const std::exception&) {
-    // The engine reports its own failures; only running out of memory and the like land
+    // The engine answers its own failures; only running out of memory and the like land
     // here. Say so rather than end the program.
     host.ShowMessage(kFindFailed);
     return;
@@ -62,55 +73,56 @@ void RunFind(engine::AppState& state, host::Host& host, std::u16string& search_b
   ApplyLinkRule(host);
 }
 
-void RunFolderSelection(engine::AppState& state, host::Host& host,
-                        const std::u16string& selected_path) {
-  const std::u16string unpacker_copy = UnpackerCopy(state);
-  if (engine::AnyFileMatches(unpacker_copy)) engine::RemoveFile(unpacker_copy);
+void RunFolderSelection(Session& session, host::Host& host, const std::u16string& selected_path) {
+  const std::u16string unpacker_copy = UnpackerCopy(session.folders);
+  if (engine::IsOrdinaryFile(session.files, unpacker_copy)) session.files.Remove(unpacker_copy);
   try {
-    state.SelectedPath = selected_path;
-    if (state.SelectedPath.size() < state.ProgramFolder.size()) {
+    session.selected_path = selected_path;
+    if (selected_path.size() < session.folders.program.size()) {
       // The program folder itself, one of its ancestors or a drive.
-      host.ShowFolder(state.ProgramFolder);
+      host.ShowFolder(session.folders.program);
       host.SetViewText(kInvalidSelection);
       return;
     }
     // The last separator, searching backwards from the next-to-last character.
-    const size_t cut = state.SelectedPath.size() >= 2
-                           ? state.SelectedPath.find_last_of(host.Separator(),
-                                                             state.SelectedPath.size() - 2)
+    const size_t cut = selected_path.size() >= 2
+                           ? selected_path.find_last_of(host::kSeparator, selected_path.size() - 2)
                            : std::u16string::npos;
     const size_t word_start = cut == std::u16string::npos ? 0 : cut + 1;
-    state.ParentFolder = state.SelectedPath.substr(0, word_start);
-    const std::u16string word = state.SelectedPath.substr(word_start);
+    session.parent_folder = selected_path.substr(0, word_start);
+    const std::u16string word = selected_path.substr(word_start);
 
-    engine::ReadArticle(state, host, word);
-    if (host.ViewText().empty()) {
-      std::u16string entry_text;
-      engine::Duan1(state, host, state.Catalog, word, entry_text);
-      if (state.EntryText.size() < 3 || state.EntryText[2] != kRhymeGroupMark) {
-        if (!state.EntryText.empty()) {
-          host.SetViewText(state.GuideText + state.EntryText);
-        } else if (host.ViewText().empty()) {
-          ComposeFirstCharacter(state, host, word);
-          host.SetViewText(std::u16string(kFolderHeader) + std::u16string(engine::kLineBreak) +
-                           host.ViewText());
-        }
-      } else {
-        int hi = 0, hk = 0;  // the group search's working variables
-        std::u16string list_text, found, unused;
-        std::u16string rhyme_folder = state.NotesFolder;
-        if (!engine::siren(state, host, hi, hk, list_text, word, found, unused, rhyme_folder)) {
-          host.OpenDocument(kSecondPage);
-          return;
-        }
-        host.SetViewText(state.GuideText);
+    if (const std::optional<std::u16string> article =
+            engine::ReadArticle(session.files, session.folders.data, word)) {
+      host.SetViewText(WithLineBreak(*article));
+    } else if (const engine::EntryLookup lookup =
+                   engine::FindEntry(session.files, session.folders.data, word);
+               engine::IsRhymeGroupEntry(lookup.entry)) {
+      const std::optional<std::u16string> expansion =
+          engine::ExpandRhymeGroup(session.files, session.folders.notes, lookup.entry, word);
+      if (!expansion) {
+        host.OpenDocument(kSecondPage);
+        return;
       }
+      host.SetViewText(*expansion);
+    } else if (lookup.cataloged) {
+      host.SetViewText(EntryView(lookup));
+    } else {
+      host.SetViewText(std::u16string(kFolderHeader) + std::u16string(engine::kLineBreak) +
+                       ComposeFirstCharacter(session, word));
     }
   } catch (const std::exception&) {
     host.OpenDocument(kSecondPage);
     return;
   }
   ApplyLinkRule(host);
+}
+
+bool RunSave(Session& session, host::Host& host) {
+  const engine::SaveOutcome outcome =
+      engine::SaveArticle(session.files, session.folders.data, host.ViewText());
+  if (!outcome.saved) host.ShowMessage(outcome.message);
+  return outcome.saved;
 }
 
 void ApplyLinkRule(host::Host& host) {

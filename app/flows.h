@@ -1,16 +1,19 @@
 // The lookup flows: Find (the "查找" button) and folder selection (the folder list), and the
-// link rule that both end with. Plain C++ over AppState and the host, shared by the window
-// and the command-line tool.
+// link rule that both end with; the save button. Plain C++ over the session and the host,
+// shared by the window and the command-line tool.
 //
-// app/ is what the two programs do, with no toolkit: these flows; startup.h, start-up and
-// shut-down; word_list_unpacker.h, copying and starting "Qov.dll"; keys.h, the function keys
-// and the custom folders; side_commands.h, the three command labels; layout.h, where each
-// control stands; view_text.h, the view's line breaks; publisher.h, the web pages and payment
-// lines. It links the engine only: window/ adds the widgets, cli/ the terminal.
+// app/ is what the two programs do, with no toolkit: these flows; session.h, what lasts between
+// events; startup.h, start-up and shut-down; word_list_unpacker.h, copying and starting
+// "Qov.dll"; notes_lock.h, the lock on the word lists; recovery.h, what a crash left; keys.h,
+// the function keys and the custom folders; side_commands.h, the three command labels;
+// layout.h, where each control stands; view_text.h, the view's line breaks; publisher.h, the
+// web pages and payment lines. It links the engine only: window/ adds the widgets, cli/ the
+// terminal.
 #pragma once
 #include <string>
+#include <string_view>
 
-#include "engine/app_state.h"
+#include "app/session.h"
 #include "host/host.h"
 
 namespace app {
@@ -20,18 +23,26 @@ inline constexpr std::u16string_view kEndWord = u"结尾";  // the query that em
 inline constexpr std::u16string_view kInvalidSelection = u"上述项目无效！";  // above the program
 inline constexpr std::u16string_view kFolderHeader =
     u"词库查询结果：欲查下级项目可双击或回车！";  // above a folder's composition result
-inline constexpr char16_t kRhymeGroupMark = u'韵';  // third character of a rhyme-group entry
 inline constexpr size_t kLinkViewLimit = 300;       // longer views never open a link
+// Shown above every entry.
+inline constexpr std::u16string_view kGuideText =
+    u"双击左边【栏目】或者按回车键查询相关内容。\r\n\r\n也可以直接按【查找】命令查询。\r\n"
+    u"帮助按【F1】，数据混乱按【F9】。\r\n\r\n\r\n";
 
 // Find: search_box is Text2's text; when not empty it becomes the view and is emptied. Then
-// the view's key is looked up: article, else entry, else composition of its first character.
-void RunFind(engine::AppState& state, host::Host& host, std::u16string& search_box);
+// the view's lookup key is looked up: article, else entry, else composition of its first
+// character. An empty key shows "你查找的内容为空。" and opens the second web page; "结尾"
+// empties the view.
+void RunFind(Session& session, host::Host& host, std::u16string& search_box);
 
 // Folder selection: selected_path is the full path of the selected folder-list entry, with
 // no trailing separator. Deletes the unpacker copy, validates the selection, sets
-// SelectedPath and ParentFolder and looks the folder's name up, expanding rhyme groups.
-void RunFolderSelection(engine::AppState& state, host::Host& host,
-                        const std::u16string& selected_path);
+// selected_path and parent_folder and looks the folder's name up, expanding rhyme groups.
+void RunFolderSelection(Session& session, host::Host& host, const std::u16string& selected_path);
+
+// The save button: stores the view as an article named by its first line; a refusal or a
+// failure shows its message. True when saved.
+bool RunSave(Session& session, host::Host& host);
 
 // Link rule: a view of 1 to 300 characters holding "http://" opens the text from there to
 // the end, trailing spaces, tabs, CRs and LFs removed, as a document.

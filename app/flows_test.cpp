@@ -6,15 +6,15 @@
 #include <vector>
 
 #include "app/publisher.h"
-#include "engine/entry_stores.h"
 #include "engine/text_rules.h"
 #include "testing/test_support.h"
 
 namespace app {
 namespace {
 
-class FlowsTest : public engine::testing::ProgramFolderTest {
+class FlowsTest : public engine::testing::MemoryFolderTest {
  protected:
+  FlowsTest() { session_.folders = folders_; }
   // The nine lists with only the «春» groups of the two-character lists filled.
   void WriteSpringLists() {
     WriteGbk(NotesPath(u"二字词汇"), u"\"春风 春雨 秋月 \"\r\n");
@@ -23,14 +23,15 @@ class FlowsTest : public engine::testing::ProgramFolderTest {
     WriteGbk(NotesPath(u"四字韵词"), u"\"\"\r\n");
   }
   std::u16string Find(std::u16string search_box) {
-    RunFind(state_, host_, search_box);
+    RunFind(session_, host_, search_box);
     EXPECT_TRUE(search_box.empty());
     return host_.view;
   }
   std::u16string Select(const std::u16string& name) {
-    RunFolderSelection(state_, host_, state_.ProgramFolder + name);
+    RunFolderSelection(session_, host_, folders_.program + name);
     return host_.view;
   }
+  Session session_{files_};
   static constexpr std::u16string_view kSpring =
       u"春：\r\n【组词部分】\r\n春风 春雨 \r\n【韵词部分】\r\n立春 新春 \r\n";
 };
@@ -40,9 +41,8 @@ TEST_F(FlowsTest, FindCascadesFromArticleToEntryToComposition) {
   WriteStoreAndCatalog(u"词典", {{u"春风", u"吹面不寒。"}, {u"春雨", u"润物细无声。"}});
   WriteSpringLists();
   EXPECT_EQ(Find(u"春晓"), u"春眠不觉晓\r\n");
-  EXPECT_EQ(Find(u"春风"), std::u16string(engine::kGuideText) + u"【春风】吹面不寒。\r");
+  EXPECT_EQ(Find(u"春风"), std::u16string(kGuideText) + u"【春风】吹面不寒。\r");
   EXPECT_EQ(Find(u"春天"), kSpring) << "no article, no entry: the first character's words";
-  EXPECT_EQ(state_.Query, u"春天");
   EXPECT_TRUE(host_.messages.empty());
   EXPECT_TRUE(host_.opened.empty());
 }
@@ -80,7 +80,7 @@ TEST_F(FlowsTest, FindShowsTheCatalogWhenTheEntryIsCutEmpty) {
 
 TEST_F(FlowsTest, FindNeverExpandsRhymeGroups) {
   WriteStoreAndCatalog(u"韵部", {{u"东韵", u"平声上平一东：东同"}});
-  EXPECT_EQ(Find(u"东韵"), std::u16string(engine::kGuideText) + u"【东韵】平声上平一东：东同\r");
+  EXPECT_EQ(Find(u"东韵"), std::u16string(kGuideText) + u"【东韵】平声上平一东：东同\r");
 }
 
 TEST_F(FlowsTest, LinkRuleOpensTheFirstLinkOfShortViewsOnly) {
@@ -108,12 +108,12 @@ TEST_F(FlowsTest, LinkRuleOpensTheFirstLinkOfShortViewsOnly) {
 }
 
 TEST_F(FlowsTest, SelectingTheProgramFolderOrAboveIsRefused) {
-  for (std::u16string path : {state_.ProgramFolder.substr(0, state_.ProgramFolder.size() - 1),
+  for (std::u16string path : {folders_.program.substr(0, folders_.program.size() - 1),
                               std::u16string(u"/")}) {
     host_.shown_folders.clear();
-    RunFolderSelection(state_, host_, path);
+    RunFolderSelection(session_, host_, path);
     EXPECT_EQ(host_.view, kInvalidSelection);
-    EXPECT_EQ(host_.shown_folders, std::vector<std::u16string>{state_.ProgramFolder});
+    EXPECT_EQ(host_.shown_folders, std::vector<std::u16string>{folders_.program});
   }
 }
 
@@ -121,10 +121,10 @@ TEST_F(FlowsTest, SelectingAFolderLooksUpItsName) {
   WriteSpringLists();
   WriteStoreAndCatalog(u"词典", {{u"春雨", u"润物细无声。"}});
   EXPECT_EQ(Select(u"春风"), std::u16string(kFolderHeader) + u"\r\n" + std::u16string(kSpring));
-  EXPECT_EQ(state_.SelectedPath, state_.ProgramFolder + u"春风");
-  EXPECT_EQ(state_.ParentFolder, state_.ProgramFolder);
-  EXPECT_EQ(Select(u"主题/春雨"), std::u16string(engine::kGuideText) + u"【春雨】润物细无声。\r");
-  EXPECT_EQ(state_.ParentFolder, state_.ProgramFolder + u"主题/");
+  EXPECT_EQ(session_.selected_path, folders_.program + u"春风");
+  EXPECT_EQ(session_.parent_folder, folders_.program);
+  EXPECT_EQ(Select(u"主题/春雨"), std::u16string(kGuideText) + u"【春雨】润物细无声。\r");
+  EXPECT_EQ(session_.parent_folder, folders_.program + u"主题/");
   WriteArticle(u"春晓", u"春眠不觉晓");
   EXPECT_EQ(Select(u"春晓"), u"春眠不觉晓\r\n") << "an article needs no header";
 }
@@ -152,6 +152,16 @@ TEST_F(FlowsTest, SelectingAFolderDeletesTheUnpackerCopy) {
   Select(u"春风");
   EXPECT_FALSE(Exists(NotesPath(u"data.exe")));
   EXPECT_TRUE(Exists(NotesPath(u"二字词汇")));
+}
+
+// The save button stores the view and shows what a refused save says.
+TEST_F(FlowsTest, TheSaveButtonStoresTheViewOrSaysWhyNot) {
+  host_.view = u"新词\r\n解释";
+  EXPECT_TRUE(RunSave(session_, host_));
+  EXPECT_EQ(ReadBytesOf(DataPath(u"新词")), engine::EncodeGbk(u"\"新词\r\n解释\"\r\n"));
+  host_.view = u"【新词】";
+  EXPECT_FALSE(RunSave(session_, host_));
+  EXPECT_EQ(host_.messages, std::vector<std::u16string>{u"数据已经存在不需修改！"});
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 
 #include "engine/articles.h"
 #include "engine/catalog_rebuild.h"
-#include "engine/file_forms.h"
 #include "engine/text_rules.h"
 
 namespace app {
@@ -15,49 +14,57 @@ namespace {
 // Where a folder path lies with respect to the custom folder.
 enum class CustomPlace { kOutside, kCustomFolder, kInside };
 
-CustomPlace PlaceOf(const engine::AppState& state, const std::u16string& path, char16_t separator) {
-  const std::u16string custom = state.ProgramFolder + std::u16string(engine::kCustomFolderName);
+CustomPlace PlaceOf(const Session& session, const std::u16string& path) {
+  const std::u16string custom =
+      session.folders.program + std::u16string(engine::kCustomFolderName);
   // The custom folder's name must end where the path ends or at a separator: a sibling such
   // as "自定义词典备份" is outside.
-  if (state.ProgramFolder.empty() || !path.starts_with(custom)) return CustomPlace::kOutside;
+  if (session.folders.program.empty() || !path.starts_with(custom)) return CustomPlace::kOutside;
   const std::u16string_view rest = std::u16string_view(path).substr(custom.size());
-  if (rest.empty() || rest == std::u16string_view(&separator, 1)) return CustomPlace::kCustomFolder;
-  if (rest[0] != separator) return CustomPlace::kOutside;
+  if (rest.empty() || rest == std::u16string_view(&host::kSeparator, 1)) {
+    return CustomPlace::kCustomFolder;
+  }
+  if (rest[0] != host::kSeparator) return CustomPlace::kOutside;
   return CustomPlace::kInside;
 }
 
-// The custom-folder keys. False on any failure; no folder has changed then.
-bool RunCustomFolderKey(engine::AppState& state, host::Host& host, int key_code) {
-  const char16_t separator = host.Separator();
-  const CustomPlace selected = PlaceOf(state, state.SelectedPath, separator);
+// The custom-folder keys, with the folder name `name`. False on any failure; no folder has
+// changed then.
+bool RunCustomFolderKey(Session& session, host::Host& host, int key_code,
+                        const std::u16string& name) {
+  const CustomPlace selected = PlaceOf(session, session.selected_path);
   if (key_code == kKeyF5 && selected != CustomPlace::kOutside) {
-    if (!engine::IsSafeName(state.Query)) return false;
-    if (!engine::MakeFolder(state.SelectedPath + separator + state.Query)) return false;
-    host.ShowFolder(state.SelectedPath);
+    if (!engine::IsSafeName(name)) return false;
+    if (!session.files.MakeFolder(session.selected_path + host::kSeparator + name)) return false;
+    host.ShowFolder(session.selected_path);
     return true;
   }
   if ((key_code == kKeyF6 || key_code == kKeyF7) && selected == CustomPlace::kInside) {
-    // ParentFolder comes from the last click; whatever it holds, the folder acted on must
+    // parent_folder comes from the last click; whatever it holds, the folder acted on must
     // lie inside the custom folder.
-    if (!engine::IsSafeName(state.Query)) return false;
-    const std::u16string target = state.ParentFolder + state.Query;
-    if (PlaceOf(state, target, separator) != CustomPlace::kInside) return false;
-    const bool done = key_code == kKeyF6 ? engine::RenameFolder(state.SelectedPath, target)
-                                         : engine::RemoveFolder(target);
+    if (!engine::IsSafeName(name)) return false;
+    const std::u16string target = session.parent_folder + name;
+    if (PlaceOf(session, target) != CustomPlace::kInside) return false;
+    const bool done = key_code == kKeyF6
+                          ? session.files.RenameFolder(session.selected_path, target)
+                          : session.files.RemoveFolder(target);
     if (!done) return false;
-    host.ShowFolder(state.ParentFolder);
+    host.ShowFolder(session.parent_folder);
   }
   return true;
 }
 
 }  // namespace
 
-void HandleKeyDown(engine::AppState& state, host::Host& host, int key_code) {
+void HandleKeyDown(Session& session, host::Host& host, int key_code) {
   try {
     switch (key_code) {
-      case kKeyF1:
-        engine::ReadArticle(state, host, std::u16string(engine::kHelpArticle));
+      case kKeyF1: {
+        const std::optional<std::u16string> help = engine::ReadArticle(
+            session.files, session.folders.data, std::u16string(engine::kHelpArticle));
+        host.SetViewText(help ? *help + std::u16string(engine::kLineBreak) : u"");
         return;
+      }
       case kKeyF2:
         host.FocusFolderList();
         return;
@@ -65,9 +72,13 @@ void HandleKeyDown(engine::AppState& state, host::Host& host, int key_code) {
         host.SetViewText(u"");
         host.FocusView();
         return;
-      case kKeyF9:
-        engine::musj1(state, host, state.Catalog);
+      case kKeyF9: {
+        const engine::RebuildOutcome rebuild =
+            engine::RebuildCatalogs(session.files, session.folders.data);
+        for (const std::u16string& message : rebuild.messages) host.ShowMessage(message);
+        host.SetViewText(engine::kRebuildDone);
         break;
+      }
       case kKeyDivide:
       case kKeyF5:
       case kKeyF6:
@@ -78,9 +89,9 @@ void HandleKeyDown(engine::AppState& state, host::Host& host, int key_code) {
       default:
         return;
     }
-    engine::fff(host, state.Query, state.QueryRaw);
-    state.SelectedPath = host.SelectedFolder();
-    if (!RunCustomFolderKey(state, host, key_code)) host.SetViewText(kCustomFolderFailed);
+    const std::u16string name = engine::LookupKey(host.ViewText());
+    session.selected_path = host.SelectedFolder();
+    if (!RunCustomFolderKey(session, host, key_code, name)) host.SetViewText(kCustomFolderFailed);
   } catch (const std::exception&) {
     host.SetViewText(kCustomFolderFailed);
   }
@@ -89,9 +100,9 @@ void HandleKeyDown(engine::AppState& state, host::Host& host, int key_code) {
 void HandleFolderListKeyPress(host::Host& host, char16_t character) {
   if (character != u'\r') return;
   const std::u16string selected = host.SelectedFolder();
-  // A root ("/", "C:\") ends in the separator already; an entry path never does otherwise.
-  if (selected.empty() || selected.back() == host.Separator()) return;
-  host.ShowFolder(selected + host.Separator());
+  // A root ("/", "C:\\") ends in the separator already; an entry path never does otherwise.
+  if (selected.empty() || selected.back() == host::kSeparator) return;
+  host.ShowFolder(selected + host::kSeparator);
 }
 
 }  // namespace app

@@ -3,7 +3,7 @@
 #pragma once
 #include <string_view>
 
-#include "engine/app_state.h"
+#include "app/session.h"
 #include "host/host.h"
 
 namespace app {
@@ -26,16 +26,17 @@ inline constexpr std::u16string_view kCustomFolderFailed =
 
 // The window's key handling, by key code:
 // F1 shows the help article "编写说明"; F2 gives the folder list the focus; F3 empties the
-// view and focuses it; F9 rebuilds every catalog (musj1) and goes on as below.
-// F5 to F10 and "/" of the keypad: the view's key (fff) is the folder name and SelectedPath
-// becomes the folder list's selected entry. With the custom folder "自定义词典" or a folder
-// inside it selected, F5 makes the folder SelectedPath/name and shows SelectedPath. With a
-// folder strictly inside it selected, F6 renames SelectedPath to ParentFolder & name and F7
-// removes the empty folder ParentFolder & name, each then showing ParentFolder.
+// view and focuses it; F9 rebuilds every catalog (a message for each one not stored, then the
+// view "词库文件修复完成。") and goes on as below.
+// F5 to F10 and "/" of the keypad: the view's lookup key is the folder name and the session's
+// selected_path becomes the folder list's selected entry. With the custom folder "自定义词典" or
+// a folder inside it selected, F5 makes the folder selected_path/name and shows selected_path.
+// With a folder strictly inside it selected, F6 renames selected_path to parent_folder & name
+// and F7 removes the empty folder parent_folder & name, each then showing parent_folder.
 // Any failure (the folder exists, is not there or not empty, a name that is empty, "." or
 // "..", or holds the separator, a folder that would lie outside the custom folder) changes no
 // folder and sets the view to "自定义词典项目，帮助按F1。". Other keys do nothing.
-void HandleKeyDown(engine::AppState& state, host::Host& host, int key_code);
+void HandleKeyDown(Session& session, host::Host& host, int key_code);
 
 // A character typed in the folder list: Enter (13) shows the selected entry's folder, so the
 // user descends into it. Nothing happens on a file-system root or for any other character.

@@ -2,50 +2,54 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <iterator>
 #include <set>
 
-#include "host/path_text.h"
 #include "testing/test_support.h"
 
 namespace app {
 namespace {
 
 using engine::testing::Utf8;
-namespace fs = std::filesystem;
 
 constexpr std::u16string_view kFailed = u"自定义词典项目，帮助按F1。";
 
-class KeysTest : public engine::testing::ProgramFolderTest {
+class KeysTest : public engine::testing::MemoryFolderTest {
  protected:
-  void SetUp() override {
-    ProgramFolderTest::SetUp();
-    fs::create_directories(host::ToPath(Custom(u"")));
+  KeysTest() {
+    session_.folders = folders_;
+    memory_.AddFolder(Custom(u""));
   }
   // A path under the custom folder: Custom(u"") is the custom folder itself.
   std::u16string Custom(std::u16string_view below) const {
-    std::u16string path = state_.ProgramFolder + u"自定义词典";
+    std::u16string path = folders_.program + u"自定义词典";
     if (!below.empty()) path += u"/" + std::u16string(below);
     return path;
   }
   void MakeFolders(std::initializer_list<std::u16string_view> below) const {
-    for (std::u16string_view folder : below) fs::create_directories(host::ToPath(Custom(folder)));
+    for (std::u16string_view folder : below) memory_.AddFolder(Custom(folder));
   }
-  bool IsFolder(const std::u16string& path) const { return fs::is_directory(host::ToPath(path)); }
+  bool IsFolder(const std::u16string& path) const { return files_.IsFolder(path); }
   // Every folder and file under the program folder, to show that nothing changed.
-  std::set<fs::path> Tree() const {
-    std::set<fs::path> tree;
-    for (const auto& entry : fs::recursive_directory_iterator(root_)) tree.insert(entry.path());
+  std::set<std::u16string> Tree() const {
+    std::set<std::u16string> tree;
+    AddTree(folders_.program, tree);
     return tree;
+  }
+  void AddTree(const std::u16string& folder, std::set<std::u16string>& tree) const {
+    for (const std::u16string& name : files_.ListAll(folder)) {
+      tree.insert(folder + name);
+      if (files_.IsFolder(folder + name)) AddTree(folder + name + u"/", tree);
+    }
   }
   // Presses a key with `view` in the view and `selected` selected in the folder list.
   void Press(int key, std::u16string_view view, const std::u16string& selected) {
     host_.view = view;
     host_.selected_folder = selected;
     host_.shown_folders.clear();
-    HandleKeyDown(state_, host_, key);
+    HandleKeyDown(session_, host_, key);
   }
+
+  Session session_{files_};
 };
 
 TEST_F(KeysTest, HelpFocusAndClear) {
@@ -56,19 +60,19 @@ TEST_F(KeysTest, HelpFocusAndClear) {
 
   Press(kKeyF2, u"kept", u"");
   EXPECT_EQ(Utf8(host_.view), "kept");
-  EXPECT_EQ(host_.focused, std::vector<std::u16string>{u"Dir1"});
+  EXPECT_EQ(host_.focused, std::vector<std::u16string>{u"folder list"});
 
   Press(kKeyF3, u"cleared", u"");
   EXPECT_EQ(Utf8(host_.view), "");
-  EXPECT_EQ(host_.focused, (std::vector<std::u16string>{u"Dir1", u"Text1"}));
+  EXPECT_EQ(host_.focused, (std::vector<std::u16string>{u"folder list", u"view"}));
 
-  fs::remove(host::ToPath(DataPath(u"编写说明")));
+  files_.Remove(DataPath(u"编写说明"));
   Press(kKeyF1, u"anything", u"");
   EXPECT_EQ(Utf8(host_.view), "") << "no help article empties the view";
 }
 
 TEST_F(KeysTest, KeysWithoutAnActionChangeNothing) {
-  const std::set<fs::path> before = Tree();
+  const std::set<std::u16string> before = Tree();
   for (const int key : {kKeyF4, kKeyF8, kKeyF10, kKeyDivide, 13, 65, 122}) {
     Press(key, u"新项", Custom(u""));
     EXPECT_EQ(Utf8(host_.view), "新项") << key;
@@ -94,21 +98,20 @@ TEST_F(KeysTest, F5MakesAFolderInTheSelectedCustomFolder) {
     Press(kKeyF5, c.view, c.selected);
     EXPECT_TRUE(IsFolder(c.made)) << c.what;
     EXPECT_EQ(host_.shown_folders, std::vector<std::u16string>{c.selected}) << c.what;
-    EXPECT_EQ(Utf8(state_.SelectedPath), Utf8(c.selected)) << c.what;
+    EXPECT_EQ(Utf8(session_.selected_path), Utf8(c.selected)) << c.what;
     EXPECT_EQ(Utf8(host_.view), Utf8(c.view)) << c.what << ": the view is left as it was";
   }
 }
 
 TEST_F(KeysTest, F5OutsideTheCustomFolderDoesNothing) {
-  fs::create_directories(root_ / fs::path(u8"自定义词典备份"));
-  const std::set<fs::path> before = Tree();
+  memory_.AddFolder(folders_.program + u"自定义词典备份");
+  const std::set<std::u16string> before = Tree();
   for (const std::u16string& selected :
-       {host::FromPath(root_), DataPath(u"").substr(0, DataPath(u"").size() - 1),
-        state_.ProgramFolder + u"自定义词典备份", host::FromPath(root_.parent_path())}) {
+       {std::u16string(u"/p"), DataPath(u"").substr(0, DataPath(u"").size() - 1),
+        folders_.program + u"自定义词典备份", std::u16string(u"/")}) {
     Press(kKeyF5, u"新项", selected);
     EXPECT_EQ(Utf8(host_.view), "新项") << Utf8(selected);
     EXPECT_TRUE(host_.shown_folders.empty()) << Utf8(selected);
-    EXPECT_EQ(Utf8(state_.Query), "新项");
   }
   EXPECT_EQ(Tree(), before);
 }
@@ -116,39 +119,37 @@ TEST_F(KeysTest, F5OutsideTheCustomFolderDoesNothing) {
 TEST_F(KeysTest, F6RenamesTheSelectedFolderOnce) {
   MakeFolders({u"新项", u"甲/乙"});
   // As after clicking «新项» in the custom folder.
-  state_.ParentFolder = Custom(u"") + u"/";
+  session_.parent_folder = Custom(u"") + u"/";
   Press(kKeyF6, u"改名", Custom(u"新项"));
   EXPECT_TRUE(IsFolder(Custom(u"改名")));
   EXPECT_FALSE(IsFolder(Custom(u"新项")));
-  EXPECT_EQ(host_.shown_folders, std::vector<std::u16string>{state_.ParentFolder});
+  EXPECT_EQ(host_.shown_folders, std::vector<std::u16string>{session_.parent_folder});
 
-  state_.ParentFolder = Custom(u"甲") + u"/";
+  session_.parent_folder = Custom(u"甲") + u"/";
   Press(kKeyF6, u"丙", Custom(u"甲/乙"));
   EXPECT_TRUE(IsFolder(Custom(u"甲/丙")));
   EXPECT_FALSE(IsFolder(Custom(u"甲/乙")));
   EXPECT_FALSE(IsFolder(Custom(u"甲/丙/丙")));
-  EXPECT_EQ(
-      std::distance(fs::directory_iterator(host::ToPath(Custom(u"甲"))), fs::directory_iterator()),
-      1);
+  EXPECT_EQ(files_.ListAll(Custom(u"甲/")).size(), 1u);
 }
 
 TEST_F(KeysTest, F7RemovesTheNamedEmptyFolder) {
   MakeFolders({u"空", u"满/子"});
-  state_.ParentFolder = Custom(u"") + u"/";
+  session_.parent_folder = Custom(u"") + u"/";
   Press(kKeyF7, u"空", Custom(u"满"));
   EXPECT_FALSE(IsFolder(Custom(u"空"))) << "the name comes from the view, not the selection";
   EXPECT_TRUE(IsFolder(Custom(u"满")));
-  EXPECT_EQ(host_.shown_folders, std::vector<std::u16string>{state_.ParentFolder});
+  EXPECT_EQ(host_.shown_folders, std::vector<std::u16string>{session_.parent_folder});
 }
 
 TEST_F(KeysTest, F6AndF7ActOnlyStrictlyInsideTheCustomFolder) {
   MakeFolders({u"新项"});
-  state_.ParentFolder = state_.ProgramFolder;
-  const std::set<fs::path> before = Tree();
+  session_.parent_folder = folders_.program;
+  const std::set<std::u16string> before = Tree();
   for (const int key : {kKeyF6, kKeyF7}) {
     Press(key, u"自定义词典", Custom(u""));
     EXPECT_EQ(Utf8(host_.view), "自定义词典") << key << ": the custom folder itself";
-    Press(key, u"数据文件", host::FromPath(root_));
+    Press(key, u"数据文件", u"/p");
     EXPECT_EQ(Utf8(host_.view), "数据文件") << key << ": the program folder";
   }
   EXPECT_EQ(Tree(), before);
@@ -156,7 +157,7 @@ TEST_F(KeysTest, F6AndF7ActOnlyStrictlyInsideTheCustomFolder) {
 
 TEST_F(KeysTest, FailuresChangeNoFolderAndSaySo) {
   MakeFolders({u"已有", u"甲/乙", u"满/子"});
-  fs::create_directories(root_ / fs::path(u8"外面"));
+  memory_.AddFolder(folders_.program + u"外面");
   struct Case {
     const char* what;
     int key;
@@ -175,18 +176,18 @@ TEST_F(KeysTest, FailuresChangeNoFolderAndSaySo) {
        Custom(u"") + u"/"},
       {"F6: the name ..", kKeyF6, u"..", Custom(u"甲/乙"), Custom(u"甲") + u"/"},
       {"F6: the name .", kKeyF6, u".", Custom(u"甲/乙"), Custom(u"甲") + u"/"},
-      {"F6: the last click was outside", kKeyF6, u"外面2", Custom(u"甲"), state_.ProgramFolder},
+      {"F6: the last click was outside", kKeyF6, u"外面2", Custom(u"甲"), folders_.program},
       {"F6: no click yet", kKeyF6, u"外面3", Custom(u"甲"), u""},
       {"F7: not empty", kKeyF7, u"满", Custom(u"满"), Custom(u"") + u"/"},
       {"F7: not there", kKeyF7, u"无", Custom(u"满"), Custom(u"") + u"/"},
       {"F7: the name ..", kKeyF7, u"..", Custom(u"甲/乙"), Custom(u"甲") + u"/"},
       {"F7: the name .", kKeyF7, u".", Custom(u"甲/乙"), Custom(u"甲") + u"/"},
       {"F7: a name holding the separator", kKeyF7, u"../外面", Custom(u"甲"), Custom(u"") + u"/"},
-      {"F7: the last click was outside", kKeyF7, u"外面", Custom(u"甲"), state_.ProgramFolder},
+      {"F7: the last click was outside", kKeyF7, u"外面", Custom(u"甲"), folders_.program},
   };
-  const std::set<fs::path> before = Tree();
+  const std::set<std::u16string> before = Tree();
   for (const Case& c : kCases) {
-    state_.ParentFolder = c.parent;
+    session_.parent_folder = c.parent;
     Press(c.key, c.view, c.selected);
     EXPECT_EQ(Utf8(host_.view), Utf8(kFailed)) << c.what;
     EXPECT_TRUE(host_.shown_folders.empty()) << c.what;
@@ -201,7 +202,6 @@ TEST_F(KeysTest, F9RebuildsTheCatalogsAndMakesNoFolder) {
   EXPECT_TRUE(Exists(DataPath(u"a.mul")));
   EXPECT_FALSE(IsFolder(Custom(u"新项")));
   EXPECT_FALSE(IsFolder(Custom(u"词库文件修复完成。")));
-  EXPECT_EQ(Utf8(state_.Query), "词库文件修复完成。");
 }
 
 TEST(FolderListKeyTest, EnterDescendsExceptOnARoot) {

@@ -21,18 +21,18 @@ std::array<Placement, kControlCount> PlaceControls(int width, int height, double
   auto twips_y = [dpi_y](double twips) { return TwipsToPixels(twips, dpi_y); };
   const int right = static_cast<int>(w), bottom = static_cast<int>(h);
   return {{
-      {Control::File1, {right, bottom, twips_x(48), twips_y(56)}},
-      {Control::Dir1, {across(2), down(8), across(26), down(80)}},
-      {Control::Label3, {across(65), down(2), twips_x(3500), twips_y(360)}},
-      {Control::Text2, {across(70), down(8), twips_x(1300), twips_y(460)}},
-      {Control::Picture2, {right, bottom, right, bottom}},
-      {Control::Image1, {across(30), down(85), across(68), down(13)}},
-      {Control::Text1, {across(30), down(18), across(68), down(66)}},
-      {Control::Label1, {across(30), down(8), across(40), down(10)}},
-      {Control::Command1, {across(88), down(8), twips_x(750), twips_y(460)}},
-      {Control::Command2, {across(2.5), down(90), across(25), twips_y(360)}},
-      {Control::Label4, {across(43), down(2), twips_x(1000), twips_y(260)}},
-      {Control::Label2, {across(2), down(2), twips_x(2600), twips_y(200)}},
+      {Control::kFileList, {right, bottom, twips_x(48), twips_y(56)}},
+      {Control::kFolderList, {across(2), down(8), across(26), down(80)}},
+      {Control::kPrompt, {across(65), down(2), twips_x(3500), twips_y(360)}},
+      {Control::kSearchBox, {across(70), down(8), twips_x(1300), twips_y(460)}},
+      {Control::kBannerHolder, {right, bottom, right, bottom}},
+      {Control::kBanner, {across(30), down(85), across(68), down(13)}},
+      {Control::kView, {across(30), down(18), across(68), down(66)}},
+      {Control::kTitle, {across(30), down(8), across(40), down(10)}},
+      {Control::kFindButton, {across(88), down(8), twips_x(750), twips_y(460)}},
+      {Control::kSaveButton, {across(2.5), down(90), across(25), twips_y(360)}},
+      {Control::kSupportLabel, {across(43), down(2), twips_x(1000), twips_y(260)}},
+      {Control::kWebLabel, {across(2), down(2), twips_x(2600), twips_y(200)}},
   }};
 }
 

@@ -1,6 +1,6 @@
 // Where each control of the window stands for a given client-area size. Most controls keep
 // their share of the client area, a few keep a fixed size in twips, and the two helpers
-// (File1, Picture2) stand just outside the bottom-right corner, which keeps them hidden.
+// (the file list and the banner's holder) stand just outside the bottom-right corner, which keeps them hidden.
 #pragma once
 #include <array>
 
@@ -12,18 +12,18 @@ inline constexpr int kDesignedHeightTwips = 6300;
 
 // The controls in the order the layout places them.
 enum class Control {
-  File1,     // the hidden file list of the data folder
-  Dir1,      // the folder list
-  Label3,    // the prompt above the search box
-  Text2,     // the search box
-  Picture2,  // the hidden holder of the banner picture
-  Image1,    // the banner
-  Text1,     // the view
-  Label1,    // the title
-  Command1,  // "查找"
-  Command2,  // "文本数据保存"
-  Label4,    // "支持作者"
-  Label2,    // the web label
+  kFileList,      // the hidden file list of the data folder
+  kFolderList,    // the folder list
+  kPrompt,        // the prompt above the search box
+  kSearchBox,     // the search box
+  kBannerHolder,  // the hidden holder of the banner picture
+  kBanner,        // the banner
+  kView,          // the view
+  kTitle,         // the title
+  kFindButton,    // "查找"
+  kSaveButton,    // "文本数据保存"
+  kSupportLabel,  // "支持作者"
+  kWebLabel,      // the web label
 };
 inline constexpr int kControlCount = 12;
 

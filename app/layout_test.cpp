@@ -27,18 +27,18 @@ TEST(LayoutTest, DesignedSizeAt96DotsPerInch) {
     Rect rect;
   };
   const Expected kExpected[] = {
-      {Control::File1, "File1", {530, 420, 3, 4}},
-      {Control::Dir1, "Dir1", {11, 34, 138, 336}},
-      {Control::Label3, "Label3", {345, 8, 233, 24}},
-      {Control::Text2, "Text2", {371, 34, 87, 31}},
-      {Control::Picture2, "Picture2", {530, 420, 530, 420}},
-      {Control::Image1, "Image1", {159, 357, 360, 55}},
-      {Control::Text1, "Text1", {159, 76, 360, 277}},
-      {Control::Label1, "Label1", {159, 34, 212, 42}},
-      {Control::Command1, "Command1", {466, 34, 50, 31}},
-      {Control::Command2, "Command2", {13, 378, 133, 24}},
-      {Control::Label4, "Label4", {228, 8, 67, 17}},
-      {Control::Label2, "Label2", {11, 8, 173, 13}},
+      {Control::kFileList, "File1", {530, 420, 3, 4}},
+      {Control::kFolderList, "Dir1", {11, 34, 138, 336}},
+      {Control::kPrompt, "Label3", {345, 8, 233, 24}},
+      {Control::kSearchBox, "Text2", {371, 34, 87, 31}},
+      {Control::kBannerHolder, "Picture2", {530, 420, 530, 420}},
+      {Control::kBanner, "Image1", {159, 357, 360, 55}},
+      {Control::kView, "Text1", {159, 76, 360, 277}},
+      {Control::kTitle, "Label1", {159, 34, 212, 42}},
+      {Control::kFindButton, "Command1", {466, 34, 50, 31}},
+      {Control::kSaveButton, "Command2", {13, 378, 133, 24}},
+      {Control::kSupportLabel, "Label4", {228, 8, 67, 17}},
+      {Control::kWebLabel, "Label2", {11, 8, 173, 13}},
   };
   const auto places = PlaceControls(width, height, 96, 96);
   for (const Expected& e : kExpected) {
@@ -58,16 +58,16 @@ struct Share {
   double fixed_width, fixed_height;  // twips
 };
 const Share kShares[] = {
-    {Control::Dir1, "Dir1", 2, 8, 26, 80, 0, 0},
-    {Control::Label3, "Label3", 65, 2, -1, -1, 3500, 360},
-    {Control::Text2, "Text2", 70, 8, -1, -1, 1300, 460},
-    {Control::Image1, "Image1", 30, 85, 68, 13, 0, 0},
-    {Control::Text1, "Text1", 30, 18, 68, 66, 0, 0},
-    {Control::Label1, "Label1", 30, 8, 40, 10, 0, 0},
-    {Control::Command1, "Command1", 88, 8, -1, -1, 750, 460},
-    {Control::Command2, "Command2", 2.5, 90, 25, -1, 0, 360},
-    {Control::Label4, "Label4", 43, 2, -1, -1, 1000, 260},
-    {Control::Label2, "Label2", 2, 2, -1, -1, 2600, 200},
+    {Control::kFolderList, "Dir1", 2, 8, 26, 80, 0, 0},
+    {Control::kPrompt, "Label3", 65, 2, -1, -1, 3500, 360},
+    {Control::kSearchBox, "Text2", 70, 8, -1, -1, 1300, 460},
+    {Control::kBanner, "Image1", 30, 85, 68, 13, 0, 0},
+    {Control::kView, "Text1", 30, 18, 68, 66, 0, 0},
+    {Control::kTitle, "Label1", 30, 8, 40, 10, 0, 0},
+    {Control::kFindButton, "Command1", 88, 8, -1, -1, 750, 460},
+    {Control::kSaveButton, "Command2", 2.5, 90, 25, -1, 0, 360},
+    {Control::kSupportLabel, "Label4", 43, 2, -1, -1, 1000, 260},
+    {Control::kWebLabel, "Label2", 2, 2, -1, -1, 2600, 200},
 };
 
 TEST(LayoutTest, ProportionsHoldAndFixedSizesStayAtAnySize) {
@@ -104,7 +104,7 @@ TEST(LayoutTest, ProportionsHoldAndFixedSizesStayAtAnySize) {
       }
     }
     // The helpers stand wholly outside the client area, beyond its bottom-right corner.
-    for (const Control helper : {Control::File1, Control::Picture2}) {
+    for (const Control helper : {Control::kFileList, Control::kBannerHolder}) {
       const Rect r = Find(places, helper);
       EXPECT_GE(r.left, size.width) << size.what;
       EXPECT_GE(r.top, size.height) << size.what;

@@ -13,6 +13,8 @@
 #include <random>
 #include <thread>
 
+#include "host/path_text.h"
+
 extern char** environ;
 
 namespace app {
@@ -31,16 +33,18 @@ class NotesFolderLockTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(folder_); }
 
+  std::u16string Folder() const { return host::FromPath(folder_); }
+
   fs::path folder_;
 };
 
 TEST_F(NotesFolderLockTest, AloneOnlyWhenNoOtherHoldsIt) {
-  NotesFolderLock first, second;
-  EXPECT_FALSE(second.OpenExisting(folder_)) << "no lock file yet";
+  NotesFolderLock first(host::DiskFiles()), second(host::DiskFiles());
+  EXPECT_FALSE(second.OpenExisting(Folder())) << "no lock file yet";
   EXPECT_FALSE(second.TryExclusive()) << "not open";
-  ASSERT_TRUE(first.Open(folder_));
+  ASSERT_TRUE(first.Open(Folder()));
   EXPECT_TRUE(fs::exists(folder_ / kNotesLockName));
-  ASSERT_TRUE(second.OpenExisting(folder_));
+  ASSERT_TRUE(second.OpenExisting(Folder()));
 
   ASSERT_TRUE(first.Share());
   EXPECT_TRUE(second.Share()) << "shared holds go together";
@@ -53,9 +57,9 @@ TEST_F(NotesFolderLockTest, AloneOnlyWhenNoOtherHoldsIt) {
 }
 
 TEST_F(NotesFolderLockTest, ShareWaitsWhileAnotherHoldsItAlone) {
-  NotesFolderLock alone, waiting;
-  ASSERT_TRUE(alone.Open(folder_) && alone.TryExclusive());
-  ASSERT_TRUE(waiting.Open(folder_));
+  NotesFolderLock alone(host::DiskFiles()), waiting(host::DiskFiles());
+  ASSERT_TRUE(alone.Open(Folder()) && alone.TryExclusive());
+  ASSERT_TRUE(waiting.Open(Folder()));
   std::atomic<bool> shared{false};
   std::thread waiter([&] { shared = waiting.Share(); });
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -66,15 +70,15 @@ TEST_F(NotesFolderLockTest, ShareWaitsWhileAnotherHoldsItAlone) {
 }
 
 TEST_F(NotesFolderLockTest, AStartedProgramDoesNotInheritTheHold) {
-  NotesFolderLock window, other;
-  ASSERT_TRUE(window.Open(folder_) && window.Share());
+  NotesFolderLock window(host::DiskFiles()), other(host::DiskFiles());
+  ASSERT_TRUE(window.Open(Folder()) && window.Share());
   // A program the window starts (the unpacker) runs on after the window is gone.
   char sleep_program[] = "/bin/sleep", seconds[] = "30";
   char* argv[] = {sleep_program, seconds, nullptr};
   pid_t child = 0;
   ASSERT_EQ(posix_spawn(&child, argv[0], nullptr, nullptr, argv, environ), 0);
   window.Release();
-  ASSERT_TRUE(other.Open(folder_));
+  ASSERT_TRUE(other.Open(Folder()));
   EXPECT_TRUE(other.TryExclusive()) << "the started program still holds the window's lock";
   kill(child, SIGKILL);
   waitpid(child, nullptr, 0);
@@ -108,9 +112,9 @@ TEST_F(NotesFolderLockTest, OnlyARegularLockFileIsOpened) {
     fs::remove(target);
     c.plant(lock_file, target);
     const bool target_existed = fs::exists(target);
-    NotesFolderLock lock;
-    EXPECT_FALSE(lock.Open(folder_)) << c.what;
-    EXPECT_FALSE(lock.OpenExisting(folder_)) << c.what;
+    NotesFolderLock lock(host::DiskFiles());
+    EXPECT_FALSE(lock.Open(Folder())) << c.what;
+    EXPECT_FALSE(lock.OpenExisting(Folder())) << c.what;
     EXPECT_EQ(fs::exists(target), target_existed) << c.what;
   }
 }

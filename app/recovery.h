@@ -5,7 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/app_state.h"
+#include "engine/folders.h"
+#include "host/files.h"
 
 namespace app {
 
@@ -15,15 +16,16 @@ namespace app {
 // (host::kTemporaryPrefix); a folder that is a link is left alone. Only for a program that holds
 // the notes folder's lock alone: then no other program runs on the folder, so none of those
 // writes is under way.
-void RemoveCrashLeftovers(const engine::AppState& state);
+void RemoveCrashLeftovers(host::FileSystem& files, const engine::ProgramFolders& folders);
 
 // Shown by the window at start-up, followed by the folders LinkedFolders names.
 inline constexpr std::u16string_view kLinkedFoldersMessage =
     u"下列文件夹是指向别处的链接，本程序只读取其中的文件，不在其中写入或删除：";
 
-// The data folder and the notes folder where either is itself a link (host::IsLinkedFolder):
-// the programs read through it but write and delete nothing there (no save, no catalog, no word
+// The data folder and the notes folder where either is itself a link (IsLink): the
+// programs read through it but write and delete nothing there (no save, no catalog, no word
 // list, no clearing up). Empty when neither is.
-std::vector<std::u16string> LinkedFolders(const engine::AppState& state);
+std::vector<std::u16string> LinkedFolders(const host::FileSystem& files,
+                                          const engine::ProgramFolders& folders);
 
 }  // namespace app

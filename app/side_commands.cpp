@@ -8,8 +8,8 @@
 
 namespace app {
 
-void OpenSelectedFolder(const engine::AppState& state, host::Host& host) {
-  host.OpenFileBrowser(state.SelectedPath);
+void OpenSelectedFolder(const Session& session, host::Host& host) {
+  host.OpenFileBrowser(session.selected_path);
 }
 
 void OpenMessageBoard(host::Host& host) { host.OpenDocument(kMessageBoardPage); }

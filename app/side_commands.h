@@ -4,13 +4,14 @@
 #pragma once
 #include <string>
 
-#include "engine/app_state.h"
+#include "app/session.h"
 #include "host/host.h"
 
 namespace app {
 
-// Label1: the file browser on SelectedPath (its default place before any selection).
-void OpenSelectedFolder(const engine::AppState& state, host::Host& host);
+// Label1: the file browser on the folder last selected (its default place before any
+// selection).
+void OpenSelectedFolder(const Session& session, host::Host& host);
 
 // Label2: opens the publisher's message-board page.
 void OpenMessageBoard(host::Host& host);

@@ -12,11 +12,12 @@ namespace {
 using engine::testing::Utf8;
 
 TEST(SideCommandsTest, TitleOpensTheFileBrowserOnTheLastSelection) {
-  engine::AppState state;
+  host::testing::MemoryFiles files;
+  Session session(files);
   host::FakeHost host;
-  OpenSelectedFolder(state, host);
-  state.SelectedPath = u"/prog/自定义词典/新项";
-  OpenSelectedFolder(state, host);
+  OpenSelectedFolder(session, host);
+  session.selected_path = u"/prog/自定义词典/新项";
+  OpenSelectedFolder(session, host);
   EXPECT_EQ(host.browsed, (std::vector<std::u16string>{u"", u"/prog/自定义词典/新项"}));
   EXPECT_TRUE(host.launched.empty());
 }

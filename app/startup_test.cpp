@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <vector>
@@ -10,24 +9,22 @@
 #include "app/recovery.h"
 #include "engine/file_forms.h"
 #include "engine/word_lists.h"
-#include "host/path_text.h"
 #include "testing/test_support.h"
-#include "testing/write_faults.h"
 
 namespace app {
 namespace {
 
 using engine::testing::Utf8;
-namespace fs = std::filesystem;
 
 // A program folder and this window's hold on the notes folder; another window is stood for
 // by a lock of its own.
-class WindowFolderTest : public engine::testing::ProgramFolderTest {
+class WindowFolderTest : public engine::testing::MemoryFolderTest {
  protected:
-  fs::path NotesFolder() const { return host::ToPath(state_.NotesFolder); }
+  WindowFolderTest() { session_.folders = folders_; }
+  std::u16string NotesFolder() const { return folders_.notes; }
   // Another window on the same program folder, holding the notes folder shared.
   std::unique_ptr<NotesFolderLock> AnotherWindow() const {
-    auto lock = std::make_unique<NotesFolderLock>();
+    auto lock = std::make_unique<NotesFolderLock>(files_);
     EXPECT_TRUE(lock->Open(NotesFolder()) && lock->Share());
     return lock;
   }
@@ -37,18 +34,18 @@ class WindowFolderTest : public engine::testing::ProgramFolderTest {
     }
   }
 
-  NotesFolderLock notes_lock_;
+  Session session_{files_};
+  NotesFolderLock notes_lock_{files_};
 };
 
 class StartupTest : public WindowFolderTest {
  protected:
   std::u16string ProgramPath(std::u16string_view name) const {
-    return host::FromPath(root_) + u"/" + std::u16string(name);
+    return folders_.program + std::u16string(name);
   }
   StartupOutcome Start() {
-    engine::AppState fresh;  // as the window has it before start-up
-    state_ = fresh;
-    return RunStartup(state_, host_, host::FromPath(root_), notes_lock_);
+    session_.folders = engine::ProgramFolders();  // as the window has it before start-up
+    return RunStartup(session_, host_, u"/p", notes_lock_);
   }
   void WriteInstalledData() const { WriteArticle(u"编写说明", u"【编写说明】\r\n查字请按查找。"); }
 };
@@ -81,8 +78,8 @@ TEST_F(StartupTest, CopiesAndStartsTheUnpackerAndShowsTheHelpArticle) {
   WriteInstalledData();
   WriteBytes(ProgramPath(u"Qov.dll"), "unpacker with its lists");
   EXPECT_EQ(Start(), StartupOutcome::kRunning);
-  EXPECT_EQ(Utf8(state_.ProgramFolder), Utf8(host::FromPath(root_) + u"/"));
-  EXPECT_EQ(Utf8(state_.NotesFolder), Utf8(host::FromPath(root_) + u"/编写说明/"));
+  EXPECT_EQ(Utf8(session_.folders.program), "/p/");
+  EXPECT_EQ(Utf8(session_.folders.notes), "/p/编写说明/");
   EXPECT_EQ(ReadBytesOf(NotesPath(u"data.exe")), "unpacker with its lists");
   ASSERT_EQ(host_.launched.size(), 1u);
   EXPECT_EQ(Utf8(host_.launched[0][0]), Utf8(NotesPath(u"data.exe")));
@@ -104,17 +101,16 @@ TEST_F(StartupTest, TheUnpackerIsCopiedAfreshOverWhateverStandsThere) {
   EXPECT_EQ(Start(), StartupOutcome::kRunning);
   EXPECT_EQ(ReadBytesOf(NotesPath(u"data.exe")), "a newer unpacker");
 
-  fs::remove(host::ToPath(NotesPath(u"data.exe")));
-  fs::create_symlink(root_ / "elsewhere.exe", host::ToPath(NotesPath(u"data.exe")));
+  files_.Remove(NotesPath(u"data.exe"));
+  memory_.AddLink(NotesPath(u"data.exe"), ProgramPath(u"elsewhere.exe"));
   notes_lock_.Release();
   EXPECT_EQ(Start(), StartupOutcome::kRunning);
-  EXPECT_FALSE(fs::is_symlink(host::ToPath(NotesPath(u"data.exe"))));
+  EXPECT_FALSE(files_.IsLink(NotesPath(u"data.exe")));
   EXPECT_EQ(ReadBytesOf(NotesPath(u"data.exe")), "a newer unpacker");
-  EXPECT_FALSE(fs::exists(root_ / "elsewhere.exe")) << "nothing is written through the link";
-  EXPECT_NE(fs::status(host::ToPath(NotesPath(u"data.exe"))).permissions() & fs::perms::owner_exec,
-            fs::perms::none);
+  EXPECT_FALSE(Exists(ProgramPath(u"elsewhere.exe"))) << "nothing is written through the link";
+  EXPECT_TRUE(memory_.IsExecutable(NotesPath(u"data.exe")));
 
-  fs::remove(host::ToPath(ProgramPath(u"Qov.dll")));
+  files_.Remove(ProgramPath(u"Qov.dll"));
   notes_lock_.Release();
   EXPECT_EQ(Start(), StartupOutcome::kClosed) << "no copy is started without the archive";
 }
@@ -132,9 +128,9 @@ TEST_F(StartupTest, FailuresCloseTheWindowSilently) {
       {"the unpacker does not start", true, true, false},
   };
   for (const Case& c : kCases) {
-    fs::remove_all(root_ / fs::path(u8"编写说明"));
-    if (c.notes_folder) fs::create_directories(root_ / fs::path(u8"编写说明"));
-    fs::remove(host::ToPath(ProgramPath(u"Qov.dll")));
+    memory_.RemoveAll(folders_.notes);
+    if (c.notes_folder) memory_.AddFolder(folders_.notes);
+    files_.Remove(ProgramPath(u"Qov.dll"));
     WriteInstalledData();
     if (c.archive) WriteBytes(ProgramPath(u"Qov.dll"), "unpacker");
     host_ = host::FakeHost();
@@ -170,8 +166,8 @@ TEST_F(StartupTest, BesideAnotherWindowTheListsInUseAreLeftAlone) {
       {"another window but a list missing: unpacked", true, false, true},
   };
   for (const Case& c : kCases) {
-    fs::remove_all(NotesFolder());
-    fs::create_directories(NotesFolder());
+    memory_.RemoveAll(NotesFolder());
+    memory_.AddFolder(NotesFolder());
     WriteInstalledData();
     WriteBytes(ProgramPath(u"Qov.dll"), "unpacker");
     if (c.all_lists) WriteAllWordLists();
@@ -182,7 +178,7 @@ TEST_F(StartupTest, BesideAnotherWindowTheListsInUseAreLeftAlone) {
     EXPECT_EQ(host_.launched.size(), c.unpacks ? 1u : 0u) << c.what;
     EXPECT_EQ(Exists(NotesPath(u"data.exe")), c.unpacks) << c.what;
     EXPECT_EQ(Utf8(host_.view), Utf8(u"查字请按查找。\r\n数据文件目录：")) << c.what;
-    NotesFolderLock probe;
+    NotesFolderLock probe(files_);
     ASSERT_TRUE(probe.Open(NotesFolder()));
     EXPECT_FALSE(probe.TryExclusive()) << c.what << ": the window holds the notes folder";
     notes_lock_.Release();
@@ -195,10 +191,10 @@ TEST_F(StartupTest, AWindowDoesNotWaitForEverForTheNotesFolder) {
   WriteInstalledData();
   WriteBytes(ProgramPath(u"Qov.dll"), "unpacker");
   WriteAllWordLists();
-  NotesFolderLock stuck;
+  NotesFolderLock stuck(files_);
   ASSERT_TRUE(stuck.Open(NotesFolder()) && stuck.TryExclusive());
-  NotesFolderLock short_wait(std::chrono::milliseconds(100));
-  EXPECT_EQ(RunStartup(state_, host_, host::FromPath(root_), short_wait), StartupOutcome::kRunning);
+  NotesFolderLock short_wait(files_, std::chrono::milliseconds(100));
+  EXPECT_EQ(RunStartup(session_, host_, u"/p", short_wait), StartupOutcome::kRunning);
   EXPECT_EQ(host_.launched.size(), 1u) << "the unpacker is started as by a window alone";
   EXPECT_EQ(Utf8(host_.view), Utf8(u"查字请按查找。\r\n数据文件目录："));
 }
@@ -208,35 +204,36 @@ TEST_F(StartupTest, AWindowDoesNotWaitForEverForTheNotesFolder) {
 // in place). A window alone puts it right; beside another window, whose saves may be under
 // way, it leaves it.
 TEST_F(StartupTest, AWindowAloneRemovesWhatACrashLeft) {
-  const fs::path data = root_ / fs::path(u8"数据文件");
+  const std::u16string data = folders_.data;
   for (const bool another_window : {false, true}) {
-    fs::remove_all(data);
-    fs::create_directories(data);
+    memory_.RemoveAll(data);
+    memory_.AddFolder(data);
     WriteInstalledData();
     WriteBytes(ProgramPath(u"Qov.dll"), "unpacker");
     WriteBytes(DataPath(u".zelora-save-41-7-0"), "\"half a sa");
     WriteBytes(NotesPath(u".zelora-save-41-7-1"), "half an unpack");
     WriteBytes(DataPath(u"a.ddl"), "old store");
     WriteBytes(DataPath(u".zelora-part-9-a.ddl"), "new store");
-    fs::create_hard_link(data / "a.ddl", data / ".zelora-old-9-a.ddl");
+    std::string error;
+    ASSERT_TRUE(files_.Link(data + u"a.ddl", data + u".zelora-old-9-a.ddl", error));
     WriteBytes(DataPath(u".zelora-file-set"), "zelora-file-set 2\nforward\n9\n+a.ddl\n");
     // Articles a user saved under names like an older program's leftovers.
     WriteArticle(u".草稿.old-2", u"我的重要笔记");
     WriteArticle(u".x.part-7", u"另一篇");
-    const auto before = host::testing::FolderSnapshot(data);
+    const auto before = memory_.Snapshot(data);
     std::unique_ptr<NotesFolderLock> other = another_window ? AnotherWindow() : nullptr;
 
     EXPECT_EQ(Start(), StartupOutcome::kRunning);
     if (another_window) {
-      EXPECT_EQ(host::testing::FolderSnapshot(data), before);
+      EXPECT_EQ(memory_.Snapshot(data), before);
       EXPECT_TRUE(Exists(NotesPath(u".zelora-save-41-7-1")));
     } else {
-      const std::map<std::string, std::string> put_right = {
-          {"a.ddl", "new store"},
-          {"编写说明", ReadBytesOf(DataPath(u"编写说明"))},
-          {".草稿.old-2", ReadBytesOf(DataPath(u".草稿.old-2"))},
-          {".x.part-7", ReadBytesOf(DataPath(u".x.part-7"))}};
-      EXPECT_EQ(host::testing::FolderSnapshot(data), put_right);
+      const std::map<std::u16string, std::string> put_right = {
+          {u"a.ddl", "new store"},
+          {u"编写说明", ReadBytesOf(DataPath(u"编写说明"))},
+          {u".草稿.old-2", ReadBytesOf(DataPath(u".草稿.old-2"))},
+          {u".x.part-7", ReadBytesOf(DataPath(u".x.part-7"))}};
+      EXPECT_EQ(memory_.Snapshot(data), put_right);
       EXPECT_FALSE(Exists(NotesPath(u".zelora-save-41-7-1")));
     }
     notes_lock_.Release();
@@ -246,22 +243,21 @@ TEST_F(StartupTest, AWindowAloneRemovesWhatACrashLeft) {
 // A data folder that is a link: the window says so, reads through it, and clears nothing up
 // there.
 TEST_F(StartupTest, ADataFolderThatIsALinkIsReadButNotWritten) {
-  const fs::path elsewhere = root_ / "elsewhere";
-  const fs::path data = root_ / fs::path(u8"数据文件");
-  fs::create_directories(elsewhere);
-  fs::remove_all(data);
-  fs::create_directory_symlink(elsewhere, data);
+  const std::u16string elsewhere = u"/elsewhere";
+  memory_.AddFolder(elsewhere);
+  memory_.RemoveAll(folders_.data);
+  memory_.AddLink(folders_.data, elsewhere);
   WriteInstalledData();
   WriteBytes(ProgramPath(u"Qov.dll"), "unpacker");
   WriteBytes(DataPath(u".zelora-save-41-7-0"), "\"half a sa");
-  const auto before = host::testing::FolderSnapshot(elsewhere);
+  const auto before = memory_.Snapshot(elsewhere);
 
   EXPECT_EQ(Start(), StartupOutcome::kRunning);
   ASSERT_EQ(host_.messages.size(), 1u);
   EXPECT_TRUE(host_.messages[0].starts_with(kLinkedFoldersMessage));
-  EXPECT_TRUE(host_.messages[0].ends_with(engine::DataFolder(state_)));
+  EXPECT_TRUE(host_.messages[0].ends_with(folders_.data));
   EXPECT_EQ(Utf8(host_.view), Utf8(u"查字请按查找。\r\n数据文件目录："));
-  EXPECT_EQ(host::testing::FolderSnapshot(elsewhere), before);
+  EXPECT_EQ(memory_.Snapshot(elsewhere), before);
   notes_lock_.Release();
 }
 
@@ -273,25 +269,24 @@ TEST_F(ShutdownTest, TheLastWindowToCloseEmptiesTheNotesFolder) {
   ASSERT_TRUE(notes_lock_.Open(NotesFolder()) && notes_lock_.Share());
   std::unique_ptr<NotesFolderLock> other = AnotherWindow();
 
-  RunShutdown(state_, notes_lock_);
+  RunShutdown(session_, notes_lock_);
   for (const engine::WordList& list : engine::kWordLists) {
     EXPECT_TRUE(Exists(NotesPath(list.name))) << Utf8(list.name) << " left for the other window";
   }
   EXPECT_TRUE(Exists(NotesPath(u"data.exe")));
 
-  RunShutdown(state_, *other);
-  EXPECT_FALSE(engine::AnyFileMatches(state_.NotesFolder)) << "the last window empties it";
+  RunShutdown(session_, *other);
+  EXPECT_TRUE(files_.List(folders_.notes).empty()) << "the last window empties it";
 }
 
 TEST_F(ShutdownTest, DeletesOnlyTheWordListsAndTheUnpackerCopy) {
   WriteAllWordLists();
   WriteBytes(NotesPath(u"data.exe"), "unpacker");
   WriteGbk(NotesPath(u"list.txt"), u"a user's notes");
-  fs::create_directories(host::ToPath(NotesPath(u"子目录")));
   WriteGbk(NotesPath(u"子目录/保留"), u"kept");
   WriteArticle(u"春风", u"an article");
 
-  RunShutdown(state_, notes_lock_);
+  RunShutdown(session_, notes_lock_);
   for (const engine::WordList& list : engine::kWordLists) {
     EXPECT_FALSE(Exists(NotesPath(list.name))) << Utf8(list.name);
   }
@@ -304,33 +299,30 @@ TEST_F(ShutdownTest, DeletesOnlyTheWordListsAndTheUnpackerCopy) {
 // A notes folder that is a link to another folder: closing deletes nothing there, and the lock
 // file is not made through it.
 TEST_F(ShutdownTest, ANotesFolderThatIsALinkKeepsEveryFile) {
-  const fs::path elsewhere = root_ / "elsewhere";
-  const fs::path notes = root_ / fs::path(u8"编写说明");
-  fs::create_directories(elsewhere);
-  fs::remove_all(notes);
-  fs::create_directory_symlink(elsewhere, notes);
+  const std::u16string elsewhere = u"/elsewhere";
+  memory_.AddFolder(elsewhere);
+  memory_.RemoveAll(folders_.notes);
+  memory_.AddLink(folders_.notes, elsewhere);
   WriteAllWordLists();
   WriteBytes(NotesPath(u"data.exe"), "unpacker");
-  const auto before = host::testing::FolderSnapshot(elsewhere);
+  const auto before = memory_.Snapshot(elsewhere);
 
-  RunShutdown(state_, notes_lock_);
-  EXPECT_EQ(host::testing::FolderSnapshot(elsewhere), before);
+  RunShutdown(session_, notes_lock_);
+  EXPECT_EQ(memory_.Snapshot(elsewhere), before);
   EXPECT_FALSE(notes_lock_.Open(NotesFolder())) << "no lock file is made there";
-  EXPECT_EQ(host::testing::FolderSnapshot(elsewhere), before);
+  EXPECT_EQ(memory_.Snapshot(elsewhere), before);
 }
 
 TEST_F(ShutdownTest, BeforeStartUpNothingIsDeleted) {
-  // Without its folders the shut-down must not take the current folder for the notes folder.
-  const fs::path before = fs::current_path();
-  fs::create_directories(root_ / "cwd" / fs::path(u8"编写说明"));
-  WriteBytes(host::FromPath(root_ / "cwd" / "file.txt"), "kept");
-  WriteBytes(host::FromPath(root_ / "cwd" / fs::path(u8"编写说明") / "list"), "kept");
-  fs::current_path(root_ / "cwd");
-  NotesFolderLock no_lock;
-  RunShutdown(engine::AppState(), no_lock);
-  fs::current_path(before);
-  EXPECT_TRUE(Exists(host::FromPath(root_ / "cwd" / "file.txt")));
-  EXPECT_TRUE(Exists(host::FromPath(root_ / "cwd" / fs::path(u8"编写说明") / "list")));
+  // Without its folders the shut-down must not take the current folder (here the root) for the
+  // notes folder.
+  WriteBytes(u"/二字词汇", "kept");
+  WriteBytes(u"/编写说明/二字词汇", "kept");
+  Session not_started(files_);
+  NotesFolderLock no_lock(files_);
+  RunShutdown(not_started, no_lock);
+  EXPECT_TRUE(Exists(u"/二字词汇"));
+  EXPECT_TRUE(Exists(u"/编写说明/二字词汇"));
 }
 
 }  // namespace

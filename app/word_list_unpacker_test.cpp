@@ -2,28 +2,25 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/word_lists.h"
-#include "host/path_text.h"
 #include "testing/test_support.h"
 
 namespace app {
 namespace {
 
 using engine::testing::Utf8;
-namespace fs = std::filesystem;
 
-class UnpackMissingWordListsTest : public engine::testing::ProgramFolderTest {
+class UnpackMissingWordListsTest : public engine::testing::MemoryFolderTest {
  protected:
   // Runs the unpacking with a stand-in for the unpacker that answers `succeeds`, records its
   // calls, and finds its copy in place while it runs.
   bool Unpack(bool succeeds, std::string& error) {
     calls_.clear();
     return UnpackMissingWordLists(
-        state_,
+        files_, folders_,
         [&](const std::u16string& program, const std::vector<std::u16string>& arguments) {
           std::vector<std::u16string> call{program};
           call.insert(call.end(), arguments.begin(), arguments.end());
@@ -33,9 +30,9 @@ class UnpackMissingWordListsTest : public engine::testing::ProgramFolderTest {
         },
         notes_lock_, error);
   }
-  std::u16string Archive() const { return state_.ProgramFolder + u"Qov.dll"; }
+  std::u16string Archive() const { return folders_.program + u"Qov.dll"; }
 
-  NotesFolderLock notes_lock_;
+  NotesFolderLock notes_lock_{files_};
   std::vector<std::vector<std::u16string>> calls_;
   bool copy_was_there_ = false;
 };
@@ -59,12 +56,13 @@ TEST_F(UnpackMissingWordListsTest, RunsOnlyWhenAListIsMissingAndTheArchiveIsTher
        "the word-list unpacker failed"},
   };
   for (const Case& c : cases) {
-    fs::remove_all(root_ / fs::path(u8"编写说明"));
-    if (c.notes_folder) fs::create_directories(root_ / fs::path(u8"编写说明"));
+    notes_lock_.Release();
+    memory_.RemoveAll(folders_.notes);
+    if (c.notes_folder) memory_.AddFolder(folders_.notes);
     for (const engine::WordList& list : engine::kWordLists) {
       if (c.all_lists) WriteGbk(NotesPath(list.name), u"\"\"");
     }
-    fs::remove(host::ToPath(Archive()));
+    files_.Remove(Archive());
     if (c.archive) WriteBytes(Archive(), "unpacker");
 
     std::string error;
@@ -86,8 +84,8 @@ TEST_F(UnpackMissingWordListsTest, RunsOnlyWhenAListIsMissingAndTheArchiveIsTher
 
 TEST_F(UnpackMissingWordListsTest, ACopyThatCannotBeMadeIsReported) {
   WriteBytes(Archive(), "unpacker");
-  fs::remove_all(root_ / fs::path(u8"编写说明"));
-  WriteBytes(host::FromPath(root_ / fs::path(u8"编写说明")), "a file where the folder goes");
+  memory_.RemoveAll(folders_.notes);
+  WriteBytes(u"/p/编写说明", "a file where the folder goes");
   std::string error;
   EXPECT_FALSE(Unpack(true, error));
   EXPECT_EQ(error, "cannot copy Qov.dll into the notes folder");

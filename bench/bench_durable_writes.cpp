@@ -16,20 +16,18 @@
 #include <string>
 #include <vector>
 
-#include "engine/app_state.h"
 #include "engine/articles.h"
 #include "engine/catalog_rebuild.h"
-#include "engine/entry_stores.h"
-#include "host/file_writes.h"
+#include "engine/folders.h"
+#include "host/disk_files.h"
 #include "host/path_text.h"
-#include "testing/fake_host.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The real writes without their syncs: what the writes cost before they were made durable.
-class UnsyncedWrites : public host::FileWrites {
+// The disk without its syncs: what the writes cost before they were made durable.
+class UnsyncedFiles : public host::DiskFileSystem {
  protected:
   bool SyncFile(int) override { return true; }
   void SyncFolder(const fs::path&) override {}
@@ -44,11 +42,11 @@ struct Medians {
 // each, and returns the median wall times.
 template <typename Work>
 Medians TimeBoth(int runs, Work work) {
-  UnsyncedWrites unsynced;
-  host::FileWrites* const kinds[] = {&host::RealFileWrites(), &unsynced};
+  UnsyncedFiles unsynced;
+  host::FileSystem* const kinds[] = {&host::DiskFiles(), &unsynced};
   std::vector<double> synced_ms, unsynced_ms;
   for (int run = -1; run < runs; ++run) {
-    for (host::FileWrites* writes : kinds) {
+    for (host::FileSystem* writes : kinds) {
       const auto start = std::chrono::steady_clock::now();
       work(*writes);
       const double ms =
@@ -90,22 +88,21 @@ int main(int argc, char** argv) {
   }
   ::sync();  // the copies reach the disk first, so that no figure waits for their writing
 
-  engine::AppState state;
-  engine::SetProgramFolder(state, host::FromPath(scratch));
-  host::FakeHost host;
+  const engine::ProgramFolders folders = engine::FoldersOf(host::FromPath(scratch));
   // A saved view of some 600 characters, the size of the help article.
   std::u16string article = u"春风\r\n";
   while (article.size() < 600) article += u"春风又绿江南岸，明月何时照我还。\r\n";
 
   std::printf("stores: %.1f MB in %s\n", store_bytes / 1e6, scratch.string().c_str());
-  Print("one save (600 characters)", TimeBoth(51, [&](host::FileWrites& writes) {
-          host.writes = &writes;
-          host.view = article;
-          if (!engine::SaveView(state, host)) std::fprintf(stderr, "the save failed\n");
+  Print("one save (600 characters)", TimeBoth(51, [&](host::FileSystem& files) {
+          if (!engine::SaveArticle(files, folders.data, article).saved) {
+            std::fprintf(stderr, "the save failed\n");
+          }
         }));
-  Print("F9: every catalog rebuilt and saved", TimeBoth(11, [&](host::FileWrites& writes) {
-          host.writes = &writes;
-          if (!engine::musj1(state, host, state.Catalog)) std::fprintf(stderr, "F9 failed\n");
+  Print("F9: every catalog rebuilt and saved", TimeBoth(11, [&](host::FileSystem& files) {
+          if (!engine::RebuildCatalogs(files, folders.data).AllStored()) {
+            std::fprintf(stderr, "F9 failed\n");
+          }
         }));
   fs::remove_all(scratch);
   return 0;

@@ -5,7 +5,7 @@
 //
 // Every figure is of a whole process, started and waited for by this program: it runs
 // itself as a child ("bench_entries rebuild FOLDER" or "bench_entries lookup FOLDER WORD"),
-// which does one musj1 or one Duan1 with a recording host, so a figure includes process
+// which does one catalog rebuild or one entry lookup, so a figure includes process
 // start, loading ICU, reading the files and writing the catalogs, as a user's run would. The
 // yardsticks are GNU grep processes started the same way, in the data folder, their output
 // going to a file (grep writing to /dev/null stops at the first match):
@@ -36,12 +36,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/app_state.h"
 #include "engine/catalog_rebuild.h"
 #include "engine/entry_stores.h"
+#include "engine/folders.h"
 #include "engine/text_rules.h"
+#include "host/files.h"
 #include "host/path_text.h"
-#include "testing/fake_host.h"
 
 extern char** environ;
 
@@ -170,17 +170,15 @@ long OwnPeakKib() {
 }
 
 int RunChild(int argc, char** argv) {
-  engine::AppState state;
-  engine::SetProgramFolder(state, host::FromPath(argv[2]));
-  host::FakeHost host;
+  const engine::ProgramFolders folders = engine::FoldersOf(host::FromPath(argv[2]));
   int status = 2;
   if (std::strcmp(argv[1], "rebuild") == 0) {
-    engine::musj1(state, host, state.Catalog);
-    status = host.messages.empty() ? 0 : 1;
+    status = engine::RebuildCatalogs(host::DiskFiles(), folders.data).AllStored() ? 0 : 1;
   } else if (std::strcmp(argv[1], "lookup") == 0 && argc > 3) {
-    std::u16string entry;
-    engine::Duan1(state, host, state.Catalog,
-                  host::FromUtf8(reinterpret_cast<const char8_t*>(argv[3])), entry);
+    const std::u16string entry =
+        engine::FindEntry(host::DiskFiles(), folders.data,
+                          host::FromUtf8(reinterpret_cast<const char8_t*>(argv[3])))
+            .entry;
     std::fwrite(entry.data(), sizeof(char16_t), entry.size(), stdout);
     status = 0;
   }

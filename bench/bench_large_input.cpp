@@ -21,7 +21,7 @@
 #include <set>
 #include <string>
 
-#include "engine/app_state.h"
+#include "engine/folders.h"
 #include "engine/text_rules.h"
 #include "host/path_text.h"
 #include "testing/fake_host.h"

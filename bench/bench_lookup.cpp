@@ -24,13 +24,13 @@
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "engine/app_state.h"
+#include "engine/folders.h"
 #include "engine/catalog_rebuild.h"
 #include "engine/entry_stores.h"
 #include "engine/text_rules.h"
 #include "engine/word_lists.h"
 #include "host/path_text.h"
-#include "testing/fake_host.h"
+#include "host/files.h"
 
 namespace {
 
@@ -60,10 +60,9 @@ int main(int argc, char** argv) {
   const fs::path lookup_path = root / "zelora-lookup";
   fs::copy_file(argc > 1 ? argv[1] : ZELORA_LOOKUP_BINARY, lookup_path);
   const std::string lookup = lookup_path.string();
-  engine::AppState state;
-  engine::SetProgramFolder(state, host::FromPath(root));
-  const fs::path data = host::ToPath(engine::DataFolder(state));
-  const fs::path notes = host::ToPath(state.NotesFolder);
+  const engine::ProgramFolders folders = engine::FoldersOf(host::FromPath(root));
+  const fs::path data = host::ToPath(folders.data);
+  const fs::path notes = host::ToPath(folders.notes);
   fs::create_directories(data);
   fs::create_directories(notes);
 
@@ -92,9 +91,7 @@ int main(int argc, char** argv) {
     catalogs.push_back(data / host::ToPath(stem + u".mul"));
     std::ofstream(stores.back(), std::ios::binary) << bytes;
   }
-  host::FakeHost rebuild_host;
-  engine::musj1(state, rebuild_host, state.Catalog);
-  if (!rebuild_host.messages.empty()) {
+  if (!engine::RebuildCatalogs(host::DiskFiles(), folders.data).AllStored()) {
     std::fprintf(stderr, "the catalogs could not be saved\n");
     return 1;
   }
@@ -103,9 +100,9 @@ int main(int argc, char** argv) {
   std::vector<fs::path> lists;
   for (const engine::WordList& list : engine::kWordLists) {
     const std::vector<std::u16string> words =
-        bench::RandomWords(kListWords[list.hk - 3], list.hk - 1, hanzi, random);
+        bench::RandomWords(kListWords[list.record_width - 3], list.record_width - 1, hanzi, random);
     lists.push_back(notes / host::ToPath(std::u16string(list.name)));
-    bench::WriteQuotedGbk(lists.back(), bench::GroupedList(words, list.hi, last));
+    bench::WriteQuotedGbk(lists.back(), bench::GroupedList(words, list.key_offset, last));
   }
   const fs::path article = data / host::ToPath(u"春晓");
   bench::WriteQuotedGbk(article, u"春眠不觉晓，处处闻啼鸟。");

@@ -1,21 +1,23 @@
 // Composition and rhyme expansion over word lists of the shipped size: ComposeWords for a
 // character whose groups stand last in every list, against `grep -c` over the same nine
-// files, and siren for a 200-character rhyme group, against one ComposeWords.
+// files, and ExpandRhymeGroup for a 200-character rhyme group, against one ComposeWords.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "engine/app_state.h"
+#include "engine/folders.h"
 #include "engine/rhyme.h"
 #include "engine/text_rules.h"
 #include "engine/word_lists.h"
+#include "host/files.h"
 #include "host/path_text.h"
-#include "testing/fake_host.h"
 
 namespace {
 
@@ -25,8 +27,13 @@ constexpr int kFourCharacterWords = 39000;
 constexpr size_t kRhymeGroupSize = 200;
 constexpr int kRuns = 15;
 constexpr double kComposeTarget = 3.0;  // ComposeWords within 3 times grep -c
-constexpr double kSirenTarget = 10.0;   // siren within 10 times one ComposeWords
+constexpr double kExpandTarget = 10.0;  // a group's expansion within 10 times one ComposeWords
 const std::u16string kRhymeEntryHeading = u"【东韵】平声上平一东：";
+
+// The lines of a view text.
+size_t Lines(const std::u16string& text) {
+  return static_cast<size_t>(std::count(text.begin(), text.end(), u'\n'));
+}
 
 }  // namespace
 
@@ -35,9 +42,8 @@ int main() {
   const fs::path root =
       fs::temp_directory_path() / ("zelora_bench_word_lists_" + std::to_string(getpid()));
   fs::create_directories(root);
-  engine::AppState state;
-  engine::SetProgramFolder(state, host::FromPath(root));
-  fs::create_directories(host::ToPath(state.NotesFolder));
+  const engine::ProgramFolders folders = engine::FoldersOf(host::FromPath(root));
+  fs::create_directories(host::ToPath(folders.notes));
 
   std::mt19937 random(20240601);
   const std::u16string hanzi = bench::CommonHanzi();
@@ -53,8 +59,9 @@ int main() {
   for (size_t i = 0; i < engine::kWordLists.size(); ++i) {
     const engine::WordList& list = engine::kWordLists[i];
     const std::u16string text =
-        bench::GroupedList(words_by_length[static_cast<size_t>(list.hk - 1)], list.hi, target);
-    const fs::path path = host::ToPath(state.NotesFolder + std::u16string(list.name));
+        bench::GroupedList(words_by_length[static_cast<size_t>(list.record_width - 1)],
+                           list.key_offset, target);
+    const fs::path path = host::ToPath(folders.notes + std::u16string(list.name));
     if (!bench::WriteQuotedGbk(path, text)) {
       std::fprintf(stderr, "cannot write %s\n", path.c_str());
       return 1;
@@ -65,17 +72,17 @@ int main() {
   std::printf("nine lists: %d / %d / %d words, %.1f MB in code page 936\n", kTwoCharacterWords,
               kThreeCharacterWords, kFourCharacterWords, static_cast<double>(total_bytes) / 1e6);
 
-  // The composition search, checked once for a hit in every list.
-  host::FakeHost host;
+  // The composition search, checked once for a hit in every list: the character's line, two
+  // headings and a line per list.
+  host::FileSystem& files = host::DiskFiles();
   const std::u16string query(1, target);
-  engine::ComposeWords(state, host, query);
-  if (state.CompositionHits != 6 || state.RhymeHits != 3) {
-    std::fprintf(stderr, "unexpected hits: %d composition, %d rhyme\n", state.CompositionHits,
-                 state.RhymeHits);
+  const size_t lines = Lines(engine::ComposeWords(files, folders.notes, query));
+  if (lines != 3 + engine::kWordLists.size()) {
+    std::fprintf(stderr, "unexpected composition: %zu lines\n", lines);
     return 1;
   }
-  const double compose_ms =
-      bench::MedianMilliseconds(kRuns, [&] { engine::ComposeWords(state, host, query); });
+  const double compose_ms = bench::MedianMilliseconds(
+      kRuns, [&] { engine::ComposeWords(files, folders.notes, query); });
   bool grep_ran = true;
   const fs::path output = root / "output";
   const double grep_ms = bench::MedianMilliseconds(
@@ -92,23 +99,18 @@ int main() {
   std::u16string group;
   for (size_t i = 0; i < kRhymeGroupSize; ++i)
     group.push_back(hanzi[i * hanzi.size() / kRhymeGroupSize]);
-  state.EntryText = kRhymeEntryHeading + group;
-  int hi = 0, hk = 0;
-  std::u16string list_text, found, unused;
-  const std::u16string rhyme_folder = state.NotesFolder;
-  bool siren_ok = true;
-  const double siren_ms = bench::MedianMilliseconds(kRuns, [&] {
-    state.EntryText = kRhymeEntryHeading + group;
-    siren_ok = siren_ok &&
-               engine::siren(state, host, hi, hk, list_text, u"东韵", found, unused, rhyme_folder);
+  const std::u16string entry = kRhymeEntryHeading + group;
+  std::optional<std::u16string> expansion;
+  const double expand_ms = bench::MedianMilliseconds(kRuns, [&] {
+    expansion = engine::ExpandRhymeGroup(files, folders.notes, entry, u"东韵");
   });
-  if (!siren_ok) {
-    std::fprintf(stderr, "siren failed\n");
+  if (!expansion) {
+    std::fprintf(stderr, "the rhyme group could not be expanded\n");
     return 1;
   }
 
   const double compose_ratio = compose_ms / grep_ms;
-  const double siren_ratio = siren_ms / compose_ms;
+  const double expand_ratio = expand_ms / compose_ms;
   std::printf("ComposeWords, groups last in every list: %8.2f ms (median of %d)\n", compose_ms,
               kRuns);
   std::printf(
@@ -116,10 +118,10 @@ int main() {
       grep_ms, start_ms);
   std::printf("  ratio %.2f (target at most %.0f): %s\n", compose_ratio, kComposeTarget,
               compose_ratio <= kComposeTarget ? "met" : "MISSED");
-  std::printf("siren, %zu-character rhyme group (%d lines): %8.2f ms\n", kRhymeGroupSize,
-              state.RhymeHits, siren_ms);
-  std::printf("  ratio to one ComposeWords %.2f (target at most %.0f): %s\n", siren_ratio,
-              kSirenTarget, siren_ratio <= kSirenTarget ? "met" : "MISSED");
+  std::printf("ExpandRhymeGroup, %zu-character group (%zu lines): %8.2f ms\n", kRhymeGroupSize,
+              Lines(*expansion), expand_ms);
+  std::printf("  ratio to one ComposeWords %.2f (target at most %.0f): %s\n", expand_ratio,
+              kExpandTarget, expand_ratio <= kExpandTarget ? "met" : "MISSED");
 
   std::error_code error;
   fs::remove_all(root, error);

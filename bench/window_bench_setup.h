@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/app_state.h"
+#include "engine/folders.h"
 #include "host/path_text.h"
 
 namespace bench {

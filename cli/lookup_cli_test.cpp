@@ -11,7 +11,7 @@
 
 #include "app/notes_lock.h"
 #include "cli/console_host.h"
-#include "engine/entry_stores.h"
+#include "app/flows.h"
 #include "engine/file_forms.h"
 #include "engine/text_rules.h"
 #include "host/path_text.h"
@@ -27,10 +27,9 @@ using Outcome = host::testing::ProcessResult;
 
 std::string Utf8(std::u16string_view text) { return engine::testing::Utf8(text); }
 
-class LookupCliTest : public engine::testing::ProgramFolderTest {
+class LookupCliTest : public engine::testing::DiskFolderTest {
  protected:
   void SetUp() override {
-    ProgramFolderTest::SetUp();
     WriteStoreAndCatalog(u"词典", {{u"春风", u"吹面不寒。"}});
     WriteGbk(NotesPath(u"二字词汇"), u"\"春风 春雨 秋月 \"\r\n");
     WriteGbk(NotesPath(u"二字韵词"), u"\"立春 \"\r\n");
@@ -49,7 +48,7 @@ TEST_F(LookupCliTest, EachCommandPrintsTheFinalView) {
     std::u16string out;
     std::string err;
   } const cases[] = {
-      {"find an entry", {"find", "春风"}, std::u16string(engine::kGuideText) + u"【春风】吹面不寒。\r", ""},
+      {"find an entry", {"find", "春风"}, std::u16string(app::kGuideText) + u"【春风】吹面不寒。\r", ""},
       {"find falls through to the composition", {"find", "春天"},
        u"春：\r\n【组词部分】\r\n春风 春雨 \r\n【韵词部分】\r\n立春 \r\n", ""},
       {"find nothing", {"find", " "}, u" ",
@@ -125,9 +124,9 @@ TEST_F(LookupCliTest, ALookupDoesNotWaitForEverForTheNotesFolder) {
   ASSERT_TRUE(installer::WriteSelfExtracting(
       UNPACKER_BINARY, {{"二字词汇", engine::EncodeGbk(u"\"秋月 \"")}}, root_ / "Qov.dll", error))
       << error;
-  ASSERT_TRUE(engine::RemoveFile(NotesPath(u"二字词汇")));
-  app::NotesFolderLock stuck;
-  ASSERT_TRUE(stuck.Open(root_ / "编写说明") && stuck.TryExclusive());
+  ASSERT_TRUE(files_.Remove(NotesPath(u"二字词汇")));
+  app::NotesFolderLock stuck(files_);
+  ASSERT_TRUE(stuck.Open(folders_.notes) && stuck.TryExclusive());
   const auto start = std::chrono::steady_clock::now();
   const Outcome run = Lookup({"-C", Folder(), "compose", "秋"});
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
@@ -142,9 +141,9 @@ TEST_F(LookupCliTest, ALookupDoesNotWaitForEverForTheNotesFolder) {
 TEST_F(LookupCliTest, ALookupAloneRemovesWhatACrashedSaveLeft) {
   for (const bool another_program : {true, false}) {
     WriteBytes(DataPath(u".zelora-save-41-7-0"), "\"half a sa");
-    app::NotesFolderLock other;
+    app::NotesFolderLock other(files_);
     if (another_program) {
-      ASSERT_TRUE(other.Open(root_ / "编写说明") && other.Share());
+      ASSERT_TRUE(other.Open(folders_.notes) && other.Share());
     }
     EXPECT_EQ(Lookup({"-C", Folder(), "find", "春风"}).status, 0);
     EXPECT_EQ(Exists(DataPath(u".zelora-save-41-7-0")), another_program);
@@ -175,7 +174,7 @@ TEST_F(LookupCliTest, ADataFolderThatIsALinkIsReadButNotWritten) {
 
   Outcome run = Lookup({"-C", Folder(), "find", "春风"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, Utf8(std::u16string(engine::kGuideText) + u"【春风】吹面不寒。\r"));
+  EXPECT_EQ(run.out, Utf8(std::u16string(app::kGuideText) + u"【春风】吹面不寒。\r"));
   EXPECT_EQ(run.err, said);
   run = Lookup({"-C", Folder(), "save"}, "新词\r\n解释\r\n");
   EXPECT_EQ(run.status, 1);
@@ -189,7 +188,7 @@ TEST_F(LookupCliTest, RebuildRewritesTheCatalogs) {
   Outcome run = Lookup({"-C", Folder(), "rebuild"});
   EXPECT_EQ(run.out, "词库文件修复完成。");
   run = Lookup({"-C", Folder(), "find", "春风"});
-  EXPECT_EQ(run.out, Utf8(std::u16string(engine::kGuideText) + u"【春风】吹面不寒。\r"));
+  EXPECT_EQ(run.out, Utf8(std::u16string(app::kGuideText) + u"【春风】吹面不寒。\r"));
 }
 
 // What was asked could not be done: the status is 1 and standard error says why.
@@ -295,7 +294,7 @@ TEST_F(LookupCliTest, MissingWordListsAreUnpackedFromTheArchiveFirst) {
 
   // A damaged archive is reported, and the lookup still runs.
   std::filesystem::remove_all(root_ / "编写说明");
-  WriteBytes(state_.ProgramFolder + u"Qov.dll", "not a program");
+  WriteBytes(folders_.program + u"Qov.dll", "not a program");
   run = Lookup({"-C", Folder(), "compose", "秋"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "秋：\r\n");

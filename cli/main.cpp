@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 #ifdef __GLIBC__  // defined by the C library's headers above
 #include <malloc.h>
@@ -11,34 +12,88 @@
 
 #include "app/flows.h"
 #include "app/recovery.h"
+#include "app/session.h"
 #include "app/word_list_unpacker.h"
 #include "cli/console_host.h"
 #include "cli/meter_command.h"
-#include "engine/app_state.h"
-#include "engine/articles.h"
 #include "engine/catalog_rebuild.h"
 #include "engine/word_lists.h"
 #include "host/path_text.h"
 
 namespace {
 
-constexpr char kUsage[] =
-    "usage: zelora-lookup [-C FOLDER] find TEXT | select PATH | compose CHAR | rebuild | save\n"
-    "       zelora-lookup [-C FOLDER] meter [--book BOOK] TEXT";
+constexpr int kFailed = 1;          // what was asked could not be done
+constexpr int kWrongArguments = 2;  // the arguments do not fit the usage
 
-constexpr char kHelp[] =
-    "\n"
-    "Runs one lookup of the dictionary in the program folder FOLDER (default: the current\n"
-    "folder) and prints the resulting view text, UTF-8, CR LF kept.\n"
-    "  find TEXT      look TEXT up as if typed into the search box\n"
-    "  select PATH    look up the folder PATH (absolute, or relative to FOLDER)\n"
-    "  compose CHAR   the composition and rhyme words of CHAR\n"
-    "  rebuild        rebuild every catalog from its entry store\n"
-    "  save           save the text read from standard input as an article\n"
+std::u16string FromArgument(const std::string& text) {
+  return host::FromUtf8(std::u8string(text.begin(), text.end()));
+}
+
+// A command runs on the session with the console as its host; true when what was asked was
+// done (a lookup that finds nothing is done too).
+using Handler = bool (*)(app::Session& session, cli::ConsoleHost& console,
+                         const std::string& argument);
+
+bool Find(app::Session& session, cli::ConsoleHost& console, const std::string& argument) {
+  std::u16string search_box = FromArgument(argument);
+  app::RunFind(session, console, search_box);
+  return true;
+}
+
+bool Select(app::Session& session, cli::ConsoleHost& console, const std::string& argument) {
+  std::u16string path = FromArgument(argument);
+  if (path.empty() || path[0] != host::kSeparator) path = session.folders.program + path;
+  while (path.size() > 1 && path.back() == host::kSeparator) path.pop_back();
+  app::RunFolderSelection(session, console, path);
+  return true;
+}
+
+bool Compose(app::Session& session, cli::ConsoleHost& console, const std::string& argument) {
+  console.SetViewText(
+      engine::ComposeWords(session.files, session.folders.notes, FromArgument(argument)));
+  return true;
+}
+
+bool Rebuild(app::Session& session, cli::ConsoleHost& console, const std::string&) {
+  const engine::RebuildOutcome rebuild =
+      engine::RebuildCatalogs(session.files, session.folders.data);
+  for (const std::u16string& message : rebuild.messages) console.ShowMessage(message);
+  console.SetViewText(engine::kRebuildDone);
+  return rebuild.AllStored();
+}
+
+bool Save(app::Session& session, cli::ConsoleHost& console, const std::string&) {
+  std::string input;
+  char block[65536];
+  for (size_t n; (n = std::fread(block, 1, sizeof block, stdin)) > 0;) input.append(block, n);
+  console.SetViewText(FromArgument(input));
+  return app::RunSave(session, console);
+}
+
+struct Command {
+  std::string_view name;
+  std::string_view argument;  // the name of its one argument in the usage; "" for none
+  std::string_view help;      // what it does
+  Handler run;
+};
+
+constexpr Command kCommands[] = {
+    {"find", "TEXT", "look TEXT up as if typed into the search box", Find},
+    {"select", "PATH", "look up the folder PATH (absolute, or relative to FOLDER)", Select},
+    {"compose", "CHAR", "the composition and rhyme words of CHAR", Compose},
+    {"rebuild", "", "rebuild every catalog from its entry store", Rebuild},
+    {"save", "", "save the text read from standard input as an article", Save},
+};
+
+// The meter command has a parser of its own (cli/meter_command.h).
+constexpr std::string_view kMeterUsage = "meter [--book BOOK] TEXT";
+constexpr std::string_view kMeterHelp =
     "  meter TEXT     check the tones and rhyme of a poem (one line, or 4 or 8 lines of 5 or 7\n"
     "                 characters) against the rhyme book BOOK (default 平水韵); exit status 0\n"
     "                 when it keeps a regulated form, 1 when it breaks one or is 古体, 2 on bad\n"
-    "                 input\n"
+    "                 input\n";
+
+constexpr std::string_view kHelpEnd =
     "Message boxes, opened documents and started programs are reported on standard error\n"
     "as 'message: TEXT', 'open: TEXT' and 'launch: PROGRAM ARG...'.\n"
     "Exit status of the other commands:\n"
@@ -48,13 +103,33 @@ constexpr char kHelp[] =
     "     cannot be read or has no data folder\n"
     "  2  wrong arguments\n";
 
-constexpr int kFailed = 1;          // what was asked could not be done
-constexpr int kWrongArguments = 2;  // the arguments do not fit the usage
+std::string Usage() {
+  std::string usage = "usage: zelora-lookup [-C FOLDER] ";
+  for (const Command& command : kCommands) {
+    if (&command != kCommands) usage += " | ";
+    usage += command.name;
+    if (!command.argument.empty()) usage.append(" ").append(command.argument);
+  }
+  return usage + "\n       zelora-lookup [-C FOLDER] " + std::string(kMeterUsage);
+}
+
+std::string Help() {
+  std::string help =
+      "\nRuns one lookup of the dictionary in the program folder FOLDER (default: the current\n"
+      "folder) and prints the resulting view text, UTF-8, CR LF kept.\n";
+  for (const Command& command : kCommands) {
+    std::string synopsis(command.name);
+    if (!command.argument.empty()) synopsis.append(" ").append(command.argument);
+    synopsis.resize(std::max<size_t>(synopsis.size() + 1, 15), ' ');
+    help.append("  ").append(synopsis).append(command.help).append("\n");
+  }
+  return help + std::string(kMeterHelp) + std::string(kHelpEnd);
+}
 
 struct Request {
   std::string folder = ".";
-  std::string command;
-  std::optional<std::string> argument;
+  const Command* command = nullptr;
+  std::string argument;
 };
 
 // Parses the arguments; nullopt when they do not fit the usage.
@@ -67,21 +142,17 @@ std::optional<Request> Parse(const std::vector<std::string>& args) {
     i += 2;
   }
   if (i >= args.size()) return std::nullopt;
-  request.command = args[i++];
-  const bool takes_argument = request.command == "find" || request.command == "select" ||
-                              request.command == "compose";
-  const bool takes_none = request.command == "rebuild" || request.command == "save";
-  if (!takes_argument && !takes_none) return std::nullopt;
-  if (takes_argument) {
+  for (const Command& command : kCommands) {
+    if (command.name == args[i]) request.command = &command;
+  }
+  if (request.command == nullptr) return std::nullopt;
+  ++i;
+  if (!request.command->argument.empty()) {
     if (i >= args.size()) return std::nullopt;
     request.argument = args[i++];
   }
   if (i != args.size()) return std::nullopt;
   return request;
-}
-
-std::u16string FromArgument(const std::string& text) {
-  return host::FromUtf8(std::u8string(text.begin(), text.end()));
 }
 
 }  // namespace
@@ -96,13 +167,13 @@ int main(int argc, char** argv) {
 #endif
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-    std::printf("%s\n%s", kUsage, kHelp);
+    std::printf("%s\n%s", Usage().c_str(), Help().c_str());
     return 0;
   }
   if (const std::optional<int> status = cli::RunMeterCommand(args)) return *status;
   const std::optional<Request> request = Parse(args);
   if (!request) {
-    std::fprintf(stderr, "%s\n", kUsage);
+    std::fprintf(stderr, "%s\n", Usage().c_str());
     return kWrongArguments;
   }
 
@@ -113,12 +184,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zelora-lookup: %s: no such folder\n", request->folder.c_str());
     return kFailed;
   }
-  fs::path program_folder = fs::absolute(folder_path, error).lexically_normal();
-  std::u16string program = host::FromPath(program_folder);
-
-  engine::AppState state;
-  engine::SetProgramFolder(state, program);
-  for (const fs::path& folder : {folder_path, host::ToPath(engine::DataFolder(state))}) {
+  app::Session session(host::DiskFiles());
+  session.folders =
+      engine::FoldersOf(host::FromPath(fs::absolute(folder_path, error).lexically_normal()));
+  for (const fs::path& folder : {folder_path, host::ToPath(session.folders.data)}) {
     fs::directory_iterator listing(folder, error);
     if (error) {
       const std::u8string name = folder.u8string();
@@ -127,41 +196,21 @@ int main(int argc, char** argv) {
       return kFailed;
     }
   }
-  for (const std::u16string& folder : app::LinkedFolders(state)) {
-    const std::u8string name = host::ToUtf8(folder);
+  for (const std::u16string& folder : app::LinkedFolders(session.files, session.folders)) {
     std::fprintf(stderr,
                  "zelora-lookup: %s is a link: its files are read, nothing is written or "
                  "deleted there\n",
-                 reinterpret_cast<const char*>(name.c_str()));
+                 host::Utf8Text(folder).c_str());
   }
   cli::ConsoleHost console(stderr);
   std::string unpack_error;
-  app::NotesFolderLock notes_lock;  // held until the lookup is done
-  if (!app::UnpackMissingWordLists(state, cli::RunAndWait, notes_lock, unpack_error)) {
+  app::NotesFolderLock notes_lock(session.files);  // held until the lookup is done
+  if (!app::UnpackMissingWordLists(session.files, session.folders, cli::RunAndWait, notes_lock,
+                                   unpack_error)) {
     std::fprintf(stderr, "zelora-lookup: %s\n", unpack_error.c_str());
   }
 
-  bool done = true;  // what was asked was done
-  if (request->command == "find") {
-    std::u16string search_box = FromArgument(*request->argument);
-    app::RunFind(state, console, search_box);
-  } else if (request->command == "select") {
-    std::u16string path = FromArgument(*request->argument);
-    if (path.empty() || path[0] != host::kSeparator) path = state.ProgramFolder + path;
-    while (path.size() > 1 && path.back() == host::kSeparator) path.pop_back();
-    app::RunFolderSelection(state, console, path);
-  } else if (request->command == "compose") {
-    engine::ComposeWords(state, console, FromArgument(*request->argument));
-  } else if (request->command == "rebuild") {
-    done = engine::musj1(state, console, state.Catalog);
-  } else if (request->command == "save") {
-    std::string input;
-    char block[65536];
-    for (size_t n; (n = std::fread(block, 1, sizeof block, stdin)) > 0;) input.append(block, n);
-    console.SetViewText(FromArgument(input));
-    done = engine::SaveView(state, console);
-  }
-
+  const bool done = request->command->run(session, console, request->argument);
   const std::u8string view = host::ToUtf8(console.ViewText());
   std::fwrite(view.data(), 1, view.size(), stdout);
   return done ? 0 : kFailed;

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "engine/app_state.h"
+#include "engine/folders.h"
 #include "engine/meter.h"
 #include "engine/tone_book.h"
 #include "host/path_text.h"
@@ -79,13 +79,13 @@ std::optional<int> RunMeterCommand(const std::vector<std::string>& args) {
   std::error_code error;
   const fs::path folder_path(std::u8string(folder.begin(), folder.end()));
   if (!fs::is_directory(folder_path, error)) return BadInput(folder + ": no such folder");
-  engine::AppState state;
-  engine::SetProgramFolder(
-      state, host::FromPath(fs::absolute(folder_path, error).lexically_normal()));
-  const std::optional<engine::ToneBook> book = engine::ToneBook::Read(state, book_name);
+  const engine::ProgramFolders folders =
+      engine::FoldersOf(host::FromPath(fs::absolute(folder_path, error).lexically_normal()));
+  const std::optional<engine::ToneBook> book =
+      engine::ToneBook::Read(host::DiskFiles(), folders.data, book_name);
   if (!book) {
     return BadInput("no rhyme book " + Utf8(book_name) + " in " +
-                    Utf8(engine::DataFolder(state)) + " (its catalog names no rhyme group)");
+                    Utf8(folders.data) + " (its catalog names no rhyme group)");
   }
 
   const engine::PoemLines poem = engine::SplitPoem(FromArgument(args[i]));

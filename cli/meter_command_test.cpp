@@ -13,10 +13,9 @@ namespace {
 
 using Outcome = host::testing::ProcessResult;
 
-class MeterCommandTest : public engine::testing::ProgramFolderTest {
+class MeterCommandTest : public engine::testing::DiskFolderTest {
  protected:
   void SetUp() override {
-    ProgramFolderTest::SetUp();
     // 平 and 仄 stand for their own tones, so that a poem in them is its own pattern.
     WriteStoreAndCatalog(u"平水韵", {{u"东韵", u"平声上平一东：平东"},
                                      {u"董韵", u"仄声上声一董：仄"}});

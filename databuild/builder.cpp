@@ -28,14 +28,14 @@
 #include "databuild/readers/sources.h"
 #include "databuild/readers/unihan.h"
 #include "databuild/text/source_text.h"
-#include "engine/app_state.h"
+#include "engine/folders.h"
 #include "engine/articles.h"
 #include "engine/catalog_rebuild.h"
 #include "engine/entry_stores.h"
 #include "engine/file_forms.h"
 #include "engine/text_rules.h"
 #include "engine/word_lists.h"
-#include "host/host.h"
+#include "host/files.h"
 #include "host/path_text.h"
 
 namespace databuild {
@@ -76,7 +76,7 @@ void WriteBytes(const fs::path& path, std::string_view bytes) {
 }
 
 void WriteField(const fs::path& path, std::u16string_view text) {
-  if (!engine::WriteQuoted(host::FromPath(path), text)) {
+  if (!engine::WriteQuoted(host::DiskFiles(), host::FromPath(path), text)) {
     throw BuildFailure(Utf8(host::FromPath(path)) + ": cannot be written");
   }
 }
@@ -110,27 +110,11 @@ WrittenStore WriteStore(const fs::path& data_folder, std::u16string_view name,
 // hidden in an entry would add a line), and the lookup must find the first, a middle and
 // the last entry.
 void MakeCatalogs(const fs::path& program_folder, const std::vector<WrittenStore>& stores) {
-  engine::AppState state;
-  engine::SetProgramFolder(state, host::FromPath(program_folder));
-  // The rebuild and the lookups speak through a host: this one keeps the view and the
-  // messages, and opens and starts nothing.
-  class BuilderHost : public host::Host {
-   public:
-    std::vector<std::u16string> messages;
-    const std::u16string& ViewText() const override { return view_; }
-    void SetViewText(std::u16string_view text) override { view_ = text; }
-    void ShowMessage(std::u16string_view text) override { messages.emplace_back(text); }
-    void OpenDocument(std::u16string_view) override {}
-    bool Launch(const std::u16string&, const std::vector<std::u16string>&) override {
-      return false;
-    }
-
-   private:
-    std::u16string view_;
-  } host;
-  engine::musj1(state, host, state.Catalog);
-  if (!host.messages.empty()) {
-    throw BuildFailure("the catalog rebuild showed the message " + Utf8(host.messages.front()));
+  host::FileSystem& files = host::DiskFiles();
+  const engine::ProgramFolders folders = engine::FoldersOf(host::FromPath(program_folder));
+  const engine::RebuildOutcome rebuild = engine::RebuildCatalogs(files, folders.data);
+  if (!rebuild.AllStored()) {
+    throw BuildFailure("the catalog rebuild showed the message " + Utf8(rebuild.messages.front()));
   }
 
   for (const WrittenStore& store : stores) {
@@ -138,7 +122,7 @@ void MakeCatalogs(const fs::path& program_folder, const std::vector<WrittenStore
         store.name.substr(0, store.name.size() - engine::kStoreSuffix.size()));
     const std::u16string catalog_name = stem + std::u16string(engine::kCatalogSuffix);
     const std::optional<std::u16string> catalog =
-        engine::ReadField(engine::DataFolder(state), catalog_name);
+        engine::ReadField(files, folders.data, catalog_name);
     if (!catalog) throw BuildFailure(Utf8(catalog_name) + ": the rebuild made no catalog");
     // The name line, a line per entry, and the CR LF after the store's last end marker.
     std::u16string_view rest(*catalog);
@@ -162,9 +146,8 @@ void MakeCatalogs(const fs::path& program_folder, const std::vector<WrittenStore
     if (store.entries->empty()) continue;
     for (size_t index : {size_t{0}, store.entries->size() / 2, store.entries->size() - 1}) {
       const std::u16string& headword = (*store.entries)[index].headword;
-      std::u16string found;
-      engine::Duan1(state, host, state.Catalog, headword, found);
-      if (!found.starts_with(u"【" + headword + u"】")) {
+      const engine::EntryLookup found = engine::FindEntry(files, folders.data, headword);
+      if (!found.entry.starts_with(u"【" + headword + u"】")) {
         throw BuildFailure(Utf8(catalog_name) + ": the lookup does not find " + Utf8(headword));
       }
     }
@@ -377,7 +360,7 @@ void Build(const fs::path& sources_root, const fs::path& output, BuildReport& re
     const engine::WordList& word_list = engine::kWordLists[list];
     WriteField(list_folder / host::ToPath(word_list.name), list_texts[list]);
     report.lists.emplace_back(word_list.name,
-                              list_texts[list].size() / static_cast<size_t>(word_list.hk));
+                              list_texts[list].size() / static_cast<size_t>(word_list.record_width));
   }
   stopwatch.Lap(report, "write the stores and lists");
 

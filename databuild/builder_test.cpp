@@ -12,7 +12,8 @@
 
 #include "databuild/help_article.h"
 #include "databuild/products/pingshui.h"
-#include "engine/app_state.h"
+#include "engine/folders.h"
+#include "engine/rhyme.h"
 #include "engine/articles.h"
 #include "engine/entry_stores.h"
 #include "engine/file_forms.h"
@@ -63,27 +64,30 @@ class SliceBuildTest : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_TRUE(output_ && report_);
-    engine::SetProgramFolder(state_, host::FromPath(*output_));
+    folders_ = engine::FoldersOf(host::FromPath(*output_));
   }
 
   fs::path DataPath(std::u16string_view name) const {
     return *output_ / host::ToPath(engine::kDataFolderName) / host::ToPath(name);
   }
   std::u16string ListText(std::u16string_view name) const {
-    return engine::ReadOneField(
-               host::FromPath(*output_ / host::ToPath(kListFolderName) / host::ToPath(name)))
+    return engine::ReadOneField(files_, host::FromPath(*output_ / host::ToPath(kListFolderName) /
+                                                       host::ToPath(name)))
         .value_or(u"(unreadable)");
   }
   std::u16string LookUp(const std::u16string& word) {
-    std::u16string entry;
-    engine::Duan1(state_, host_, state_.Catalog, word, entry);
-    return entry;
+    return engine::FindEntry(files_, folders_.data, word).entry;
+  }
+  // The folder flow's expansion of one group folder: the entry, then a block per member.
+  std::u16string Expand(const std::u16string& word) {
+    const std::u16string entry = LookUp(word);
+    return engine::ExpandRhymeGroup(files_, folders_.notes, entry, word).value_or(u"(failed)");
   }
 
   static fs::path* output_;
   static BuildReport* report_;
-  engine::AppState state_;
-  host::FakeHost host_;
+  host::FileSystem& files_ = host::DiskFiles();
+  engine::ProgramFolders folders_;
 };
 fs::path* SliceBuildTest::output_ = nullptr;
 BuildReport* SliceBuildTest::report_ = nullptr;
@@ -93,7 +97,7 @@ TEST_F(SliceBuildTest, StoresStandInTheOrderTheLookupWalksThem) {
       u"中华通韵.ddl", u"中华通韵.mul", u"平水韵.ddl",   u"平水韵.mul",   u"成语熟语.ddl", u"成语熟语.mul",
       u"格律.ddl",     u"格律.mul",
       u"汉语词语.ddl", u"汉语词语.mul", u"编写说明",     u"英汉词典.ddl", u"英汉词典.mul"};
-  EXPECT_EQ(host_.FileList(engine::DataFolder(state_)), expected);
+  EXPECT_EQ(files_.List(folders_.data), expected);
 }
 
 TEST_F(SliceBuildTest, StoresHoldTheirEntriesInTheStoreFormat) {
@@ -168,7 +172,7 @@ TEST_F(SliceBuildTest, NoHeadwordIsCataloguedTwice) {
        {kModernRhymeStore, kClassicalRhymeStore, kIdiomStore, kWordStore, kEnglishStore}) {
     const std::u16string catalog_name = std::u16string(store.substr(0, store.size() - 4)) + u".mul";
     const std::optional<std::u16string> catalog =
-        engine::ReadField(engine::DataFolder(state_), catalog_name);
+        engine::ReadField(files_, folders_.data, catalog_name);
     ASSERT_TRUE(catalog) << Utf8(catalog_name);
     EXPECT_TRUE(catalog->starts_with(catalog_name + u"\r\n【")) << Utf8(catalog_name);
     for (size_t open = catalog->find(u'【'); open != std::u16string::npos;
@@ -187,15 +191,15 @@ TEST_F(SliceBuildTest, WordListsAreOneQuotedFieldOfRecords) {
         FileBytes(*output_ / host::ToPath(kListFolderName) / host::ToPath(list.name));
     ASSERT_TRUE(bytes.starts_with("\"") && bytes.ends_with("\"\r\n")) << Utf8(list.name);
     const std::u16string text = ListText(list.name);
-    ASSERT_EQ(text.size() % static_cast<size_t>(list.hk), 0u) << Utf8(list.name);
-    for (size_t at = 0; at < text.size(); at += static_cast<size_t>(list.hk)) {
-      const std::u16string_view record = std::u16string_view(text).substr(at, list.hk);
+    ASSERT_EQ(text.size() % static_cast<size_t>(list.record_width), 0u) << Utf8(list.name);
+    for (size_t at = 0; at < text.size(); at += static_cast<size_t>(list.record_width)) {
+      const std::u16string_view record = std::u16string_view(text).substr(at, list.record_width);
       EXPECT_EQ(record.back(), u' ') << Utf8(list.name);
       for (char16_t c : record.substr(0, record.size() - 1)) {
         EXPECT_TRUE(engine::IsDoubleByte(c)) << Utf8(record);
       }
       if (at > 0) {  // groups ascend by their key
-        EXPECT_LE(text[at - static_cast<size_t>(list.hk) + list.hi], text[at + list.hi])
+        EXPECT_LE(text[at - static_cast<size_t>(list.record_width) + list.key_offset], text[at + list.key_offset])
             << Utf8(list.name);
       }
     }
@@ -206,8 +210,8 @@ TEST_F(SliceBuildTest, WordListsHoldAttestedWordsByCorpusCount) {
   struct Case {
     const char* what;
     std::u16string list;
-    int hi;
-    int hk;
+    int key_offset;
+    int record_width;
     std::u16string key;
     std::u16string group;
   } const cases[] = {
@@ -226,29 +230,17 @@ TEST_F(SliceBuildTest, WordListsHoldAttestedWordsByCorpusCount) {
       {"no debris (眙■)", u"二字词汇", 0, 3, u"眙", u""},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Utf8(engine::GroupSearch(ListText(c.list), c.hi, c.hk, c.key)), Utf8(c.group))
+    EXPECT_EQ(Utf8(engine::FindGroup(ListText(c.list), c.key_offset, c.record_width, c.key)), Utf8(c.group))
         << c.what;
   }
 }
 
-// The folder flow's expansion of one group folder: the entry, then a block per member.
-std::u16string Expand(engine::AppState& state, host::FakeHost& host, const std::u16string& word) {
-  std::u16string entry;
-  engine::Duan1(state, host, state.Catalog, word, entry);
-  int hi = 0, hk = 0;
-  std::u16string list_text, found, unused;
-  if (!engine::siren(state, host, hi, hk, list_text, word, found, unused, state.NotesFolder)) {
-    return u"(failed)";
-  }
-  return host.view;
-}
-
 TEST_F(SliceBuildTest, EveryRhymeGroupFolderExpandsItsGroup) {
   // The unpacker puts the lists into the notes folder; here they are copied.
-  fs::create_directories(host::ToPath(state_.NotesFolder));
+  fs::create_directories(host::ToPath(folders_.notes));
   for (const engine::WordList& list : engine::kWordLists) {
     fs::copy_file(*output_ / host::ToPath(kListFolderName) / host::ToPath(list.name),
-                  host::ToPath(state_.NotesFolder + std::u16string(list.name)),
+                  host::ToPath(folders_.notes + std::u16string(list.name)),
                   fs::copy_options::overwrite_existing);
   }
   std::map<std::u16string, size_t> groups_per_book;
@@ -258,17 +250,18 @@ TEST_F(SliceBuildTest, EveryRhymeGroupFolderExpandsItsGroup) {
       const std::u16string word = host::FromPath(folder.path().filename());
       if (word.size() != 2 || word[1] != u'韵') continue;  // a section folder
       ++groups_per_book[std::u16string(book)];
-      const std::u16string view = Expand(state_, host_, word);
+      const std::u16string entry = LookUp(word);
+      const std::u16string view = Expand(word);
       // The entry's form: "【", the headword, "】", seven characters ending in "：".
-      ASSERT_GE(state_.EntryText.size(), 11u) << Utf8(word);
-      EXPECT_EQ(state_.EntryText.substr(0, 4), u"【" + word + u"】");
-      EXPECT_EQ(state_.EntryText[10], u'：') << Utf8(word);
-      EXPECT_EQ(state_.EntryText.find(u'：', 11), std::u16string::npos) << Utf8(word);
-      EXPECT_EQ(view.substr(0, state_.EntryText.size()), state_.EntryText) << Utf8(word);
+      ASSERT_GE(entry.size(), 11u) << Utf8(word);
+      EXPECT_EQ(entry.substr(0, 4), u"【" + word + u"】");
+      EXPECT_EQ(entry[10], u'：') << Utf8(word);
+      EXPECT_EQ(entry.find(u'：', 11), std::u16string::npos) << Utf8(word);
+      EXPECT_EQ(view.substr(0, entry.size()), entry) << Utf8(word);
       // Every member gets its block.
-      for (char16_t member : state_.EntryText.substr(11)) {
+      for (char16_t member : entry.substr(11)) {
         if (member == u'\r' || member == u'\n') continue;
-        EXPECT_NE(view.find(std::u16string(1, member) + u"：\r\n", state_.EntryText.size()),
+        EXPECT_NE(view.find(std::u16string(1, member) + u"：\r\n", entry.size()),
                   std::u16string::npos)
             << Utf8(word) << " " << Utf8(std::u16string(1, member));
       }
@@ -283,9 +276,9 @@ TEST_F(SliceBuildTest, EveryRhymeGroupFolderExpandsItsGroup) {
   const std::u16string expected_start =
       u"【东韵】平声上平一东：\r\n中同东铜仝侗僮冻哃峒崠忠挏曈桐橦洞涷潼烔犝眮瞳硐穜童筒筩罿菄蕫衷酮鯟鲖鸫\r\r\n"
       u"中：\r\n";
-  EXPECT_EQ(Utf8(Expand(state_, host_, u"东韵").substr(0, expected_start.size())),
-            Utf8(expected_start));
-  EXPECT_NE(host_.view.find(u"\r\n铜：\r\n青铜 白铜 古铜 黄铜 紫铜 \r\n"), std::u16string::npos);
+  const std::u16string east = Expand(u"东韵");
+  EXPECT_EQ(Utf8(east.substr(0, expected_start.size())), Utf8(expected_start));
+  EXPECT_NE(east.find(u"\r\n铜：\r\n青铜 白铜 古铜 黄铜 紫铜 \r\n"), std::u16string::npos);
 }
 
 TEST_F(SliceBuildTest, RhymeGroupsFollowCommonReadingsAndTheTableOfSharedUse) {
@@ -342,7 +335,7 @@ TEST_F(SliceBuildTest, EveryBookAndSectionFolderReachesItsEntry) {
 
 TEST_F(SliceBuildTest, TheHelpArticleLosesOnlyItsHeadingAtStartUp) {
   const std::optional<std::u16string> help =
-      engine::ReadField(engine::DataFolder(state_), std::u16string(engine::kHelpArticle));
+      engine::ReadField(files_, folders_.data, std::u16string(engine::kHelpArticle));
   ASSERT_TRUE(help);
   EXPECT_EQ(Utf8(*help), Utf8(HelpArticle(u"2026-01-04")));  // read back unchanged
   EXPECT_EQ(Utf8(help->substr(0, engine::kHelpHeadingLength)), "【编写说明】\r\n");
@@ -436,13 +429,9 @@ TEST_F(BuildRunTest, ABuildWithoutTheExplanationTextsKeepsTheirHeadwords) {
     EXPECT_EQ(text.find(u"得意扬扬自得的样子"), std::u16string::npos) << Utf8(store);
     EXPECT_EQ(text.find(u"形容春天的景物鲜明可爱"), std::u16string::npos) << Utf8(store);
   }
-  engine::AppState state;
-  engine::SetProgramFolder(state, host::FromPath(output));
-  host::FakeHost host;
+  const engine::ProgramFolders folders = engine::FoldersOf(host::FromPath(output));
   const auto look_up = [&](const std::u16string& word) {
-    std::u16string entry;
-    engine::Duan1(state, host, state.Catalog, word, entry);
-    return entry;
+    return engine::FindEntry(host::DiskFiles(), folders.data, word).entry;
   };
   // A headword CC-CEDICT glosses shows its English entry; another one its reading alone.
   EXPECT_TRUE(look_up(u"春光明媚").starts_with(u"【春光明媚】chūn guāng míng mèi\r\n"))

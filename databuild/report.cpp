@@ -6,7 +6,7 @@
 #include "databuild/builder.h"
 #include "databuild/products/pingshui.h"
 #include "databuild/text/source_text.h"
-#include "engine/app_state.h"
+#include "engine/folders.h"
 
 namespace databuild {
 

@@ -6,44 +6,14 @@
 
 #include "engine/entry_stores.h"
 #include "engine/file_forms.h"
+#include "engine/folders.h"
 #include "engine/text_rules.h"
+#include "host/file_writes.h"
 
 namespace engine {
-
-std::optional<std::u16string> ReadField(const std::u16string& folder, const std::u16string& name) {
-  if (!IsSafeName(name)) return std::nullopt;
-  return ReadOneField(folder + name);
-}
-
-std::optional<std::u16string> ReadArticle(AppState& state, host::Host& host,
-                                          const std::u16string& headword) {
-  std::optional<std::u16string> text = ReadField(DataFolder(state), headword);
-  if (!text) {
-    host.SetViewText(u"");
-    return std::nullopt;
-  }
-  // The line break goes on and comes off again rather than the text being copied once more.
-  text->append(kLineBreak);
-  host.SetViewText(*text);
-  text->resize(text->size() - kLineBreak.size());
-  return text;
-}
-
-bool StoreArticle(AppState& state, host::Host& host, const std::u16string& name,
-                  std::u16string_view text) {
-  if (!IsSafeName(name) || !WriteQuoted(DataFolder(state) + name, text, host.Writes())) {
-    host.ShowMessage(kSaveFailed);
-    return false;
-  }
-  return true;
-}
-
 namespace {
 
 constexpr size_t kMostNamedCharacters = 20;  // a refused save names at most these
-// The program's own hidden files (temporary files of writes, the journal of an install): a
-// start-up may remove them, so no article is saved under such a name.
-constexpr std::u16string_view kProgramFilePrefix = u".zelora-";
 
 // A name that ends in ".ddl", in any case: an entry store, existing or not, which a save must
 // never replace (on a file system that ignores case, "X.DDL" is the store "X.ddl").
@@ -57,33 +27,52 @@ bool IsStoreName(std::u16string_view name) {
   return true;
 }
 
-// The refusals of a save, each ending it with its message; true when the save may go on.
-bool PassesRefusals(host::Host& host, const std::u16string& name, std::u16string_view text) {
+SaveOutcome Refused(std::u16string_view message) { return {false, std::u16string(message)}; }
+
+// The refusal of a save, if any.
+std::optional<SaveOutcome> Refusal(const std::u16string& name, std::u16string_view text) {
   if ((!name.empty() && name[0] == u'【') || (name.size() > 1 && name[1] == u'：')) {
-    host.ShowMessage(kAlreadyThere);
-    return false;
+    return Refused(kAlreadyThere);
   }
-  if (name == kDataFolderName || IsStoreName(name) || name.starts_with(kProgramFilePrefix)) {
-    host.ShowMessage(kSystemFile);
-    return false;
+  // The program's own files (temporary files, journals, the lock) are cleared up by name.
+  if (name == kDataFolderName || IsStoreName(name) ||
+      name.starts_with(host::kProgramFilePrefix16)) {
+    return Refused(kSystemFile);
   }
   // The quoted format ends a field at the first double quote: such text would come back cut.
-  if (text.find(u'"') != std::u16string_view::npos) {
-    host.ShowMessage(kNoDoubleQuote);
-    return false;
+  if (text.find(u'"') != std::u16string_view::npos) return Refused(kNoDoubleQuote);
+  return std::nullopt;
+}
+
+SaveOutcome Store(host::FileSystem& files, const std::u16string& data_folder,
+                  const std::u16string& name, std::u16string_view text) {
+  if (!IsSafeName(name) || !WriteQuoted(files, data_folder + name, text)) {
+    return Refused(kSaveFailed);
   }
-  return true;
+  return {true, u""};
 }
 
 }  // namespace
 
-bool SaveView(AppState& state, host::Host& host) {
-  const std::u16string text = host.ViewText();
+std::optional<std::u16string> ReadField(const host::FileSystem& files, const std::u16string& folder,
+                                        const std::u16string& name) {
+  if (!IsSafeName(name)) return std::nullopt;
+  return ReadOneField(files, folder + name);
+}
+
+std::optional<std::u16string> ReadArticle(const host::FileSystem& files,
+                                          const std::u16string& data_folder,
+                                          const std::u16string& headword) {
+  return ReadField(files, data_folder, headword);
+}
+
+SaveOutcome SaveArticle(host::FileSystem& files, const std::u16string& data_folder,
+                        std::u16string_view text) {
   // The name comes from the first line as the code page stores it: up to the first CR,
   // without the characters that encoding drops (U+200B, U+FEFF, variation selectors).
-  const std::u16string_view first_line = std::u16string_view(text).substr(0, text.find(u'\r'));
-  const std::u16string name = NormalizeKey(DecodeGbk(EncodeGbk(first_line)));
-  if (!PassesRefusals(host, name, text)) return false;
+  const std::u16string_view first_line = text.substr(0, text.find(u'\r'));
+  const std::u16string name = LookupKey(DecodeGbk(EncodeGbk(first_line)));
+  if (std::optional<SaveOutcome> refusal = Refusal(name, text)) return *refusal;
   // The name is taken from the text, so the text's characters are the name's too.
   const std::vector<std::u16string> lacking =
       UnencodableCharacters(text, kMostNamedCharacters + 1);
@@ -92,15 +81,15 @@ bool SaveView(AppState& state, host::Host& host) {
     for (size_t i = 0; i < lacking.size(); ++i) {
       message += i < kMostNamedCharacters ? lacking[i] : u"…";
     }
-    host.ShowMessage(message);
-    return false;
+    return Refused(message);
   }
-  return StoreArticle(state, host, name, text);
+  return Store(files, data_folder, name, text);
 }
 
-bool SaveTextAs(AppState& state, host::Host& host, const std::u16string& name,
-                std::u16string_view text) {
-  return PassesRefusals(host, name, text) && StoreArticle(state, host, name, text);
+SaveOutcome SaveArticleAs(host::FileSystem& files, const std::u16string& data_folder,
+                          const std::u16string& name, std::u16string_view text) {
+  if (std::optional<SaveOutcome> refusal = Refusal(name, text)) return *refusal;
+  return Store(files, data_folder, name, text);
 }
 
 }  // namespace engine

@@ -4,9 +4,9 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 
-#include "engine/app_state.h"
-#include "host/host.h"
+#include "host/files.h"
 
 namespace engine {
 
@@ -18,37 +18,39 @@ inline constexpr std::u16string_view kNoDoubleQuote = u"文本中不能含有英
 // After "保存失败！": the characters of the text that code page 936 lacks follow it.
 inline constexpr std::u16string_view kUnsavableCharacters = u"无法保存的字符：";
 
-// ReadField: reads one field of a file; success flag and text. nullopt when the file is
+// Reads the one field of the file `name` in `folder` (ReadOneField). nullopt when the file is
 // missing, holds no field, or the name is not a safe single name.
-std::optional<std::u16string> ReadField(const std::u16string& folder, const std::u16string& name);
+std::optional<std::u16string> ReadField(const host::FileSystem& files, const std::u16string& folder,
+                                        const std::u16string& name);
 
-// ReadArticle: shows the article stored under a headword. On success the view becomes the
-// text & CR LF and the text is returned; otherwise the view is emptied and nullopt returned.
-std::optional<std::u16string> ReadArticle(AppState& state, host::Host& host,
+// The text of the article stored under `headword` in the data folder; nullopt when there is
+// none.
+std::optional<std::u16string> ReadArticle(const host::FileSystem& files,
+                                          const std::u16string& data_folder,
                                           const std::u16string& headword);
 
-// SaveView: stores the view as an article named by its first line (Ty2 of that line).
-// Refuses names that begin with "【" or have "：" second, the name "数据文件", a name ending in
-// ".ddl" (an entry store; catalogs stay writable by name) or beginning with ".zelora-" (the
-// program's hidden files) and text holding an ASCII double quote, each with its message. A
+// What a save did: stored, or refused or failed with the message to show.
+struct SaveOutcome {
+  bool saved = false;
+  std::u16string message;  // empty when saved
+};
+
+// Stores a view's text as the article named by its first line (the lookup key of that line,
+// as the code page stores it). Refuses names that begin with "【" or have "：" second
+// ("数据已经存在不需修改！"), the name "数据文件", a name ending in ".ddl" (an entry store; catalogs
+// stay writable by name) or beginning with ".zelora-" (the program's own files)
+// ("系统文件不能修改！"), and text holding an ASCII double quote ("文本中不能含有英文双引号！"). A
 // text holding characters that code page 936 lacks is not saved either: "保存失败！无法保存的
-// 字符：" names them (the first 20, then "…"). Any other failure shows "保存失败！". The article
-// is replaced in one step, so a failed save leaves the old one whole. True when saved.
-bool SaveView(AppState& state, host::Host& host);
+// 字符：" names them (the first 20, then "…"). Any other failure gives "保存失败！". The article
+// is replaced in one step, so a failed save leaves the old one whole.
+SaveOutcome SaveArticle(host::FileSystem& files, const std::u16string& data_folder,
+                        std::u16string_view text);
 
-// SaveView with the name given by the caller instead of taken from the first line: stores
-// `text` as the article `name` after the same refusals (tested on that name and text), with
-// the same messages, but writes a character the code page lacks as "?". The catalog rebuild
-// saves each catalog under the name the lookup reads; a store's bytes that are no character
-// give U+FFFD in its catalog.
-bool SaveTextAs(AppState& state, host::Host& host, const std::u16string& name,
-                std::u16string_view text);
-
-// Stores text as the article `name` of the data folder in one step (WriteQuoted: a temporary
-// file, then a rename over the target, which replaces a link there rather than follow it).
-// Shows "保存失败！" and returns false on any failure, including a name that is not a safe
-// single name. No other refusal is applied.
-bool StoreArticle(AppState& state, host::Host& host, const std::u16string& name,
-                  std::u16string_view text);
+// SaveArticle with the name given by the caller: stores `text` as the article `name` after the
+// same refusals (tested on that name and text), but writes a character the code page lacks as
+// "?". The catalog rebuild saves each catalog under the name the lookup reads; a store's bytes
+// that are no character give U+FFFD in its catalog.
+SaveOutcome SaveArticleAs(host::FileSystem& files, const std::u16string& data_folder,
+                          const std::u16string& name, std::u16string_view text);
 
 }  // namespace engine

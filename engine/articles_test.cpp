@@ -2,13 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
+#include <algorithm>
 #include <functional>
 
-#include "engine/file_forms.h"
 #include "engine/text_rules.h"
-#include "host/path_text.h"
 #include "testing/test_support.h"
 #include "testing/write_faults.h"
 
@@ -17,44 +14,41 @@ namespace {
 
 using testing::Utf8;
 
-class ArticlesTest : public testing::ProgramFolderTest {
+class ArticlesTest : public testing::MemoryFolderTest {
  protected:
-  bool Save(std::u16string_view view) {
-    host_.view = view;
-    host_.messages.clear();
-    return SaveView(state_, host_);
+  SaveOutcome Save(std::u16string_view view) { return SaveArticle(files_, folders_.data, view); }
+  std::optional<std::u16string> Read(std::u16string_view headword) {
+    return ReadArticle(files_, folders_.data, std::u16string(headword));
+  }
+  // Empties the data folder.
+  void ClearDataFolder() {
+    memory_.RemoveAll(folders_.data);
+    memory_.AddFolder(folders_.data);
   }
 };
 
-TEST_F(ArticlesTest, ReadArticleShowsTextWithLineBreakOrEmptiesTheView) {
+TEST_F(ArticlesTest, ReadArticleGivesTheTextOrNothing) {
   WriteArticle(u"春风", u"春风吹面,不寒\r\n杨柳风");
-  host_.view = u"旧的";
-  EXPECT_EQ(ReadArticle(state_, host_, u"春风"), u"春风吹面,不寒\r\n杨柳风");
-  EXPECT_EQ(host_.view, u"春风吹面,不寒\r\n杨柳风\r\n");
+  EXPECT_EQ(Read(u"春风"), u"春风吹面,不寒\r\n杨柳风");
   for (std::u16string_view missing : {u"秋月", u"", u"..", u"../数据文件/春风"}) {
-    host_.view = u"旧的";
-    EXPECT_EQ(ReadArticle(state_, host_, std::u16string(missing)), std::nullopt) << Utf8(missing);
-    EXPECT_EQ(host_.view, u"") << Utf8(missing);
+    EXPECT_EQ(Read(missing), std::nullopt) << Utf8(missing);
   }
-  EXPECT_TRUE(host_.messages.empty());
 }
 
-TEST_F(ArticlesTest, SaveViewStoresQuotedTextUnderTheFirstLine) {
-  ASSERT_TRUE(Save(u"春风\r\n吹面不寒,杨柳风"));
+TEST_F(ArticlesTest, SaveArticleStoresQuotedTextUnderTheFirstLine) {
+  const SaveOutcome outcome = Save(u"春风\r\n吹面不寒,杨柳风");
+  ASSERT_TRUE(outcome.saved);
+  EXPECT_EQ(outcome.message, u"");
   EXPECT_EQ(ReadBytesOf(DataPath(u"春风")), EncodeGbk(u"\"春风\r\n吹面不寒,杨柳风\"\r\n"));
-  EXPECT_TRUE(host_.messages.empty());
-  ReadArticle(state_, host_, u"春风");
-  EXPECT_EQ(host_.view, u"春风\r\n吹面不寒,杨柳风\r\n");
+  EXPECT_EQ(Read(u"春风"), u"春风\r\n吹面不寒,杨柳风");
 }
 
 // Each save changes at most the one article it names: every store, catalog and other article
 // of the data folder, and every file outside it, keeps its bytes.
 TEST_F(ArticlesTest, ASaveTouchesNoFileButTheArticleItNames) {
-  namespace fs = std::filesystem;
-  const fs::path data_folder = root_ / "数据文件";
-  const fs::path outside = root_ / "outside";
+  const std::u16string outside = u"/outside/";
   const auto link_to_victim = [&](std::u16string_view name) {
-    fs::create_symlink(outside / "victim.txt", data_folder / host::ToPath(name));
+    memory_.AddLink(DataPath(name), outside + u"victim.txt");
   };
   struct Case {
     const char* what;
@@ -84,40 +78,35 @@ TEST_F(ArticlesTest, ASaveTouchesNoFileButTheArticleItNames) {
        [&] { WriteArticle(u"ab", u"ab\r\n原有的"); }, u"a:b\r\n新", u"", u"ab"},
   };
   for (const Case& c : cases) {
-    fs::remove_all(data_folder);
-    fs::remove_all(outside);
-    fs::create_directories(data_folder);
-    fs::create_directories(outside);
-    std::ofstream(outside / "victim.txt") << "outside the program folder";
+    ClearDataFolder();
+    memory_.RemoveAll(outside);
+    memory_.Put(outside + u"victim.txt", "outside the program folder");
     WriteStoreAndCatalog(u"汉语词语", {{u"一丁", u"一个"}, {u"春风", u"吹面不寒。"}});
     WriteArticle(u"春风", u"春风\r\n旧的解释");
     WriteArticle(u"编写说明", u"【编写说明】\r\n帮助");
     if (c.prepare) c.prepare();
-    auto expected = host::testing::FolderSnapshot(data_folder);
-    const auto outside_before = host::testing::FolderSnapshot(outside);
-    if (!c.changed.empty()) {
-      expected[Utf8(c.changed)] = EncodeGbk(u"\"" + c.view + u"\"\r\n");
-    }
+    auto expected = memory_.Snapshot(folders_.data);
+    const auto outside_before = memory_.Snapshot(outside);
+    if (!c.changed.empty()) expected[c.changed] = EncodeGbk(u"\"" + c.view + u"\"\r\n");
 
-    EXPECT_EQ(Save(c.view), c.message.empty()) << c.what;
-    EXPECT_EQ(host_.messages, c.message.empty() ? std::vector<std::u16string>{}
-                                                : std::vector<std::u16string>{c.message})
-        << c.what;
-    EXPECT_EQ(host::testing::FolderSnapshot(data_folder), expected) << c.what;
-    EXPECT_EQ(host::testing::FolderSnapshot(outside), outside_before) << c.what;
+    const SaveOutcome outcome = Save(c.view);
+    EXPECT_EQ(outcome.saved, c.message.empty()) << c.what;
+    EXPECT_EQ(outcome.message, c.message) << c.what;
+    EXPECT_EQ(memory_.Snapshot(folders_.data), expected) << c.what;
+    EXPECT_EQ(memory_.Snapshot(outside), outside_before) << c.what;
   }
 }
 
-TEST_F(ArticlesTest, SaveViewNamesByTheFirst14CharactersOfTheFirstLine) {
+TEST_F(ArticlesTest, SaveArticleNamesByTheFirst14CharactersOfTheFirstLine) {
   const std::u16string line = u" 一二三四五六七八九十一二三四五六";
-  ASSERT_TRUE(Save(line + u"\r\n正文"));
+  ASSERT_TRUE(Save(line + u"\r\n正文").saved);
   // Leading space trimmed after the 14-character cut: 13 characters remain.
-  EXPECT_EQ(ReadArticle(state_, host_, u"一二三四五六七八九十一二三"), line + u"\r\n正文");
-  ASSERT_TRUE(Save(u"a:b\\c\r\nx"));
+  EXPECT_EQ(Read(u"一二三四五六七八九十一二三"), line + u"\r\n正文");
+  ASSERT_TRUE(Save(u"a:b\\c\r\nx").saved);
   EXPECT_TRUE(Exists(DataPath(u"abc")));
 }
 
-TEST_F(ArticlesTest, SaveViewRefusals) {
+TEST_F(ArticlesTest, SaveArticleRefusals) {
   struct Case {
     const char* what;
     std::u16string view;
@@ -137,17 +126,17 @@ TEST_F(ArticlesTest, SaveViewRefusals) {
       {"the name .", u".", kSaveFailed},
   };
   for (const Case& c : cases) {
-    EXPECT_FALSE(Save(c.view)) << c.what;
-    ASSERT_EQ(host_.messages.size(), 1u) << c.what;
-    EXPECT_EQ(host_.messages[0], c.message) << c.what;
+    const SaveOutcome outcome = Save(c.view);
+    EXPECT_FALSE(outcome.saved) << c.what;
+    EXPECT_EQ(outcome.message, c.message) << c.what;
   }
-  EXPECT_EQ(host::ListOrdinaryFiles(DataFolder(state_)).size(), 0u) << "nothing was written";
-  EXPECT_FALSE(Exists(state_.ProgramFolder + u"逃出"));
+  EXPECT_EQ(files_.List(folders_.data).size(), 0u) << "nothing was written";
+  EXPECT_FALSE(Exists(folders_.program + u"逃出"));
 }
 
 // Characters code page 936 lacks would be stored as "?": the save names them and writes
 // nothing, whether they stand in the name or further on.
-TEST_F(ArticlesTest, SaveViewRefusesCharactersTheCodePageLacks) {
+TEST_F(ArticlesTest, SaveArticleRefusesCharactersTheCodePageLacks) {
   std::u16string many_lacking = u"韩文\r\n";
   for (char16_t c = u'가'; c < u'가' + 25; ++c) many_lacking += c;
   struct Case {
@@ -162,25 +151,29 @@ TEST_F(ArticlesTest, SaveViewRefusesCharactersTheCodePageLacks) {
        u"保存失败！无法保存的字符：" + many_lacking.substr(4, 20) + u"…"},
   };
   for (const Case& c : cases) {
-    EXPECT_FALSE(Save(c.view)) << c.what;
-    EXPECT_EQ(host_.messages, std::vector<std::u16string>{c.message}) << c.what;
+    const SaveOutcome outcome = Save(c.view);
+    EXPECT_FALSE(outcome.saved) << c.what;
+    EXPECT_EQ(outcome.message, c.message) << c.what;
   }
-  EXPECT_EQ(host::ListOrdinaryFiles(DataFolder(state_)).size(), 0u) << "nothing was written";
+  EXPECT_EQ(files_.List(folders_.data).size(), 0u) << "nothing was written";
 }
 
 TEST_F(ArticlesTest, AFailingSaveLeavesTheOldArticleWhole) {
-  ASSERT_TRUE(Save(u"春风\r\n旧解释"));
+  ASSERT_TRUE(Save(u"春风\r\n旧解释").saved);
   const std::string before = ReadBytesOf(DataPath(u"春风"));
-  EXPECT_FALSE(Save(u"春风\r\n新\"解释\""));
+  EXPECT_FALSE(Save(u"春风\r\n新\"解释\"").saved);
   EXPECT_EQ(ReadBytesOf(DataPath(u"春风")), before);
   // A folder where the article should go makes the final rename fail.
-  ASSERT_TRUE(MakeFolder(DataPath(u"秋月")));
-  EXPECT_FALSE(Save(u"秋月\r\n新"));
-  EXPECT_EQ(host_.messages, std::vector<std::u16string>{std::u16string(kSaveFailed)});
+  ASSERT_TRUE(files_.MakeFolder(DataPath(u"秋月")));
+  const SaveOutcome outcome = Save(u"秋月\r\n新");
+  EXPECT_FALSE(outcome.saved);
+  EXPECT_EQ(outcome.message, kSaveFailed);
   EXPECT_EQ(ReadBytesOf(DataPath(u"春风")), before);
-  EXPECT_EQ(host::ListOrdinaryFiles(DataFolder(state_)), std::vector<std::u16string>{u"春风"})
+  std::vector<std::u16string> names = files_.ListAll(folders_.data);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::u16string>{u"春风", u"秋月"}))
       << "no temporary file is left behind";
-  EXPECT_TRUE(std::filesystem::is_empty(root_ / "数据文件" / "秋月"));
+  EXPECT_TRUE(files_.ListAll(DataPath(u"秋月")).empty());
 }
 
 // Each write of a save (the article's temporary file, its sync to the disk, the rename over
@@ -188,43 +181,38 @@ TEST_F(ArticlesTest, AFailingSaveLeavesTheOldArticleWhole) {
 // exactly the files it held before, with their bytes.
 TEST_F(ArticlesTest, ASaveFailingAtAnyWriteStepKeepsEveryFileAndSaysSo) {
   using host::testing::WriteStep;
-  const std::filesystem::path data_folder = root_ / "数据文件";
   for (const std::u16string_view view : {u"春风\r\n新解释", u"新词\r\n新解释"}) {
     host::testing::ForEachWriteFault(
-        {WriteStep::kOpen, WriteStep::kWrite, WriteStep::kSync, WriteStep::kRename},
-        [&](host::testing::FaultyFileWrites& writes, const std::string& what) {
-          std::filesystem::remove_all(data_folder);
-          std::filesystem::create_directories(data_folder);
+        memory_, {WriteStep::kOpen, WriteStep::kWrite, WriteStep::kSync, WriteStep::kRename},
+        [&](host::testing::FaultyFiles& files, const std::string& what) {
+          ClearDataFolder();
           WriteArticle(u"春风", u"春风\r\n旧解释");
           WriteArticle(u"秋月", u"秋月\r\n另一篇");
-          const auto before = host::testing::FolderSnapshot(data_folder);
-          host_.writes = &writes;
-          const bool saved = Save(view);
-          host_.writes = &host::RealFileWrites();
-          if (!writes.fired()) {  // the fault lies beyond the save's last write
-            EXPECT_TRUE(saved) << what;
-            EXPECT_EQ(ReadArticle(state_, host_, std::u16string(view.substr(0, 2))), view) << what;
+          const auto before = memory_.Snapshot(folders_.data);
+          const SaveOutcome outcome = SaveArticle(files, folders_.data, view);
+          if (!files.fired()) {  // the fault lies beyond the save's last write
+            EXPECT_TRUE(outcome.saved) << what;
+            EXPECT_EQ(Read(view.substr(0, 2)), view) << what;
             return;
           }
-          EXPECT_FALSE(saved) << Utf8(view) << ": " << what;
-          EXPECT_EQ(host_.messages, std::vector<std::u16string>{std::u16string(kSaveFailed)})
-              << Utf8(view) << ": " << what;
-          EXPECT_EQ(host::testing::FolderSnapshot(data_folder), before)
-              << Utf8(view) << ": " << what;
+          EXPECT_FALSE(outcome.saved) << Utf8(view) << ": " << what;
+          EXPECT_EQ(outcome.message, kSaveFailed) << Utf8(view) << ": " << what;
+          EXPECT_EQ(memory_.Snapshot(folders_.data), before) << Utf8(view) << ": " << what;
         });
   }
 }
 
 TEST_F(ArticlesTest, SaveWithoutDataFolderSaysSo) {
-  std::filesystem::remove_all(root_ / "数据文件");
-  EXPECT_FALSE(Save(u"春风"));
-  EXPECT_EQ(host_.messages, std::vector<std::u16string>{std::u16string(kSaveFailed)});
+  memory_.RemoveAll(folders_.data);
+  const SaveOutcome outcome = Save(u"春风");
+  EXPECT_FALSE(outcome.saved);
+  EXPECT_EQ(outcome.message, kSaveFailed);
 }
 
 TEST_F(ArticlesTest, AnArticleNamedTempIsAnOrdinaryArticle) {
-  ASSERT_TRUE(Save(u"temp\r\n正文"));
-  ASSERT_TRUE(Save(u"春风\r\n另一篇"));
-  EXPECT_EQ(ReadArticle(state_, host_, u"temp"), u"temp\r\n正文");
+  ASSERT_TRUE(Save(u"temp\r\n正文").saved);
+  ASSERT_TRUE(Save(u"春风\r\n另一篇").saved);
+  EXPECT_EQ(Read(u"temp"), u"temp\r\n正文");
 }
 
 }  // namespace

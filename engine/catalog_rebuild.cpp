@@ -17,8 +17,6 @@
 #include "engine/articles.h"
 #include "engine/entry_stores.h"
 #include "engine/text_rules.h"
-#include "host/path_text.h"
-#include "host/regular_file.h"
 
 namespace engine {
 namespace {
@@ -64,10 +62,11 @@ size_t FindMarker(std::string_view bytes, size_t from, std::string_view marker) 
 
 // Appends the catalog text of one store to `catalog`. False when the store cannot be opened
 // or read to its end.
-bool AppendCatalog(const std::u16string& store_path, std::u16string& catalog) {
-  host::RegularFile store(host::ToPath(store_path));
-  if (!store.is_open()) return false;
-  const int64_t store_size = static_cast<int64_t>(store.size());
+bool AppendCatalog(const host::FileSystem& files, const std::u16string& store_path,
+                   std::u16string& catalog) {
+  const std::unique_ptr<host::FileReader> store = files.Open(store_path);
+  if (!store) return false;
+  const int64_t store_size = static_cast<int64_t>(store->Size());
   static const std::string marker = EncodeGbk(kEndMarker);
   // A catalog line takes about a fifth of its entry's bytes in characters; what is reserved
   // and not used is never touched.
@@ -79,7 +78,7 @@ bool AppendCatalog(const std::u16string& store_path, std::u16string& catalog) {
   int64_t block_start = 0;  // 0-based offset in the store of buffer[0]
   bool at_end = false;
   while (!at_end) {
-    const std::optional<size_t> got = store.Read(buffer.get() + kept, kBlockBytes);
+    const std::optional<size_t> got = store->Read(buffer.get() + kept, kBlockBytes);
     if (!got) return false;
     const size_t read = *got;
     at_end = read < kBlockBytes;
@@ -106,29 +105,22 @@ bool EndsWith(std::u16string_view text, std::u16string_view suffix) {
 
 }  // namespace
 
-bool musj1(AppState& state, host::Host& host, std::u16string& Musj) {
-  const std::u16string folder = DataFolder(state);
-  bool all_stored = true;
+RebuildOutcome RebuildCatalogs(host::FileSystem& files, const std::u16string& data_folder) {
+  RebuildOutcome outcome;
   std::u16string saved;  // the name and catalog of a store; its memory serves store after store
-  for (const std::u16string& name : host.FileList(folder)) {
+  for (const std::u16string& name : files.List(data_folder)) {
     if (!EndsWith(name, kStoreSuffix)) continue;
-    state.EntryText.clear();
-    state.CompositionHits = 0;
-    state.RhymeHits = 0;
     // The catalog goes under the name the lookup reads, stem & ".mul", even when that name is
     // longer than the 14 characters of a name taken from the view's first line. The text
-    // saved is that name followed by the catalog; it is saved without passing through the
-    // view, which the rebuild, running to its end, only ever shows with its final text.
+    // saved is that name followed by the catalog.
     const std::u16string catalog_name =
         name.substr(0, name.size() - kStoreSuffix.size()) + std::u16string(kCatalogSuffix);
     saved.assign(catalog_name);
-    if (!AppendCatalog(folder + name, saved)) continue;  // gone since the listing, or unreadable
-    if (!SaveTextAs(state, host, catalog_name, saved)) all_stored = false;
-    saved.erase(0, catalog_name.size());
-    Musj.swap(saved);
+    if (!AppendCatalog(files, data_folder + name, saved)) continue;  // gone, or unreadable
+    const SaveOutcome save = SaveArticleAs(files, data_folder, catalog_name, saved);
+    if (!save.saved) outcome.messages.push_back(save.message);
   }
-  host.SetViewText(kRebuildDone);
-  return all_stored;
+  return outcome;
 }
 
 }  // namespace engine

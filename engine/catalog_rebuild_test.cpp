@@ -1,5 +1,4 @@
 #include "engine/catalog_rebuild.h"
-#include "testing/catalog_reference.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +11,7 @@
 #include "engine/entry_stores.h"
 #include "engine/file_forms.h"
 #include "engine/text_rules.h"
-#include "host/path_text.h"
+#include "testing/catalog_reference.h"
 #include "testing/test_support.h"
 #include "testing/write_faults.h"
 
@@ -23,21 +22,25 @@ using testing::Utf8;
 
 const std::string kMarker = "\xA1\xBE\xBD\xE1\xCE\xB2\xA1\xBF";  // «【结尾】» in code page 936
 
-class CatalogRebuildTest : public testing::ProgramFolderTest {
+class CatalogRebuildTest : public testing::MemoryFolderTest {
  protected:
-  void Rebuild() {
-    host_.view = u"旧的视图";
-    musj1(state_, host_, state_.Catalog);
-    EXPECT_EQ(host_.view, kRebuildDone);
-  }
+  std::vector<std::u16string> Rebuild() { return RebuildCatalogs(files_, folders_.data).messages; }
   // The text of a catalog file as the lookup reads it; nullopt when there is none.
   std::optional<std::u16string> CatalogText(std::u16string_view stem) {
-    return ReadOneField(DataPath(std::u16string(stem) + u".mul"));
+    return ReadOneField(files_, DataPath(std::u16string(stem) + u".mul"));
+  }
+  // The bytes of the catalog file that the rebuild saves for the store `stem`: its name line
+  // and `catalog`, quoted, in code page 936 (a U+FFFD of a cut character is stored as "?").
+  static std::string SavedCatalog(std::u16string_view stem, std::u16string_view catalog) {
+    return EncodeGbk(u"\"" + std::u16string(stem) + u".mul" + std::u16string(catalog) + u"\"\r\n");
   }
   std::u16string EntryOf(std::u16string_view word) {
-    std::u16string entry;
-    Duan1(state_, host_, state_.Catalog, std::u16string(word), entry);
-    return entry;
+    return FindEntry(files_, folders_.data, word).entry;
+  }
+  // Empties the data folder.
+  void ClearDataFolder() {
+    memory_.RemoveAll(folders_.data);
+    memory_.AddFolder(folders_.data);
   }
 };
 
@@ -45,12 +48,10 @@ TEST_F(CatalogRebuildTest, CatalogsAStoreAndTheLookupUsesIt) {
   WriteGbk(DataPath(u"a.ddl"),
            u"【结尾】\r\n【春风】吹面不寒。\r\n【结尾】\r\n【春雨】润物细无声。\r\n【结尾】\r\n");
   WriteArticle(u"a.mul", u"a.mul\r\n【旧的】99");
-  Rebuild();
+  EXPECT_TRUE(Rebuild().empty());
   // The store's last end marker is followed by CR LF only: they stay in the catalog.
   const std::u16string catalog = u"\r\n【春风】13\r\n【春雨】43\r\n";
-  EXPECT_EQ(ReadBytesOf(DataPath(u"a.mul")), EncodeGbk(u"\"a.mul" + catalog + u"\"\r\n"));
-  EXPECT_EQ(state_.Catalog, catalog) << "Musj holds the catalog without its name line";
-  EXPECT_TRUE(host_.messages.empty());
+  EXPECT_EQ(ReadBytesOf(DataPath(u"a.mul")), SavedCatalog(u"a", catalog));
   EXPECT_EQ(EntryOf(u"春风"), u"【春风】吹面不寒。\r");
   EXPECT_EQ(EntryOf(u"春雨"), u"【春雨】润物细无声。\r");
 }
@@ -61,10 +62,12 @@ TEST_F(CatalogRebuildTest, AHeadwordOfMoreThanEightCharactersCannotBeFound) {
                               {u"一二三四五六七八", u"八个字的词头"},
                               {u"春雨", u"润物细无声。"}});
   Rebuild();
-  EXPECT_EQ(state_.Catalog,
-            u"\r\n【春风】13\r\n【一二三四五六七八九\r\n【一二三四五六七八】89\r\n【春雨】133\r\n");
-  EXPECT_EQ(EntryOf(u"一二三四五六七八九"), u"");
-  EXPECT_EQ(host_.view, u"") << "no catalog names it";
+  EXPECT_EQ(ReadBytesOf(DataPath(u"a.mul")),
+            SavedCatalog(u"a",
+                         u"\r\n【春风】13\r\n【一二三四五六七八九\r\n【一二三四五六七八】89\r\n"
+                         u"【春雨】133\r\n"));
+  EXPECT_FALSE(FindEntry(files_, folders_.data, u"一二三四五六七八九").cataloged)
+      << "no catalog names it";
   EXPECT_EQ(EntryOf(u"一二三四五六七八"), u"【一二三四五六七八】八个字的词头\r");
   EXPECT_EQ(EntryOf(u"春雨"), u"【春雨】润物细无声。\r");
 }
@@ -98,13 +101,11 @@ TEST_F(CatalogRebuildTest, EachEndMarkerGivesTheCharactersAfterIt) {
   };
   for (const Case& c : cases) {
     WriteBytes(DataPath(u"a.ddl"), c.store);
-    Rebuild();
-    EXPECT_EQ(state_.Catalog, c.catalog) << c.what;
-    EXPECT_EQ(state_.Catalog, ReferenceCatalog(c.store)) << c.what;
+    EXPECT_TRUE(Rebuild().empty()) << c.what;
+    EXPECT_EQ(ReferenceCatalog(c.store), c.catalog) << c.what;
     // The file holds the catalog in code page 936: a U+FFFD of a cut character becomes "?".
     EXPECT_EQ(CatalogText(u"a"), DecodeGbk(EncodeGbk(u"a.mul" + c.catalog))) << c.what;
   }
-  EXPECT_TRUE(host_.messages.empty());
 }
 
 // The store is read in blocks of 256 KiB: markers stand at every offset around the ends of
@@ -116,7 +117,11 @@ TEST_F(CatalogRebuildTest, MarkersAcrossBlockBoundaries) {
   std::mt19937 random(7);
   for (size_t shift = 0; shift < 8; ++shift) {
     std::string store(2 * kBlock + (shift == 0 ? 0 : 100), '\0');
-    for (char& byte : store) byte = static_cast<char>(random() % 256);
+    // Random bytes, but no double quote, which would make the save refuse the catalog.
+    for (char& byte : store) {
+      byte = static_cast<char>(random() % 256);
+      if (byte == '"') byte = '\'';
+    }
     for (size_t boundary : {kBlock, 2 * kBlock}) {
       for (size_t at = boundary - 40 + shift;
            at + kMarker.size() <= std::min(boundary + 8, store.size()); at += kMarker.size()) {
@@ -126,9 +131,9 @@ TEST_F(CatalogRebuildTest, MarkersAcrossBlockBoundaries) {
     store.replace(kBlock / 2, entry.size(), entry);
     store.replace(store.size() - 12, 12, entry.substr(0, 12));
     WriteBytes(DataPath(u"a.ddl"), store);
-    Rebuild();
+    EXPECT_TRUE(Rebuild().empty()) << shift;
     const std::u16string reference = ReferenceCatalog(store);
-    EXPECT_EQ(state_.Catalog, reference) << shift;
+    EXPECT_EQ(ReadBytesOf(DataPath(u"a.mul")), SavedCatalog(u"a", reference)) << shift;
     EXPECT_NE(reference.find(u"\r\n【春风】"), std::u16string::npos) << shift;
   }
 }
@@ -139,38 +144,28 @@ TEST_F(CatalogRebuildTest, EveryStoreInFileListOrderAndOnlyExactDdl) {
   WriteGbk(DataPath(u"C.DDL"), u"【结尾】\r\n【夏雨】大写\r\n【结尾】\r\n");
   WriteGbk(DataPath(u"d.Ddl"), u"【结尾】\r\n【冬雪】混写\r\n【结尾】\r\n");
   WriteGbk(DataPath(u"e.ddl.bak"), u"【结尾】\r\n【冬雪】备份\r\n【结尾】\r\n");
-  ASSERT_TRUE(RemoveFile(DataPath(u"b.mul")));
-  state_.EntryText = u"旧的条目";
-  state_.CompositionHits = 2;
-  state_.RhymeHits = 3;
-  Rebuild();
+  ASSERT_TRUE(files_.Remove(DataPath(u"b.mul")));
+  EXPECT_TRUE(Rebuild().empty());
   EXPECT_EQ(CatalogText(u"a"), u"a.mul\r\n【春风】13\r\n");
   EXPECT_EQ(CatalogText(u"b"), u"b.mul\r\n【秋月】13\r\n");
-  EXPECT_EQ(state_.Catalog, u"\r\n【秋月】13\r\n") << "Musj ends with the last store's catalog";
-  EXPECT_EQ(state_.EntryText, u"");
-  EXPECT_EQ(state_.CompositionHits, 0);
-  EXPECT_EQ(state_.RhymeHits, 0);
   for (std::u16string_view other : {u"C", u"d", u"e.ddl", u"C.DDL", u"d.Ddl"}) {
     EXPECT_FALSE(Exists(DataPath(std::u16string(other) + u".mul"))) << Utf8(other);
   }
-  EXPECT_TRUE(host_.messages.empty());
 }
 
-TEST_F(CatalogRebuildTest, WithoutStoresOnlyTheViewChanges) {
+TEST_F(CatalogRebuildTest, WithoutStoresNothingIsWritten) {
   WriteArticle(u"春风", u"一篇文章");
-  state_.Catalog = u"上次的目录";
-  Rebuild();
-  EXPECT_EQ(state_.Catalog, u"上次的目录");
-  EXPECT_EQ(host::ListOrdinaryFiles(DataFolder(state_)), std::vector<std::u16string>{u"春风"});
+  EXPECT_TRUE(Rebuild().empty());
+  EXPECT_EQ(files_.List(folders_.data), std::vector<std::u16string>{u"春风"});
 }
 
 TEST_F(CatalogRebuildTest, ALongStemKeepsItsWholeCatalogName) {
   const std::u16string stem = u"一二三四五六七八九十一";  // the name line has 15 characters
   WriteStoreAndCatalog(stem, {{u"春风", u"吹面不寒。"}});
-  ASSERT_TRUE(RemoveFile(DataPath(stem + u".mul")));
-  Rebuild();
+  ASSERT_TRUE(files_.Remove(DataPath(stem + u".mul")));
+  EXPECT_TRUE(Rebuild().empty());
   EXPECT_EQ(CatalogText(stem), stem + u".mul\r\n【春风】13\r\n");
-  EXPECT_EQ(host::ListOrdinaryFiles(DataFolder(state_)),
+  EXPECT_EQ(files_.List(folders_.data),
             (std::vector<std::u16string>{stem + u".ddl", stem + u".mul"}))
       << "nothing is saved under the first 14 characters of the name line";
   EXPECT_EQ(EntryOf(u"春风"), u"【春风】吹面不寒。\r");
@@ -183,62 +178,55 @@ TEST_F(CatalogRebuildTest, ARefusedOrFailedSaveIsReportedAndTheRebuildGoesOn) {
   WriteGbk(DataPath(u"丙.ddl"), u"【结尾】\r\n【\"引号\"】正文\r\n【结尾】\r\n");
   WriteArticle(u"丙.mul", u"丙.mul\r\n【旧的】13");
   WriteGbk(DataPath(u"丁.ddl"), store);
-  ASSERT_TRUE(MakeFolder(DataPath(u"丁.mul")));
+  ASSERT_TRUE(files_.MakeFolder(DataPath(u"丁.mul")));
   WriteGbk(DataPath(u"戊.ddl"), store);
-  Rebuild();
   // File-list order is code-point order: 【 丁 丙 乙 戊.
-  EXPECT_EQ(host_.messages, (std::vector<std::u16string>{
-                                std::u16string(kAlreadyThere), std::u16string(kSaveFailed),
-                                std::u16string(kNoDoubleQuote), std::u16string(kAlreadyThere)}));
+  EXPECT_EQ(Rebuild(), (std::vector<std::u16string>{
+                           std::u16string(kAlreadyThere), std::u16string(kSaveFailed),
+                           std::u16string(kNoDoubleQuote), std::u16string(kAlreadyThere)}));
   EXPECT_EQ(CatalogText(u"丙"), u"丙.mul\r\n【旧的】13") << "the old catalog is kept whole";
   EXPECT_EQ(CatalogText(u"戊"), u"戊.mul\r\n【春风】13\r\n");
   EXPECT_FALSE(Exists(DataPath(u"【甲】.mul")));
   EXPECT_FALSE(Exists(DataPath(u"乙：.mul")));
-  EXPECT_EQ(state_.Catalog, u"\r\n【春风】13\r\n");
 }
 
 // Each catalog's save fails in turn at each write step: that catalog keeps its old bytes,
 // the failure is reported, and the rebuild goes on to save the other catalog.
 TEST_F(CatalogRebuildTest, ACatalogSaveFailingAtAnyWriteStepKeepsTheOldCatalog) {
-  using host::testing::FolderSnapshot;
   using host::testing::WriteStep;
-  const std::filesystem::path data_folder = root_ / "数据文件";
   auto lay_out = [&] {
-    std::filesystem::remove_all(data_folder);
-    std::filesystem::create_directories(data_folder);
+    ClearDataFolder();
     WriteGbk(DataPath(u"a.ddl"), u"【结尾】\r\n【春风】吹面不寒。\r\n【结尾】\r\n");
     WriteArticle(u"a.mul", u"a.mul\r\n【旧的】99");
     WriteGbk(DataPath(u"b.ddl"), u"【结尾】\r\n【秋月】照人还。\r\n【结尾】\r\n");
     WriteArticle(u"b.mul", u"b.mul\r\n【旧的】99");
   };
   lay_out();
-  const auto before = FolderSnapshot(data_folder);
-  Rebuild();
-  const auto rebuilt = FolderSnapshot(data_folder);
-  ASSERT_NE(rebuilt.at("a.mul"), before.at("a.mul"));
-  ASSERT_NE(rebuilt.at("b.mul"), before.at("b.mul"));
-  auto rebuilt_but_old = [&](const std::string& catalog) {
+  const auto before = memory_.Snapshot(folders_.data);
+  ASSERT_TRUE(Rebuild().empty());
+  const auto rebuilt = memory_.Snapshot(folders_.data);
+  ASSERT_NE(rebuilt.at(u"a.mul"), before.at(u"a.mul"));
+  ASSERT_NE(rebuilt.at(u"b.mul"), before.at(u"b.mul"));
+  auto rebuilt_but_old = [&](const std::u16string& catalog) {
     auto files = rebuilt;
     files[catalog] = before.at(catalog);
     return files;
   };
 
   host::testing::ForEachWriteFault(
-      {WriteStep::kOpen, WriteStep::kWrite, WriteStep::kSync, WriteStep::kRename},
-      [&](host::testing::FaultyFileWrites& writes, const std::string& what) {
+      memory_, {WriteStep::kOpen, WriteStep::kWrite, WriteStep::kSync, WriteStep::kRename},
+      [&](host::testing::FaultyFiles& files, const std::string& what) {
         lay_out();
-        host_.messages.clear();
-        host_.writes = &writes;
-        Rebuild();
-        host_.writes = &host::RealFileWrites();
-        const auto after = FolderSnapshot(data_folder);
-        if (!writes.fired()) {
+        const RebuildOutcome outcome = RebuildCatalogs(files, folders_.data);
+        const auto after = memory_.Snapshot(folders_.data);
+        if (!files.fired()) {
           EXPECT_EQ(after, rebuilt) << what;
-          EXPECT_TRUE(host_.messages.empty()) << what;
+          EXPECT_TRUE(outcome.AllStored()) << what;
           return;
         }
-        EXPECT_EQ(host_.messages, std::vector<std::u16string>{std::u16string(kSaveFailed)}) << what;
-        EXPECT_TRUE(after == rebuilt_but_old("a.mul") || after == rebuilt_but_old("b.mul"))
+        EXPECT_EQ(outcome.messages, std::vector<std::u16string>{std::u16string(kSaveFailed)})
+            << what;
+        EXPECT_TRUE(after == rebuilt_but_old(u"a.mul") || after == rebuilt_but_old(u"b.mul"))
             << what << ": one catalog keeps its old bytes, the other is rebuilt, nothing else";
       });
 }
@@ -270,8 +258,8 @@ TEST_F(CatalogRebuildTest, RebuiltCatalogFindsEveryEntryOfAGeneratedStore) {
     headwords.push_back(headword);
   }
   WriteBytes(DataPath(u"词库.ddl"), store);
-  Rebuild();
-  ASSERT_EQ(state_.Catalog, ReferenceCatalog(store));
+  ASSERT_TRUE(Rebuild().empty());
+  ASSERT_EQ(ReadBytesOf(DataPath(u"词库.mul")), SavedCatalog(u"词库", ReferenceCatalog(store)));
   for (const std::u16string& headword : headwords) {
     ASSERT_EQ(EntryOf(headword), first_entry[headword]) << Utf8(headword);
   }

@@ -15,16 +15,12 @@
 #include <string>
 #include <string_view>
 
-#include "engine/articles.h"
 #include "engine/file_forms.h"
 #include "engine/text_rules.h"
-#include "host/path_text.h"
-#include "host/regular_file.h"
 
 namespace engine {
 namespace {
 
-constexpr char16_t kSentinel = u'完';  // appended to a catalog so the number scan stops
 // A catalog number beyond this lies beyond any store: the read finds nothing.
 constexpr int64_t kLargestNumber = int64_t{1} << 53;
 constexpr size_t kSearchBlockBytes = size_t{64} << 10;  // catalogs are searched this much at a time
@@ -121,17 +117,18 @@ std::optional<size_t> FindAtCharacterStart(std::string_view bytes, const ByteSea
 // a character start; nullopt when ReadArticle would fail on the file. The file is read in
 // blocks through `buffer`, which is reused from catalog to catalog, so that a search touches
 // little memory; only the catalog that is shown or kept is read whole.
-std::optional<bool> FieldHoldsAtCharacterStart(const std::u16string& path, const ByteSearch& needle,
+std::optional<bool> FieldHoldsAtCharacterStart(const host::FileSystem& files,
+                                               const std::u16string& path, const ByteSearch& needle,
                                                std::string& buffer) {
-  host::RegularFile file(host::ToPath(path));
-  if (!file.is_open() || file.size() > kMaxFieldBytes) return std::nullopt;
+  const std::unique_ptr<host::FileReader> file = files.Open(path);
+  if (!file || file->Size() > kMaxFieldBytes) return std::nullopt;
   if (buffer.size() < kSearchBlockBytes + needle.size()) {
     buffer.resize(kSearchBlockBytes + needle.size());
   }
   enum class Part { kLeadingBlanks, kQuoted, kUnquoted } part = Part::kLeadingBlanks;
   size_t kept = 0;  // field bytes carried over from the last block, at the buffer's front
   while (true) {
-    const std::optional<size_t> got = file.Read(buffer.data() + kept, kSearchBlockBytes);
+    const std::optional<size_t> got = file->Read(buffer.data() + kept, kSearchBlockBytes);
     if (!got) return std::nullopt;
     const size_t read = *got;
     bool field_ends = read < kSearchBlockBytes;  // the file ends within this block
@@ -170,26 +167,21 @@ std::optional<bool> FieldHoldsAtCharacterStart(const std::u16string& path, const
   }
 }
 
-// Characters (UTF-16 units) decoded from bytes that end at a character start.
-size_t CharacterCount(std::string_view bytes) {
-  size_t count = 0;
-  for (size_t at = 0; at < bytes.size(); at += CharacterBytes(bytes, at)) ++count;
-  return count;
-}
-
-// The catalog number that follows a headword at `start` of the catalog text: leading spaces,
-// then decimal digits up to the first other character. The number scan of the catalog (each
-// character up to one followed by a double-byte character) always covers those spaces and
-// digits, since neither is double-byte. nullopt for a damaged catalog: nothing after the
-// headword (the scan would run past the sentinel) or no digits.
-std::optional<int64_t> CatalogNumber(std::u16string_view catalog, size_t start) {
+// The catalog number that follows a headword at `start` of the catalog, as text or as its
+// bytes (spaces and digits are the same either way): leading spaces, then decimal digits up to
+// the first other character. The number scan of the catalog (each character up to one followed
+// by a double-byte character) always covers those spaces and digits, since neither is
+// double-byte. nullopt for a damaged catalog: nothing after the headword (the scan would run
+// past the sentinel) or no digits.
+template <typename Text>
+std::optional<int64_t> CatalogNumber(Text catalog, size_t start) {
   if (start >= catalog.size()) return std::nullopt;
   size_t at = start;
-  while (at < catalog.size() && catalog[at] == u' ') ++at;
-  if (at == catalog.size() || catalog[at] < u'0' || catalog[at] > u'9') return std::nullopt;
+  while (at < catalog.size() && catalog[at] == ' ') ++at;
+  if (at == catalog.size() || catalog[at] < '0' || catalog[at] > '9') return std::nullopt;
   int64_t number = 0;
-  for (; at < catalog.size() && catalog[at] >= u'0' && catalog[at] <= u'9'; ++at) {
-    number = std::min(number * 10 + (catalog[at] - u'0'), kLargestNumber);
+  for (; at < catalog.size() && catalog[at] >= '0' && catalog[at] <= '9'; ++at) {
+    number = std::min<int64_t>(number * 10 + (catalog[at] - '0'), kLargestNumber);
   }
   return number;
 }
@@ -199,9 +191,11 @@ std::optional<int64_t> CatalogNumber(std::u16string_view catalog, size_t start) 
 // before the marker (the LF), so the entry keeps its CR. Empty when the number is below 3
 // (the read would start before the store), when no end marker follows within the read, or
 // when the marker stands at the first or second character read.
-std::u16string CutEntry(const std::u16string& store_path, int64_t number) {
+std::u16string CutEntry(const host::FileSystem& files, const std::u16string& store_path,
+                        int64_t number) {
   if (number < 3) return u"";
-  const std::optional<std::u16string> read = ReadBytes(store_path, number - 2, kEntryReadBytes);
+  const std::optional<std::u16string> read =
+      ReadBytes(files, store_path, number - 2, kEntryReadBytes);
   if (!read) return u"";
   const size_t marker = read->find(kEndMarker);
   if (marker == std::u16string::npos || marker < 2) return u"";
@@ -221,8 +215,9 @@ struct CatalogBytes {
 };
 
 // Reads a catalog file whole as ReadArticle would (the same field rule), undecoded.
-std::optional<CatalogBytes> ReadCatalogBytes(const std::u16string& path) {
-  std::optional<std::string> file = ReadWholeFile(path);
+std::optional<CatalogBytes> ReadCatalogBytes(const host::FileSystem& files,
+                                             const std::u16string& path) {
+  std::optional<std::string> file = files.Read(path, kMaxFieldBytes);
   if (!file) return std::nullopt;
   const std::optional<std::string_view> field = FieldBytes(*file);
   if (!field) return std::nullopt;
@@ -235,97 +230,70 @@ std::optional<CatalogBytes> ReadCatalogBytes(const std::u16string& path) {
 
 }  // namespace
 
-void Duan1(AppState& state, host::Host& host, std::u16string& Musj, const std::u16string& comt,
-           std::u16string& xtag) {
-  const std::u16string headword = comt;  // comt may be one of the fields reset below
-  state.EntryText.clear();
-  xtag.clear();
-  state.CompositionHits = 0;
-  state.RhymeHits = 0;
-  state.GuideText = kGuideText;
-
-  const std::u16string bracketed = u"【" + headword + u"】";
+EntryLookup FindEntry(const host::FileSystem& files, const std::u16string& data_folder,
+                      std::u16string_view headword) {
+  EntryLookup lookup;
+  const std::u16string bracketed = u"【" + std::u16string(headword) + u"】";
   const std::string bracketed_bytes = EncodeGbk(bracketed);
   const bool search_bytes = DecodeGbk(bracketed_bytes) == bracketed;
   const ByteSearch search(bracketed_bytes);
-  const std::u16string folder = DataFolder(state);
-
   std::string search_buffer;
-  std::optional<std::u16string> last_catalog;  // the path of the last catalog read
 
-  for (const std::u16string& name : host.FileList(folder)) {
+  for (const std::u16string& name : files.List(data_folder)) {
     if (!EndsWith(name, kStoreSuffix)) continue;
     const std::u16string catalog_name =
         name.substr(0, name.size() - kStoreSuffix.size()) + std::u16string(kCatalogSuffix);
     if (!IsSafeName(catalog_name)) continue;
-    const std::u16string catalog_path = folder + catalog_name;
+    const std::u16string catalog_path = data_folder + catalog_name;
     if (search_bytes) {
       const std::optional<bool> holds =
-          FieldHoldsAtCharacterStart(catalog_path, search, search_buffer);
-      if (!holds) continue;
-      if (!*holds) {
-        last_catalog = catalog_path;
-        continue;
-      }
+          FieldHoldsAtCharacterStart(files, catalog_path, search, search_buffer);
+      if (!holds || !*holds) continue;
     }
     // The catalog that holds the word (or, for a word searched as text, every catalog) is
-    // read whole and decoded.
-    const std::optional<CatalogBytes> catalog = ReadCatalogBytes(catalog_path);
+    // read whole.
+    const std::optional<CatalogBytes> catalog = ReadCatalogBytes(files, catalog_path);
     if (!catalog) continue;
     const std::string_view field = catalog->Field();
-    std::u16string text = DecodeGbk(field);
-    size_t hit = std::u16string::npos;  // where "【headword】" starts in the text
-    if (!search_bytes) {
-      hit = text.find(bracketed);
-    } else if (const std::optional<size_t> at = FindAtCharacterStart(field, search)) {
-      hit = CharacterCount(field.substr(0, *at));
-      if (hit > text.size() || text.compare(hit, bracketed.size(), bracketed) != 0) {
-        hit = text.find(bracketed);  // never expected: the byte and text searches agree
-      }
+    std::u16string text;  // the catalog decoded, where the search needs it
+    std::optional<int64_t> number;
+    if (search_bytes) {
+      const std::optional<size_t> at = FindAtCharacterStart(field, search);
+      if (!at) continue;  // changed since it was searched
+      number = CatalogNumber(field, *at + bracketed_bytes.size());
+    } else {
+      text = DecodeGbk(field);
+      const size_t hit = text.find(bracketed);
+      if (hit == std::u16string::npos) continue;
+      number = CatalogNumber(std::u16string_view(text), hit + bracketed.size());
     }
-    if (hit == std::u16string::npos) {
-      last_catalog = catalog_path;
-      continue;
-    }
-
     // The first catalog that names the word ends the walk, whatever its entry gives.
-    const std::optional<int64_t> number = CatalogNumber(text, hit + bracketed.size());
-    if (number) state.EntryText = CutEntry(folder + name, *number);
-    xtag = state.EntryText;
-    // The view shows the catalog as ReadArticle left it; Musj keeps it with the sentinel.
-    Musj = std::move(text);
-    Musj += kLineBreak;
-    host.SetViewText(Musj);
-    Musj.resize(Musj.size() - kLineBreak.size());
-    Musj.push_back(kSentinel);
-    return;
+    lookup.cataloged = true;
+    if (number) lookup.entry = CutEntry(files, data_folder + name, *number);
+    if (lookup.entry.empty()) lookup.catalog = text.empty() ? DecodeGbk(field) : std::move(text);
+    return lookup;
   }
-
-  if (last_catalog) {
-    if (std::optional<std::u16string> text = ReadOneField(*last_catalog)) {
-      Musj = std::move(*text);
-      Musj.push_back(kSentinel);
-    }
-  }
-  host.SetViewText(u"");
+  return lookup;
 }
 
-std::optional<std::vector<CatalogedEntry>> ReadCatalogedEntries(const AppState& state,
+std::optional<std::vector<CatalogedEntry>> ReadCatalogedEntries(const host::FileSystem& files,
+                                                                const std::u16string& data_folder,
                                                                 std::u16string_view stem) {
-  const std::u16string folder = DataFolder(state);
   const std::u16string catalog_name = std::u16string(stem) + std::u16string(kCatalogSuffix);
   if (!IsSafeName(catalog_name)) return std::nullopt;
-  const std::optional<std::u16string> catalog = ReadOneField(folder + catalog_name);
+  const std::optional<std::u16string> catalog = ReadOneField(files, data_folder + catalog_name);
   if (!catalog) return std::nullopt;
-  const std::u16string store_path = folder + std::u16string(stem) + std::u16string(kStoreSuffix);
+  const std::u16string store_path =
+      data_folder + std::u16string(stem) + std::u16string(kStoreSuffix);
   std::vector<CatalogedEntry> entries;
   for (size_t open = catalog->find(u'【'); open != std::u16string::npos;
        open = catalog->find(u'【', open + 1)) {
     const size_t close = catalog->find(u'】', open + 1);
     if (close == std::u16string::npos) break;
     CatalogedEntry entry{catalog->substr(open + 1, close - open - 1), u""};
-    if (const std::optional<int64_t> number = CatalogNumber(*catalog, close + 1)) {
-      entry.text = CutEntry(store_path, *number);
+    if (const std::optional<int64_t> number =
+            CatalogNumber(std::u16string_view(*catalog), close + 1)) {
+      entry.text = CutEntry(files, store_path, *number);
     }
     entries.push_back(std::move(entry));
     open = close;

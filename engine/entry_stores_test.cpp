@@ -1,14 +1,12 @@
 #include "engine/entry_stores.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/file_forms.h"
 #include "engine/text_rules.h"
-#include "host/path_text.h"
 #include "testing/test_support.h"
 
 namespace engine {
@@ -20,28 +18,14 @@ using testing::Utf8;
 // and 43.
 const std::vector<std::pair<std::u16string, std::u16string>> kSpringEntries = {
     {u"春风", u"吹面不寒。"}, {u"春雨", u"润物细无声，随风潜入夜。"}};
-const std::u16string kSpringCatalog = u"a.mul\r\n【春风】13\r\n【春雨】43";
 
-class EntryStoresTest : public testing::ProgramFolderTest {
+class EntryStoresTest : public testing::MemoryFolderTest {
  protected:
-  struct Result {
-    std::u16string entry;    // xtag
-    std::u16string view;     // the view afterwards
-    std::u16string catalog;  // Musj, passed as state.Catalog
-  };
-
-  Result Find(std::u16string_view word) {
-    std::u16string xtag = u"旧的条目";
-    state_.CompositionHits = 3;
-    state_.RhymeHits = 4;
-    host_.view = u"旧的视图";
-    Duan1(state_, host_, state_.Catalog, std::u16string(word), xtag);
-    EXPECT_EQ(xtag, state_.EntryText) << Utf8(word);
-    EXPECT_EQ(state_.GuideText, kGuideText) << Utf8(word);
-    EXPECT_EQ(state_.CompositionHits, 0);
-    EXPECT_EQ(state_.RhymeHits, 0);
-    EXPECT_TRUE(host_.messages.empty());
-    return {xtag, host_.view, state_.Catalog};
+  EntryLookup Find(std::u16string_view word) { return FindEntry(files_, folders_.data, word); }
+  // Empties the data folder.
+  void ClearDataFolder() {
+    memory_.RemoveAll(folders_.data);
+    memory_.AddFolder(folders_.data);
   }
 
   // The catalog as a quoted article written from raw bytes (for bytes no text encodes to).
@@ -52,10 +36,9 @@ class EntryStoresTest : public testing::ProgramFolderTest {
 
 TEST_F(EntryStoresTest, FindsTheEntryUpToTheCrBeforeTheNextEndMarker) {
   WriteStoreAndCatalog(u"a", kSpringEntries);
-  Result spring_wind = Find(u"春风");
+  const EntryLookup spring_wind = Find(u"春风");
+  EXPECT_TRUE(spring_wind.cataloged);
   EXPECT_EQ(spring_wind.entry, u"【春风】吹面不寒。\r");
-  EXPECT_EQ(spring_wind.view, kSpringCatalog + u"\r\n");
-  EXPECT_EQ(spring_wind.catalog, kSpringCatalog + u"完");
   // The last entry of the store ends at the store's last end marker.
   EXPECT_EQ(Find(u"春雨").entry, u"【春雨】润物细无声，随风潜入夜。\r");
 }
@@ -63,10 +46,9 @@ TEST_F(EntryStoresTest, FindsTheEntryUpToTheCrBeforeTheNextEndMarker) {
 TEST_F(EntryStoresTest, TheBracketsMustMatchOnBothSides) {
   WriteStoreAndCatalog(u"a", kSpringEntries);
   for (std::u16string_view word : {u"春", u"风", u"春风雨", u""}) {
-    const Result result = Find(word);
-    EXPECT_EQ(result.entry, u"") << Utf8(word);
-    EXPECT_EQ(result.view, u"") << Utf8(word);
-    EXPECT_EQ(result.catalog, kSpringCatalog + u"完") << "the last catalog read is kept";
+    const EntryLookup lookup = Find(word);
+    EXPECT_FALSE(lookup.cataloged) << Utf8(word);
+    EXPECT_EQ(lookup.entry, u"") << Utf8(word);
   }
 }
 
@@ -74,55 +56,54 @@ TEST_F(EntryStoresTest, StoresAreWalkedInFileListOrder) {
   WriteStoreAndCatalog(u"b", {{u"春风", u"乙库的解释"}, {u"秋月", u"只在乙库"}});
   WriteStoreAndCatalog(u"a", {{u"春风", u"甲库的解释"}});
   WriteStoreAndCatalog(u"0", {{u"春风", u"没有目录的库"}});
-  ASSERT_TRUE(RemoveFile(DataPath(u"0.mul")));
+  ASSERT_TRUE(files_.Remove(DataPath(u"0.mul")));
   WriteStoreAndCatalog(u"A", {{u"春风", u"大写扩展名"}});
-  std::filesystem::rename(host::ToPath(DataPath(u"A.ddl")), host::ToPath(DataPath(u"A.DDL")));
+  std::string error;
+  ASSERT_TRUE(files_.Rename(DataPath(u"A.ddl"), DataPath(u"A.DDL"), error)) << error;
 
-  const Result first = Find(u"春风");
-  EXPECT_EQ(first.entry, u"【春风】甲库的解释\r") << "the first store with a catalog wins";
-  EXPECT_EQ(first.view.substr(0, 7), u"a.mul\r\n");
-  const Result second = Find(u"秋月");
-  EXPECT_EQ(second.entry, u"【秋月】只在乙库\r");
-  EXPECT_EQ(second.catalog.substr(0, 7), u"b.mul\r\n");
+  EXPECT_EQ(Find(u"春风").entry, u"【春风】甲库的解释\r") << "the first store with a catalog wins";
+  EXPECT_EQ(Find(u"秋月").entry, u"【秋月】只在乙库\r");
 }
 
 // A catalog that is no regular file is passed over like a missing one: reading it would wait
 // for ever (a FIFO without a writer) or never end (/dev/zero).
 TEST_F(EntryStoresTest, ACatalogThatIsNoRegularFileIsPassedOver) {
-  namespace fs = std::filesystem;
+  using host::testing::MemoryFiles;
   struct Case {
     const char* what;
-    void (*make)(const fs::path& catalog);
+    void (*make)(MemoryFiles& files, const std::u16string& catalog);
   } const cases[] = {
-      {"a FIFO", [](const fs::path& catalog) { ASSERT_EQ(mkfifo(catalog.c_str(), 0644), 0); }},
+      {"a FIFO",
+       [](MemoryFiles& files, const std::u16string& catalog) { files.AddSpecial(catalog); }},
       {"a link to /dev/zero",
-       [](const fs::path& catalog) { fs::create_symlink("/dev/zero", catalog); }},
-      {"a link to a FIFO",
-       [](const fs::path& catalog) {
-         ASSERT_EQ(mkfifo((catalog.string() + ".fifo").c_str(), 0644), 0);
-         fs::create_symlink(catalog.string() + ".fifo", catalog);
+       [](MemoryFiles& files, const std::u16string& catalog) {
+         files.AddSpecial(u"/dev/zero");
+         files.AddLink(catalog, u"/dev/zero");
        }},
-      {"a folder", [](const fs::path& catalog) { fs::create_directories(catalog / "x"); }},
+      {"a link to a FIFO",
+       [](MemoryFiles& files, const std::u16string& catalog) {
+         files.AddSpecial(catalog + u".fifo");
+         files.AddLink(catalog, catalog + u".fifo");
+       }},
+      {"a folder",
+       [](MemoryFiles& files, const std::u16string& catalog) { files.AddFolder(catalog + u"/x"); }},
   };
   for (const Case& c : cases) {
-    fs::remove_all(root_ / "数据文件");
-    fs::create_directories(root_ / "数据文件");
+    ClearDataFolder();
     WriteStoreAndCatalog(u"a", {{u"春风", u"甲库的解释"}});
     WriteStoreAndCatalog(u"b", {{u"春风", u"乙库的解释"}});
-    ASSERT_TRUE(RemoveFile(DataPath(u"a.mul")));
-    c.make(host::ToPath(DataPath(u"a.mul")));
+    ASSERT_TRUE(files_.Remove(DataPath(u"a.mul")));
+    c.make(memory_, DataPath(u"a.mul"));
     EXPECT_EQ(Find(u"春风").entry, u"【春风】乙库的解释\r") << c.what;
-    EXPECT_EQ(Find(u"秋月").catalog.substr(0, 7), u"b.mul\r\n") << c.what;
+    EXPECT_FALSE(Find(u"秋月").cataloged) << c.what;
   }
 }
 
-TEST_F(EntryStoresTest, WithoutAnyStoreTheViewIsEmptiedAndTheCatalogKept) {
+TEST_F(EntryStoresTest, WithoutAnyStoreNothingIsCataloged) {
   WriteArticle(u"春风", u"一篇文章，不是词库");
-  state_.Catalog = u"上次的目录完";
-  const Result result = Find(u"春风");
-  EXPECT_EQ(result.entry, u"");
-  EXPECT_EQ(result.view, u"");
-  EXPECT_EQ(result.catalog, u"上次的目录完");
+  const EntryLookup lookup = Find(u"春风");
+  EXPECT_FALSE(lookup.cataloged);
+  EXPECT_EQ(lookup.entry, u"");
 }
 
 TEST_F(EntryStoresTest, CatalogsAreReadAsArticles) {
@@ -145,10 +126,9 @@ TEST_F(EntryStoresTest, CatalogsAreReadAsArticles) {
     WriteBytes(DataPath(u"a.mul"), c.file);
     EXPECT_EQ(Find(u"春风").entry, c.entry) << c.what;
   }
-  // An empty catalog file holds no field: the store is passed over and nothing is kept.
+  // An empty catalog file holds no field: the store is passed over.
   WriteBytes(DataPath(u"a.mul"), "");
-  state_.Catalog = u"上次的目录完";
-  EXPECT_EQ(Find(u"春风").catalog, u"上次的目录完");
+  EXPECT_FALSE(Find(u"春风").cataloged);
 }
 
 TEST_F(EntryStoresTest, TheNumberIsTheLeadingDecimalAfterTheHeadword) {
@@ -167,9 +147,7 @@ TEST_F(EntryStoresTest, TheNumberIsTheLeadingDecimalAfterTheHeadword) {
   WriteStoreAndCatalog(u"a", kSpringEntries);
   for (const Case& c : cases) {
     WriteArticle(u"a.mul", c.catalog);
-    const Result result = Find(u"春风");
-    EXPECT_EQ(result.entry, entry) << c.what;
-    EXPECT_EQ(result.view, c.catalog + u"\r\n") << c.what;
+    EXPECT_EQ(Find(u"春风").entry, entry) << c.what;
   }
 }
 
@@ -194,10 +172,10 @@ TEST_F(EntryStoresTest, DamagedCatalogsGiveAnEmptyEntry) {
   WriteStoreAndCatalog(u"b", {{u"春风", u"乙库的解释"}});
   for (const Case& c : cases) {
     WriteArticle(u"a.mul", c.catalog);
-    const Result result = Find(u"春风");
-    EXPECT_EQ(result.entry, u"") << c.what;
-    EXPECT_EQ(result.view, c.catalog + u"\r\n") << c.what;
-    EXPECT_EQ(result.catalog, c.catalog + u"完") << c.what;
+    const EntryLookup lookup = Find(u"春风");
+    EXPECT_TRUE(lookup.cataloged) << c.what;
+    EXPECT_EQ(lookup.entry, u"") << c.what;
+    EXPECT_EQ(lookup.catalog, c.catalog) << c.what;
   }
   // The read starting one character earlier gives the one-character entry CR.
   WriteArticle(u"a.mul", u"a.mul\r\n【春风】31\r\n");
@@ -230,10 +208,9 @@ TEST_F(EntryStoresTest, HeadwordBytesInsideOtherCharactersAreNoHit) {
   WriteCatalogBytes(u"a", EncodeGbk(u"a.mul\r\n") + hidden + EncodeGbk(u"\r\n【春风】13"));
   EXPECT_EQ(Find(u"春风").entry, u"【春风】吹面不寒。\r") << "the real headword after it";
   WriteCatalogBytes(u"a", EncodeGbk(u"a.mul\r\n") + hidden);
-  const Result result = Find(u"春风");
-  EXPECT_EQ(result.entry, u"");
-  EXPECT_EQ(result.view, u"");
-  EXPECT_EQ(result.catalog, DecodeGbk(EncodeGbk(u"a.mul\r\n") + hidden) + u"完");
+  const EntryLookup lookup = Find(u"春风");
+  EXPECT_FALSE(lookup.cataloged);
+  EXPECT_EQ(lookup.entry, u"");
 }
 
 // Catalogs are searched in blocks of 64 KiB: the headword stands at every offset around the
@@ -278,9 +255,9 @@ TEST_F(EntryStoresTest, LargeCatalogsAreSearchedAcrossBlocks) {
     WriteBytes(DataPath(u"a.mul"), c.file);
     const std::u16string text = DecodeGbk(FieldBytes(c.file).value_or(""));
     ASSERT_EQ(text.find(u"【春风】13") != std::u16string::npos, c.named) << c.what;
-    const Result result = Find(u"春风");
-    EXPECT_EQ(result.entry, c.named ? u"【春风】吹面不寒。\r" : u"") << c.what;
-    EXPECT_EQ(result.catalog, text + u"完") << c.what;
+    const EntryLookup lookup = Find(u"春风");
+    EXPECT_EQ(lookup.cataloged, c.named) << c.what;
+    EXPECT_EQ(lookup.entry, c.named ? u"【春风】吹面不寒。\r" : u"") << c.what;
   }
 }
 
@@ -305,13 +282,6 @@ TEST_F(EntryStoresTest, WordsTheCodePageCannotHoldAreComparedAsText) {
     WriteCatalogBytes(u"a", c.catalog_field);
     EXPECT_EQ(Find(c.word).entry, c.entry) << c.what;
   }
-}
-
-TEST_F(EntryStoresTest, TheWordMayBeOneOfTheResultFields) {
-  WriteStoreAndCatalog(u"a", kSpringEntries);
-  state_.EntryText = u"春风";
-  Duan1(state_, host_, state_.Catalog, state_.EntryText, state_.EntryText);
-  EXPECT_EQ(state_.EntryText, u"【春风】吹面不寒。\r");
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace {
 
 using testing::Utf8;
 
-class FileFormsTest : public testing::ProgramFolderTest {};
+class FileFormsTest : public testing::MemoryFolderTest {};
 
 TEST_F(FileFormsTest, ReadOneFieldTakesTheFirstField) {
   struct Case {
@@ -30,16 +30,16 @@ TEST_F(FileFormsTest, ReadOneFieldTakesTheFirstField) {
   for (const auto& c : cases) {
     const std::u16string path = DataPath(u"f");
     WriteGbk(path, c.content);
-    EXPECT_EQ(ReadOneField(path), c.field) << c.what;
+    EXPECT_EQ(ReadOneField(files_, path), c.field) << c.what;
   }
-  EXPECT_EQ(ReadOneField(DataPath(u"missing")), std::nullopt);
-  EXPECT_EQ(ReadOneField(DataFolder(state_)), std::nullopt) << "a folder is not a file";
+  EXPECT_EQ(ReadOneField(files_, DataPath(u"missing")), std::nullopt);
+  EXPECT_EQ(ReadOneField(files_, folders_.data), std::nullopt) << "a folder is not a file";
 }
 
 TEST_F(FileFormsTest, WriteQuotedWritesCodePageBytes) {
-  ASSERT_TRUE(WriteQuoted(DataPath(u"q"), u"中,a"));
+  ASSERT_TRUE(WriteQuoted(files_, DataPath(u"q"), u"中,a"));
   EXPECT_EQ(ReadBytesOf(DataPath(u"q")), "\"\xD6\xD0,a\"\r\n");
-  EXPECT_FALSE(WriteQuoted(DataPath(u"no-such-folder/x"), u"x"));
+  EXPECT_FALSE(WriteQuoted(files_, DataPath(u"no-such-folder/x"), u"x"));
 }
 
 TEST_F(FileFormsTest, ReadBytesAtOneBasedPositions) {
@@ -62,58 +62,29 @@ TEST_F(FileFormsTest, ReadBytesAtOneBasedPositions) {
       {"position 0", 0, 5, std::nullopt},
       {"a negative position", -3, 5, std::nullopt},
   };
-  for (const auto& c : cases) EXPECT_EQ(ReadBytes(path, c.position, c.n), c.text) << c.what;
-  EXPECT_EQ(ReadBytes(DataPath(u"missing"), 1, 5), std::nullopt);
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReadBytes(files_, path, c.position, c.n), c.text) << c.what;
+  }
+  EXPECT_EQ(ReadBytes(files_, DataPath(u"missing"), 1, 5), std::nullopt);
 }
 
-TEST_F(FileFormsTest, WildcardsMatchWholeNames) {
+TEST_F(FileFormsTest, OnlyRegularFilesWithoutALeadingDotAreOrdinary) {
+  const std::u16string notes = folders_.notes;
+  memory_.AddFolder(notes + u"子目录");
+  WriteGbk(notes + u".hidden", u"x");
+  WriteGbk(notes + u"二字词汇", u"x");
   struct Case {
-    std::u16string_view pattern, name;
-    bool matches;
+    std::u16string_view name;
+    bool ordinary;
   } const cases[] = {
-      {u"*", u"二字词汇", true},   {u"*.ddl", u"a.ddl", true},
-      {u"*.ddl", u"a.DDL", false}, {u"a?c", u"abc", true},      {u"a?c", u"ac", false},
-      {u"a*b*c", u"axxbyyc", true}, {u"a*b", u"ab", true},      {u"a*b", u"abc", false},
-      {u"data.exe", u"data.exe", true},
+      {u"二字词汇", true},
+      {u"子目录", false},
+      {u".hidden", false},
+      {u"missing", false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.matches) << Utf8(c.pattern) << " " << Utf8(c.name);
+    EXPECT_EQ(IsOrdinaryFile(files_, notes + std::u16string(c.name)), c.ordinary) << Utf8(c.name);
   }
-}
-
-TEST_F(FileFormsTest, ExistenceTestSeesOrdinaryFilesOnly) {
-  const std::u16string notes = state_.NotesFolder;
-  EXPECT_FALSE(AnyFileMatches(notes));
-  EXPECT_FALSE(AnyFileMatches(notes + u"*"));
-  MakeFolder(notes + u"子目录");
-  WriteGbk(notes + u".hidden", u"x");
-  EXPECT_FALSE(AnyFileMatches(notes)) << "folders and dot files are not ordinary files";
-  WriteGbk(notes + u"二字词汇", u"x");
-  WriteGbk(notes + u"data.exe", u"x");
-  EXPECT_TRUE(AnyFileMatches(notes));
-  EXPECT_TRUE(AnyFileMatches(notes + u"data.exe"));
-  EXPECT_FALSE(AnyFileMatches(notes + u"data.ex"));
-  EXPECT_TRUE(AnyFileMatches(notes + u"*.exe"));
-  EXPECT_TRUE(RemoveFile(notes + u"data.exe"));
-  EXPECT_FALSE(RemoveFile(notes + u"子目录")) << "a folder is no file";
-  EXPECT_TRUE(FolderExists(notes + u"子目录"));
-  EXPECT_FALSE(AnyFileMatches(DataPath(u"no-folder/") + u"*"));
-}
-
-TEST_F(FileFormsTest, FolderOperationsReportFailure) {
-  const std::u16string custom = state_.ProgramFolder + u"自定义词典";
-  EXPECT_TRUE(MakeFolder(custom));
-  EXPECT_FALSE(MakeFolder(custom)) << "exists already";
-  EXPECT_TRUE(MakeFolder(custom + u"/新项"));
-  EXPECT_FALSE(RemoveFolder(custom)) << "not empty";
-  EXPECT_TRUE(RenameFolder(custom + u"/新项", custom + u"/改名"));
-  EXPECT_FALSE(RenameFolder(custom + u"/新项", custom + u"/别名")) << "gone";
-  EXPECT_TRUE(MakeFolder(custom + u"/其他"));
-  EXPECT_FALSE(RenameFolder(custom + u"/其他", custom + u"/改名")) << "target exists";
-  EXPECT_TRUE(RemoveFolder(custom + u"/改名"));
-  EXPECT_FALSE(RemoveFolder(custom + u"/改名"));
-  WriteGbk(DataPath(u"x"), u"x");
-  EXPECT_FALSE(RemoveFolder(DataPath(u"x"))) << "a file is not a folder";
 }
 
 }  // namespace

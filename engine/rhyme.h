@@ -2,27 +2,29 @@
 // after an 11-character heading; each gets a block of the words that end in it.
 #pragma once
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
 
-#include "engine/app_state.h"
-#include "host/host.h"
+#include "host/files.h"
 
 namespace engine {
 
 inline constexpr size_t kRhymeHeadingLength = 11;  // characters skipped before the expansion
+inline constexpr char16_t kRhymeGroupMark = u'韵';  // third character of a rhyme-group entry
 
-// siren: expands a rhyme-group entry, character by character. GuideText becomes EntryText and
-// CR LF, then one block for every character of EntryText past its 11th that passes the
-// double-byte test (full-width punctuation included; ASCII and line breaks are passed over):
-// the character, "：", CR LF and a line per rhyme list of the folder Citag that holds words
-// ending in it. The view becomes GuideText; RhymeText keeps the last block, RhymeHits counts
-// the lines, CompositionHits is set to 0. comt failing the double-byte test, or "Ｏ": the view
-// becomes "请输入中文。". The three rhyme lists are read once per call; when one cannot be
-// read, returns false and leaves the view as it stood. hi, hk and xtag are working variables
-// that each search leaves as htd3 does (hi and hk at 0, xtag the run); Htag and X1tag are
-// not used.
-bool siren(AppState& state, host::Host& host, int& hi, int& hk, std::u16string& Htag,
-           const std::u16string& comt, std::u16string& xtag, std::u16string& X1tag,
-           const std::u16string& Citag);
+// Whether an entry is a rhyme group's: its third character is "韵".
+bool IsRhymeGroupEntry(std::u16string_view entry);
+
+// Expands a rhyme-group entry, as the view shows it: the entry and CR LF, then one block for
+// every character of the entry past its 11th that passes the double-byte test (full-width
+// punctuation included; ASCII and line breaks are passed over): the character, "：", CR LF and
+// a line per rhyme list of the notes folder that holds words ending in it. A headword that
+// IsListedCharacter refuses gives "请输入中文。". nullopt when one of the
+// three rhyme lists cannot be read (each is read once per call).
+std::optional<std::u16string> ExpandRhymeGroup(const host::FileSystem& files,
+                                               const std::u16string& notes_folder,
+                                               std::u16string_view entry,
+                                               std::u16string_view headword);
 
 }  // namespace engine

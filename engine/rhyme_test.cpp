@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/file_forms.h"
 #include "engine/text_rules.h"
 #include "engine/word_lists.h"
 #include "testing/test_support.h"
@@ -15,12 +14,9 @@ using testing::Utf8;
 const std::u16string kBreak(kLineBreak);
 const std::u16string kHeading = u"【东韵】平声上平一东：";  // the 11 characters skipped
 
-class RhymeTest : public testing::ProgramFolderTest {
+class RhymeTest : public testing::MemoryFolderTest {
  protected:
-  void SetUp() override {
-    ProgramFolderTest::SetUp();
-    WriteRhymeLists();
-  }
+  RhymeTest() { WriteRhymeLists(); }
   void WriteRhymeLists() const {
     WriteList(u"二字韵词", u"秋月 寒冬 向东 大同 ");
     WriteList(u"三字韵词", u"大江东 ");
@@ -29,33 +25,20 @@ class RhymeTest : public testing::ProgramFolderTest {
   void WriteList(std::u16string_view name, std::u16string_view words) const {
     WriteGbk(NotesPath(name), u"\"" + std::u16string(words) + u"\"\r\n");
   }
-  // Runs siren for the entry as the folder flow does, with the folder's name as comt.
-  bool Expand(const std::u16string& entry, const std::u16string& comt = u"东韵") {
-    state_.EntryText = entry;
-    return siren(state_, host_, hi_, hk_, list_text_, comt, found_, unused_, state_.NotesFolder);
+  // Expands the entry as the folder flow does, with the folder's name as the headword.
+  std::optional<std::u16string> Expand(std::u16string_view entry,
+                                       std::u16string_view headword = u"东韵") const {
+    return ExpandRhymeGroup(files_, folders_.notes, entry, headword);
   }
-  int hi_ = 7, hk_ = 7;
-  std::u16string list_text_ = u"before", found_, unused_;
 };
 
 TEST_F(RhymeTest, ExpandsEachCharacterAfterTheHeading) {
-  state_.GuideText = u"旧的";
-  state_.CompositionHits = 3;
-  host_.view = u"旧的";
-  ASSERT_TRUE(Expand(kHeading + u"东同铜"));
   const std::u16string expected = kHeading + u"东同铜" + kBreak +                               //
                                   u"东：" + kBreak + u"向东 " + kBreak + u"大江东 " + kBreak +  //
                                   u"日出江东 " + kBreak +                                       //
                                   u"同：" + kBreak + u"大同 " + kBreak +                        //
                                   u"铜：" + kBreak;
-  EXPECT_EQ(host_.view, expected) << Utf8(host_.view);
-  EXPECT_EQ(state_.GuideText, expected);
-  EXPECT_EQ(state_.RhymeText, u"铜：" + kBreak) << "the last block";
-  EXPECT_EQ(state_.RhymeHits, 4) << "one per line of words";
-  EXPECT_EQ(state_.CompositionHits, 0);
-  EXPECT_EQ(hi_, 0);
-  EXPECT_EQ(hk_, 0);
-  EXPECT_EQ(list_text_, u"before");
+  EXPECT_EQ(Expand(kHeading + u"东同铜"), expected);
 }
 
 TEST_F(RhymeTest, WhichCharactersGetABlock) {
@@ -76,28 +59,23 @@ TEST_F(RhymeTest, WhichCharactersGetABlock) {
       {"an empty entry", u"", u""},
   };
   for (const Case& c : cases) {
-    ASSERT_TRUE(Expand(c.entry)) << c.what;
-    EXPECT_EQ(host_.view, c.entry + kBreak + c.blocks) << c.what << ": " << Utf8(host_.view);
+    const std::optional<std::u16string> view = Expand(c.entry);
+    ASSERT_TRUE(view) << c.what;
+    EXPECT_EQ(*view, c.entry + kBreak + c.blocks) << c.what << ": " << Utf8(*view);
   }
 }
 
 TEST_F(RhymeTest, AsksForChineseWhenTheHeadwordIsNotChinese) {
-  for (std::u16string comt : {u"a韵", u"Ｏ", u""}) {
-    host_.view = u"旧的";
-    ASSERT_TRUE(Expand(kHeading + u"东", comt)) << Utf8(comt);
-    EXPECT_EQ(host_.view, kNeedChinese) << Utf8(comt);
-    EXPECT_EQ(state_.GuideText, kHeading + u"东" + kBreak) << Utf8(comt);
-    EXPECT_EQ(state_.RhymeHits, 0) << Utf8(comt);
+  for (std::u16string_view headword : {u"a韵", u"Ｏ", u""}) {
+    EXPECT_EQ(Expand(kHeading + u"东", headword), kNeedChinese) << Utf8(headword);
   }
 }
 
-TEST_F(RhymeTest, AnUnreadableRhymeListIsAFailureThatShowsNothing) {
+TEST_F(RhymeTest, AnUnreadableRhymeListIsAFailure) {
   for (std::u16string_view name : {u"二字韵词", u"三字韵词", u"四字韵词"}) {
     WriteRhymeLists();
-    ASSERT_TRUE(RemoveFile(NotesPath(name)));
-    host_.view = u"旧的";
-    EXPECT_FALSE(Expand(kHeading + u"东")) << Utf8(name);
-    EXPECT_EQ(host_.view, u"旧的") << Utf8(name);
+    ASSERT_TRUE(files_.Remove(NotesPath(name)));
+    EXPECT_EQ(Expand(kHeading + u"东"), std::nullopt) << Utf8(name);
   }
 }
 

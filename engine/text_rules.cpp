@@ -1,4 +1,5 @@
-// Code page 936 through ICU's "windows-936-2000" converter, the double-byte test and fff.
+// Code page 936 through ICU's "windows-936-2000" converter, the double-byte test and the
+// lookup key.
 #include "engine/text_rules.h"
 
 #include <unicode/ucnv.h>
@@ -10,6 +11,8 @@
 #include <iterator>
 #include <memory>
 #include <vector>
+
+#include "host/files.h"
 
 namespace engine {
 namespace {
@@ -329,6 +332,9 @@ bool IsDoubleByte(char16_t c) {
 
 bool IsDoubleByte(std::u16string_view text) { return !text.empty() && IsDoubleByte(text[0]); }
 
+namespace {
+
+// The first 14 characters with the spaces around them removed.
 std::u16string TrimmedHead(std::u16string_view text) {
   size_t length = std::min(text.size(), kKeyLength);
   // Never keep the first half of a surrogate pair whose second half was cut off.
@@ -342,19 +348,15 @@ std::u16string TrimmedHead(std::u16string_view text) {
   return std::u16string(head);
 }
 
-std::u16string NormalizeKey(std::u16string_view text) {
+}  // namespace
+
+std::u16string LookupKey(std::u16string_view text) {
   std::u16string key;
   for (char16_t c : TrimmedHead(text)) {
     if (c == u'\r' || c == u'\n' || c == u'"' || c == u'\\' || c == u':') continue;
     key.push_back(c);
   }
   return key;
-}
-
-void fff(const host::Host& host, std::u16string& Ty2, std::u16string& Ty1) {
-  const std::u16string& view = host.ViewText();
-  Ty1 = TrimmedHead(view);
-  Ty2 = NormalizeKey(view);
 }
 
 bool IsSafeName(std::u16string_view name) {

@@ -1,12 +1,11 @@
-// Text rules: code page 936 on disk and UTF-16 in memory, the double-byte test, and fff,
-// which turns the view text into a lookup key or a name.
+// Text rules: code page 936 on disk and UTF-16 in memory, the double-byte test, and the lookup
+// key, which turns the view text into the word looked up or a name.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "host/host.h"
 
 namespace engine {
 
@@ -47,14 +46,10 @@ bool IsDoubleByte(char16_t c);
 // A string passes when its first character passes; an empty string fails.
 bool IsDoubleByte(std::u16string_view text);
 
-// Ty2 computed over any text: its first 14 characters (never half a surrogate pair), with
-// leading and trailing spaces removed, then CR, LF, double quote, backslash and ":" removed.
-std::u16string NormalizeKey(std::u16string_view text);
-// Ty1 computed over any text: the first 14 characters with spaces around them removed.
-std::u16string TrimmedHead(std::u16string_view text);
-
-// fff: view text to lookup key (Ty2) and raw first 14 characters (Ty1).
-void fff(const host::Host& host, std::u16string& Ty2, std::u16string& Ty1);
+// The lookup key of a text (the view, or a saved view's first line): its first 14 characters
+// (never half a surrogate pair), with leading and trailing spaces removed, then CR, LF, double
+// quote, backslash and ":" removed. The full-width colon "：" stays.
+std::u16string LookupKey(std::u16string_view text);
 
 // A name from the view that the file system takes as one name inside its folder: not empty,
 // not "." or "..", and free of separators and NUL.

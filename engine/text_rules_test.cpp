@@ -4,7 +4,6 @@
 
 #include <random>
 
-#include "testing/fake_host.h"
 #include "testing/test_support.h"
 
 namespace engine {
@@ -162,35 +161,26 @@ TEST(DoubleByteTest, FollowsTheSignedCode) {
   EXPECT_FALSE(IsDoubleByte(std::u16string_view()));
 }
 
-struct FffCase {
+struct KeyCase {
   const char* what;
   std::u16string view;
-  std::u16string key;  // Ty2
-  std::u16string raw;  // Ty1
+  std::u16string key;
 };
 
-TEST(FffTest, TurnsViewTextIntoKey) {
-  const FffCase cases[] = {
-      {"a line break inside the first 14 joins the lines", u"新词\r\n解释", u"新词解释",
-       u"新词\r\n解释"},
+TEST(LookupKeyTest, TurnsViewTextIntoKey) {
+  const KeyCase cases[] = {
+      {"a line break inside the first 14 joins the lines", u"新词\r\n解释", u"新词解释"},
       {"only the first 14 characters count", u"一二三四五六七八九十一二三四五六",
-       u"一二三四五六七八九十一二三四", u"一二三四五六七八九十一二三四"},
-      {"spaces around are trimmed", u"  春风  ", u"春风", u"春风"},
-      {"ASCII colon, backslash and quote are removed", u"a:b\\c\"d", u"abcd", u"a:b\\c\"d"},
-      {"the full-width colon stays", u"甲：乙", u"甲：乙", u"甲：乙"},
+       u"一二三四五六七八九十一二三四"},
+      {"spaces around are trimmed", u"  春风  ", u"春风"},
+      {"ASCII colon, backslash and quote are removed", u"a:b\\c\"d", u"abcd"},
+      {"the full-width colon stays", u"甲：乙", u"甲：乙"},
       {"the cut never keeps half a surrogate pair", u"一二三四五六七八九十一二三\U00020000",
-       u"一二三四五六七八九十一二三", u"一二三四五六七八九十一二三"},
-      {"spaces after the 14th character do not matter", u"春风            x", u"春风", u"春风"},
-      {"an empty view", u"", u"", u""},
+       u"一二三四五六七八九十一二三"},
+      {"spaces after the 14th character do not matter", u"春风            x", u"春风"},
+      {"an empty view", u"", u""},
   };
-  for (const FffCase& c : cases) {
-    host::FakeHost host;
-    host.view = c.view;
-    std::u16string key, raw;
-    fff(host, key, raw);
-    EXPECT_EQ(key, c.key) << c.what;
-    EXPECT_EQ(raw, c.raw) << c.what;
-  }
+  for (const KeyCase& c : cases) EXPECT_EQ(LookupKey(c.view), c.key) << c.what;
 }
 
 TEST(SafeNameTest, RejectsNamesThatLeaveTheirFolder) {

@@ -69,8 +69,11 @@ std::unordered_map<char16_t, Tone> ReadUsage(std::u16string_view text) {
 
 }  // namespace
 
-std::optional<ToneBook> ToneBook::Read(const AppState& state, std::u16string_view stem) {
-  const std::optional<std::vector<CatalogedEntry>> entries = ReadCatalogedEntries(state, stem);
+std::optional<ToneBook> ToneBook::Read(const host::FileSystem& files,
+                                       const std::u16string& data_folder,
+                                       std::u16string_view stem) {
+  const std::optional<std::vector<CatalogedEntry>> entries =
+      ReadCatalogedEntries(files, data_folder, stem);
   if (!entries) return std::nullopt;
   ToneBook book;
   for (const CatalogedEntry& entry : *entries) {

@@ -18,7 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/app_state.h"
+#include "host/files.h"
 
 namespace engine {
 
@@ -47,7 +47,8 @@ class ToneBook {
  public:
   // Reads the book whose store is stem & ".ddl" in the data folder. nullopt when its catalog
   // cannot be read or names no group.
-  static std::optional<ToneBook> Read(const AppState& state, std::u16string_view stem);
+  static std::optional<ToneBook> Read(const host::FileSystem& files,
+                                      const std::u16string& data_folder, std::u16string_view stem);
 
   // A character counts as either tone only when both are in real use. A reviewed two-tone
   // character (看 听 …) is either wherever a book of 平声 and 仄声 groups lists it. A

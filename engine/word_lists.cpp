@@ -10,14 +10,17 @@
 
 namespace engine {
 
-std::u16string GroupSearch(std::u16string_view text, int hi, int hk, std::u16string_view comt) {
-  // A key is one character; any other comt never equals one. A key offset outside the
+std::u16string FindGroup(std::u16string_view text, int key_offset, int record_width,
+                         std::u16string_view key_text) {
+  // A key is one character; any other text never equals one. A key offset outside the
   // record, or a width below one, describes no list: nothing is found.
-  if (comt.size() != 1 || hk <= 0 || hi < 0 || hi >= hk) return u"";
-  const char16_t key = comt[0];
+  if (key_text.size() != 1 || record_width <= 0 || key_offset < 0 || key_offset >= record_width) {
+    return u"";
+  }
+  const char16_t key = key_text[0];
   // 64-bit positions: a record start plus a width and an offset near INT_MAX stays exact.
-  const uint64_t width = static_cast<uint64_t>(hk);
-  const uint64_t offset = static_cast<uint64_t>(hi);
+  const uint64_t width = static_cast<uint64_t>(record_width);
+  const uint64_t offset = static_cast<uint64_t>(key_offset);
   const uint64_t length = text.size();
   // The record starts lie every `width` characters; the first whose key is `key` opens the run.
   uint64_t start = 0;
@@ -32,58 +35,29 @@ std::u16string GroupSearch(std::u16string_view text, int hi, int hk, std::u16str
       text.substr(static_cast<size_t>(start), static_cast<size_t>(std::min(next, length) - start)));
 }
 
-void htd3(int& hi, int& hk, const std::u16string& Htag, const std::u16string& comt,
-          std::u16string& xtag, std::u16string& X1tag, std::u16string& Citag) {
-  (void)X1tag;
-  (void)Citag;
-  xtag = GroupSearch(Htag, hi, hk, comt);
-  hi = 0;
-  hk = 0;
+bool IsListedCharacter(std::u16string_view character) {
+  return IsDoubleByte(character) && character != std::u16string_view(&kNotALetter, 1);
 }
 
-std::u16string FindGroup(AppState& state, int& hi, int& hk, const std::u16string& list_name,
-                         const std::u16string& comt) {
-  const std::optional<std::u16string> list = ReadField(state.NotesFolder, list_name);
-  std::u16string run = list ? GroupSearch(*list, hi, hk, comt) : u"";
-  hi = 0;
-  hk = 0;
-  return run;
-}
-
-void ComposeWords(AppState& state, host::Host& host, const std::u16string& comt) {
-  state.CompositionHits = 0;
-  state.RhymeHits = 0;
-  state.RhymeText.clear();
-  state.EntryText.clear();
-  if (!IsDoubleByte(comt) || comt == std::u16string_view(&kNotALetter, 1)) {
-    host.SetViewText(kNeedChinese);
-    return;
-  }
-  const std::u16string line_break(kLineBreak);
-  // Each list with a hit adds its run and a line break to its block and counts once.
-  auto search = [&](const WordList& list, int& hits, std::u16string& block) {
-    int hi = list.hi, hk = list.hk;
-    const std::u16string run = FindGroup(state, hi, hk, std::u16string(list.name), comt);
-    if (run.empty()) return;
-    ++hits;
-    block += run + line_break;
+std::u16string ComposeWords(const host::FileSystem& files, const std::u16string& notes_folder,
+                            std::u16string_view character) {
+  if (!IsListedCharacter(character)) return std::u16string(kNeedChinese);
+  // The words of each section: each list with a hit adds its run and a line break.
+  const auto section = [&](size_t first, size_t end, std::u16string_view heading) {
+    std::u16string lines;
+    for (size_t i = first; i < end; ++i) {
+      const WordList& list = kWordLists[i];
+      const std::optional<std::u16string> text =
+          ReadField(files, notes_folder, std::u16string(list.name));
+      if (!text) continue;
+      const std::u16string run = FindGroup(*text, list.key_offset, list.record_width, character);
+      if (!run.empty()) lines.append(run).append(kLineBreak);
+    }
+    return lines.empty() ? lines : std::u16string(heading).append(kLineBreak).append(lines);
   };
-  std::u16string view = comt + u"：" + line_break;
-  for (size_t i = 0; i < kCompositionLists; ++i) {
-    search(kWordLists[i], state.CompositionHits, state.EntryText);
-  }
-  if (state.CompositionHits > 0) {
-    state.EntryText = std::u16string(kCompositionHeading) + line_break + state.EntryText;
-    view += state.EntryText;
-  }
-  for (size_t i = kCompositionLists; i < kWordLists.size(); ++i) {
-    search(kWordLists[i], state.RhymeHits, state.RhymeText);
-  }
-  if (state.RhymeHits > 0) {
-    state.RhymeText = std::u16string(kRhymeHeading) + line_break + state.RhymeText;
-    view += state.RhymeText;
-  }
-  host.SetViewText(view);
+  return std::u16string(character) + u"：" + std::u16string(kLineBreak) +
+         section(0, kCompositionLists, kCompositionHeading) +
+         section(kCompositionLists, kWordLists.size(), kRhymeHeading);
 }
 
 }  // namespace engine

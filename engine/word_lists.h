@@ -1,15 +1,14 @@
 // Word lists of the notes folder and the composition search. A list is one field of
-// fixed-width records, hk characters each: a word of hk − 1 characters and one separator.
-// Records with the same key (the character at 0-based offset hi) stand together:
-// "二字词汇" = «秋月 春风 春雨 春光 冬雪 » has hk 3, hi 0; its «春» group is «春风 春雨 春光 ».
+// fixed-width records, each a word and one separator. Records with the same key (the character
+// at a fixed offset) stand together: "二字词汇" = «秋月 春风 春雨 春光 冬雪 » has records of 3
+// characters keyed by their first; its «春» group is «春风 春雨 春光 ».
 #pragma once
 #include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-#include "engine/app_state.h"
-#include "host/host.h"
+#include "host/files.h"
 
 namespace engine {
 
@@ -20,8 +19,8 @@ inline constexpr char16_t kNotALetter = u'Ｏ';  // the full-width letter refuse
 
 struct WordList {
   std::u16string_view name;  // file name in the notes folder
-  int hi;                    // 0-based offset of the key in a record
-  int hk;                    // record width, separator included
+  int key_offset;            // 0-based offset of the key in a record
+  int record_width;          // characters in a record, separator included
 };
 // The nine lists in search order: six composition lists, then the three rhyme lists.
 inline constexpr std::array<WordList, 9> kWordLists = {{
@@ -37,30 +36,25 @@ inline constexpr std::array<WordList, 9> kWordLists = {{
 }};
 inline constexpr size_t kCompositionLists = 6;  // the first six lists; the rest are rhyme lists
 
-// The group search over a list text, positions 1-based: the record starts s = 1, 1 + hk,
-// 1 + 2·hk, … are tried in turn until character hi + s equals comt; from there records are
-// taken whole (a short last record as it stands) while the next record's key, character
-// hi + s + hk, is comt again. Only this first run is returned. "" when no key matches, when
-// comt is not exactly one character, or when hk <= 0, hi < 0 or hi >= hk.
-std::u16string GroupSearch(std::u16string_view text, int hi, int hk, std::u16string_view comt);
+// The group search over a list text, positions 1-based: the record starts s = 1, 1 + width,
+// 1 + 2·width, … are tried in turn until character offset + s equals `key`; from there records
+// are taken whole (a short last record as it stands) while the next record's key, character
+// offset + s + width, is `key` again. Only this first run is returned. "" when no key matches,
+// when `key` is not exactly one character, or when the width is below 1 or the offset outside
+// the record.
+std::u16string FindGroup(std::u16string_view list, int key_offset, int record_width,
+                         std::u16string_view key);
 
-// htd3: the same group search over a list already loaded. Writes GroupSearch's run over Htag
-// to xtag ("" when none); sets hi and hk to 0. X1tag and Citag are not used.
-void htd3(int& hi, int& hk, const std::u16string& Htag, const std::u16string& comt,
-          std::u16string& xtag, std::u16string& X1tag, std::u16string& Citag);
+// Whether a character can be looked up in the word lists: it passes the double-byte test (its
+// first character does) and is not the full-width letter "Ｏ".
+bool IsListedCharacter(std::u16string_view character);
 
-// FindGroup: group search in a word-list file of the notes folder, read with ReadField.
-// Returns GroupSearch's run ("" when none or when the list cannot be read); sets hi and hk
-// to 0.
-std::u16string FindGroup(AppState& state, int& hi, int& hk, const std::u16string& list_name,
-                         const std::u16string& comt);
-
-// ComposeWords: composition and rhyme words for one character. The view becomes comt, "：",
-// CR LF, then "【组词部分】" CR LF and a line per composition list with a hit (kept in
-// EntryText), then "【韵词部分】" CR LF and a line per rhyme list with a hit (kept in
-// RhymeText); CompositionHits and RhymeHits count those lists. A list without a hit, or one
-// that cannot be read, adds nothing. comt failing the double-byte test, or "Ｏ": the view
-// becomes "请输入中文。" and nothing is searched.
-void ComposeWords(AppState& state, host::Host& host, const std::u16string& comt);
+// The composition and rhyme words of one character, as the view shows them: the character,
+// "：", CR LF, then "【组词部分】" CR LF and a line per composition list with a hit, then
+// "【韵词部分】" CR LF and a line per rhyme list with a hit (a heading only above lines). A list
+// without a hit, or one that cannot be read, adds nothing. A character that IsListedCharacter
+// refuses gives "请输入中文。" and nothing is searched.
+std::u16string ComposeWords(const host::FileSystem& files, const std::u16string& notes_folder,
+                            std::u16string_view character);
 
 }  // namespace engine

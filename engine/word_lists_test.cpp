@@ -17,8 +17,8 @@ const std::u16string kBreak(kLineBreak);
 struct GroupCase {
   const char* what;
   std::u16string list;
-  int hi, hk;
-  std::u16string comt;
+  int key_offset, record_width;
+  std::u16string key;
   std::u16string run;
 };
 
@@ -49,57 +49,43 @@ const GroupCase kGroupCases[] = {
     {"an offset past the text", u"春风 ", INT_MAX - 1, INT_MAX, u"春", u""},
 };
 
-TEST(GroupSearchTest, Htd3ReturnsTheFirstRunAndResetsItsParameters) {
+TEST(FindGroupTest, ReturnsTheFirstRun) {
   for (const GroupCase& c : kGroupCases) {
-    int hi = c.hi, hk = c.hk;
-    std::u16string run = u"old", unused_x1 = u"x1", unused_folder = u"folder";
-    htd3(hi, hk, c.list, c.comt, run, unused_x1, unused_folder);
+    const std::u16string run = FindGroup(c.list, c.key_offset, c.record_width, c.key);
     EXPECT_EQ(run, c.run) << c.what << ": " << Utf8(run);
-    EXPECT_EQ(hi, 0) << c.what;
-    EXPECT_EQ(hk, 0) << c.what;
-    EXPECT_EQ(unused_x1, u"x1") << c.what;
-    EXPECT_EQ(unused_folder, u"folder") << c.what;
   }
 }
 
-class WordListsTest : public testing::ProgramFolderTest {
+class WordListsTest : public testing::MemoryFolderTest {
  protected:
   // A word list as the unpacker leaves it: one quoted field.
   void WriteList(std::u16string_view name, std::u16string_view words) const {
     WriteGbk(NotesPath(name), u"\"" + std::u16string(words) + u"\"\r\n");
   }
-  std::u16string Find(int hi, int hk, const std::u16string& name, const std::u16string& comt) {
-    hi_ = hi;
-    hk_ = hk;
-    return FindGroup(state_, hi_, hk_, name, comt);
+  std::u16string Compose(std::u16string_view character) const {
+    return ComposeWords(files_, folders_.notes, character);
   }
-  int hi_ = -1, hk_ = -1;
 };
 
-TEST_F(WordListsTest, FindGroupSearchesTheListFileAndResetsItsParameters) {
+// Each list is read as its one field: a list that is missing, has no field, or stands in
+// the data folder instead adds nothing.
+TEST_F(WordListsTest, ComposeWordsReadsEachListAsItsOneField) {
   WriteList(u"二字词汇", u"秋月 春风,春雨,冬雪 ");     // commas inside the quoted field are words
   WriteGbk(NotesPath(u"二字韵词"), u"秋月,春风\r\n");  // unquoted: the field ends at the comma
-  WriteGbk(NotesPath(u"空"), u"  \r\n");               // no field at all
+  WriteGbk(NotesPath(u"四字词汇"), u"  \r\n");         // no field at all
   WriteArticle(u"三字词汇", u"春风吹,");               // in the data folder, not the notes folder
   struct Case {
     const char* what;
-    std::u16string name, comt;
-    int hi, hk;
-    std::u16string run;
+    std::u16string character;
+    std::u16string view;
   } const cases[] = {
-      {"a quoted list", u"二字词汇", u"春", 0, 3, u"春风,春雨,"},
-      {"an unquoted list ends at its first comma", u"二字韵词", u"月", 1, 3, u"秋月"},
-      {"beyond the first comma of an unquoted list", u"二字韵词", u"风", 1, 3, u""},
-      {"a missing list", u"四字词汇", u"春", 0, 5, u""},
-      {"a list only in the data folder", u"三字词汇", u"春", 0, 4, u""},
-      {"a list with no field", u"空", u"春", 0, 3, u""},
-      {"a name that leaves the notes folder", u"../数据文件/三字词汇", u"春", 0, 4, u""},
+      {"a quoted list; the others add nothing", u"春",
+       u"春：" + kBreak + u"【组词部分】" + kBreak + u"春风,春雨," + kBreak},
+      {"an unquoted list ends at its first comma", u"月",
+       u"月：" + kBreak + u"【韵词部分】" + kBreak + u"秋月" + kBreak},
+      {"beyond the first comma of an unquoted list", u"风", u"风：" + kBreak},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(Find(c.hi, c.hk, c.name, c.comt), c.run) << c.what;
-    EXPECT_EQ(hi_, 0) << c.what;
-    EXPECT_EQ(hk_, 0) << c.what;
-  }
+  for (const Case& c : cases) EXPECT_EQ(Compose(c.character), c.view) << c.what;
 }
 
 TEST_F(WordListsTest, ComposeWordsShowsOnlyTheListsWithHits) {
@@ -108,29 +94,15 @@ TEST_F(WordListsTest, ComposeWordsShowsOnlyTheListsWithHits) {
   WriteList(u"二字韵词", u"立春 秋月 ");
   WriteList(u"三字韵词", u"春节到 ");  // keyed on the third character: 春 here is not a key
   // The other five lists are missing; they contribute nothing.
-  host_.view = u"旧的";
-  ComposeWords(state_, host_, u"春");
-  EXPECT_EQ(host_.view, u"春：" + kBreak + u"【组词部分】" + kBreak + u"春风 春雨 " + kBreak +
-                            u"【韵词部分】" + kBreak + u"立春 " + kBreak)
-      << Utf8(host_.view);
-  EXPECT_EQ(state_.EntryText, u"【组词部分】" + kBreak + u"春风 春雨 " + kBreak);
-  EXPECT_EQ(state_.RhymeText, u"【韵词部分】" + kBreak + u"立春 " + kBreak);
-  EXPECT_EQ(state_.CompositionHits, 1);
-  EXPECT_EQ(state_.RhymeHits, 1);
+  std::u16string view = Compose(u"春");
+  EXPECT_EQ(view, u"春：" + kBreak + u"【组词部分】" + kBreak + u"春风 春雨 " + kBreak +
+                      u"【韵词部分】" + kBreak + u"立春 " + kBreak)
+      << Utf8(view);
 
-  ComposeWords(state_, host_, u"月");  // a last character: found only through the rhyme list
-  EXPECT_EQ(host_.view, u"月：" + kBreak + u"【韵词部分】" + kBreak + u"秋月 " + kBreak)
-      << Utf8(host_.view);
-  EXPECT_EQ(state_.EntryText, u"");
-  EXPECT_EQ(state_.CompositionHits, 0);
-  EXPECT_EQ(state_.RhymeHits, 1);
+  view = Compose(u"月");  // a last character: found only through the rhyme list
+  EXPECT_EQ(view, u"月：" + kBreak + u"【韵词部分】" + kBreak + u"秋月 " + kBreak) << Utf8(view);
 
-  ComposeWords(state_, host_, u"冬");  // no hit anywhere
-  EXPECT_EQ(host_.view, u"冬：" + kBreak);
-  EXPECT_EQ(state_.EntryText, u"");
-  EXPECT_EQ(state_.RhymeText, u"");
-  EXPECT_EQ(state_.RhymeHits, 0);
-  EXPECT_TRUE(host_.messages.empty());
+  EXPECT_EQ(Compose(u"冬"), u"冬：" + kBreak) << "no hit anywhere";
 }
 
 TEST_F(WordListsTest, ComposeWordsSearchesTheNineListsInOrderWithTheirOwnKeys) {
@@ -149,29 +121,21 @@ TEST_F(WordListsTest, ComposeWordsSearchesTheNineListsInOrderWithTheirOwnKeys) {
       {u"四字韵词", u"一叶知秋 妙手回春 "},
   };
   for (const List& list : lists) WriteList(list.name, list.words);
-  ComposeWords(state_, host_, u"春");
-  EXPECT_EQ(host_.view, u"春：" + kBreak + u"【组词部分】" + kBreak + u"春风 " + kBreak +
-                            u"春江水 " + kBreak + u"大春天 " + kBreak + u"春暖花开 " + kBreak +
-                            u"一春一秋 " + kBreak + u"鸟语春声 " + kBreak + u"【韵词部分】" +
-                            kBreak + u"新春 " + kBreak + u"又一春 " + kBreak + u"妙手回春 " +
-                            kBreak)
-      << Utf8(host_.view);
-  EXPECT_EQ(state_.CompositionHits, 6);
-  EXPECT_EQ(state_.RhymeHits, 3);
+  const std::u16string view = Compose(u"春");
+  EXPECT_EQ(view, u"春：" + kBreak + u"【组词部分】" + kBreak + u"春风 " + kBreak + u"春江水 " +
+                      kBreak + u"大春天 " + kBreak + u"春暖花开 " + kBreak + u"一春一秋 " + kBreak +
+                      u"鸟语春声 " + kBreak + u"【韵词部分】" + kBreak + u"新春 " + kBreak +
+                      u"又一春 " + kBreak + u"妙手回春 " + kBreak)
+      << Utf8(view);
 }
 
 TEST_F(WordListsTest, ComposeWordsAsksForChineseWithoutSearching) {
   WriteList(u"二字词汇", u"ab Ｏ春 ?x ");
-  for (std::u16string comt : {u"a", u"Ｏ", u"", u"?", u"1春"}) {
-    state_.CompositionHits = state_.RhymeHits = 5;
-    state_.EntryText = state_.RhymeText = u"旧的";
-    ComposeWords(state_, host_, comt);
-    EXPECT_EQ(host_.view, kNeedChinese) << Utf8(comt);
-    EXPECT_EQ(state_.CompositionHits + state_.RhymeHits, 0) << Utf8(comt);
-    EXPECT_EQ(state_.EntryText + state_.RhymeText, u"") << Utf8(comt);
+  for (std::u16string_view character : {u"a", u"Ｏ", u"", u"?", u"1春"}) {
+    EXPECT_EQ(Compose(character), kNeedChinese) << Utf8(character);
   }
-  ComposeWords(state_, host_, u"，");  // full-width punctuation passes the double-byte test
-  EXPECT_EQ(host_.view, u"，：" + kBreak);
+  // Full-width punctuation passes the double-byte test.
+  EXPECT_EQ(Compose(u"，"), u"，：" + kBreak);
 }
 
 }  // namespace

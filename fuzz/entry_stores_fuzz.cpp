@@ -1,31 +1,27 @@
 // Fuzzes the entry lookup and the catalog rebuild. Random catalog bytes, store bytes and
-// words go to Duan1, and random store bytes to musj1, in a program folder of its own under
-// the temp folder; each result is checked against a plain, slow reading of the rule
-// (decoded catalogs searched as text, one 30-byte window decoded per byte position).
+// words go to FindEntry, and random store bytes to RebuildCatalogs, in a program folder in
+// memory made for each input; each result is checked against a plain, slow reading of the
+// rule (decoded catalogs searched as text, one 30-byte window decoded per byte position).
 #include <fuzzer/FuzzedDataProvider.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 
-#include "engine/app_state.h"
 #include "engine/articles.h"
 #include "engine/catalog_rebuild.h"
 #include "engine/entry_stores.h"
 #include "engine/file_forms.h"
+#include "engine/folders.h"
 #include "engine/text_rules.h"
-#include "host/path_text.h"
 #include "testing/catalog_reference.h"
-#include "testing/fake_host.h"
+#include "testing/memory_files.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using engine::DecodeGbk;
 using engine::EncodeGbk;
 
@@ -33,30 +29,6 @@ void Check(bool holds, const char* what) {
   if (holds) return;
   std::fprintf(stderr, "mismatch: %s\n", what);
   std::abort();
-}
-
-// A program folder of this process's own, made for one input and removed after it (libFuzzer
-// ends a run without running exit handlers).
-class ProgramFolder {
- public:
-  ProgramFolder()
-      : path_(fs::temp_directory_path() / ("zelora_entry_fuzz_" + std::to_string(getpid()))) {
-    fs::remove_all(path_);
-    fs::create_directories(path_ / "数据文件");
-  }
-  ~ProgramFolder() {
-    std::error_code error;
-    fs::remove_all(path_, error);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-void WriteFile(const fs::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // Bytes 01, 02 and 03 stand for the end marker, CR LF "【" and "】", so that short inputs
@@ -82,31 +54,32 @@ std::string Expand(std::string_view bytes) {
 }
 
 struct LookupResult {
-  std::u16string entry, view, musj;
+  bool cataloged = false;
+  std::u16string entry, catalog;
   bool operator==(const LookupResult&) const = default;
 };
 
-// Duan1 as its rule reads: every catalog decoded and searched as text, the number scan one
-// character at a time with the double-byte test, the entry cut one character at a time.
-LookupResult ReferenceLookup(const engine::AppState& state, const std::u16string& word,
-                             std::u16string musj, std::u16string view) {
-  const std::u16string folder = engine::DataFolder(state);
+// FindEntry as its rule reads: every catalog decoded and searched as text with the sentinel
+// "完" appended, the number scan one character at a time with the double-byte test, the entry
+// cut one character at a time.
+LookupResult ReferenceLookup(const host::FileSystem& files, const std::u16string& folder,
+                             const std::u16string& word) {
   const std::u16string bracketed = u"【" + word + u"】";
-  for (const std::u16string& name : host::ListOrdinaryFiles(folder)) {
+  for (const std::u16string& name : files.List(folder)) {
     if (name.size() < 4 || name.substr(name.size() - 4) != u".ddl") continue;
     const std::u16string stem = name.substr(0, name.size() - 4);
-    const std::optional<std::u16string> catalog = engine::ReadField(folder, stem + u".mul");
+    const std::optional<std::u16string> catalog = engine::ReadField(files, folder, stem + u".mul");
     if (!catalog) continue;
-    musj = *catalog + u"完";
-    const size_t p = musj.find(bracketed);
+    const std::u16string scanned = *catalog + u"完";
+    const size_t p = scanned.find(bracketed);
     if (p == std::u16string::npos) continue;
-    view = *catalog + u"\r\n";
+    const LookupResult damaged{true, u"", *catalog};
     std::u16string digits;
     for (size_t q = p + bracketed.size();; ++q) {
-      if (q >= musj.size()) return {u"", view, musj};  // ran past the sentinel: damaged
-      digits.push_back(musj[q]);
-      if (q + 1 < musj.size()) {
-        const int code = engine::SignedCode(musj[q + 1]);
+      if (q >= scanned.size()) return damaged;  // ran past the sentinel
+      digits.push_back(scanned[q]);
+      if (q + 1 < scanned.size()) {
+        const int code = engine::SignedCode(scanned[q + 1]);
         if (code > 2048 || code < -2048) break;
       }
     }
@@ -118,20 +91,20 @@ LookupResult ReferenceLookup(const engine::AppState& state, const std::u16string
       any_digit = true;
       number = std::min<int64_t>(number * 10 + (digits[at] - u'0'), int64_t{1} << 53);
     }
-    if (!any_digit || number < 3) return {u"", view, musj};
+    if (!any_digit || number < 3) return damaged;
     const std::u16string read =
-        engine::ReadBytes(folder + name, number - 2, engine::kEntryReadBytes).value_or(u"");
+        engine::ReadBytes(files, folder + name, number - 2, engine::kEntryReadBytes).value_or(u"");
     std::u16string accumulated;
     for (size_t i = 0; i < read.size(); ++i) {
       accumulated.push_back(read[i]);
       if (read.compare(i, 4, engine::kEndMarker) == 0) {
-        if (accumulated.size() < 2) return {u"", view, musj};
-        return {accumulated.substr(0, accumulated.size() - 2), view, musj};
+        if (accumulated.size() < 2) return damaged;
+        return {true, accumulated.substr(0, accumulated.size() - 2), u""};
       }
     }
-    return {u"", view, musj};
+    return damaged;
   }
-  return {u"", u"", musj};
+  return {};
 }
 
 // A word made from the seed: code page 936 bytes decoded, raw UTF-16 units, or a headword
@@ -161,24 +134,21 @@ std::u16string PickWord(std::string_view seed, const std::u16string& catalog) {
   }
 }
 
-void LookUpAndCompare(engine::AppState& state, host::FakeHost& host, const std::u16string& word) {
-  const LookupResult expected = ReferenceLookup(state, word, state.Catalog, host.view);
-  std::u16string entry = u"旧的";
-  engine::Duan1(state, host, state.Catalog, word, entry);
-  Check(entry == state.EntryText, "xtag and EntryText");
-  Check(state.GuideText == engine::kGuideText, "GuideText");
-  Check(LookupResult{entry, host.view, state.Catalog} == expected, "lookup");
+void LookUpAndCompare(const host::FileSystem& files, const std::u16string& folder,
+                      const std::u16string& word) {
+  const engine::EntryLookup found = engine::FindEntry(files, folder, word);
+  Check(LookupResult{found.cataloged, found.entry, found.catalog} ==
+            ReferenceLookup(files, folder, word),
+        "lookup");
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider input(data, size);
-  const ProgramFolder program_folder;
-  const fs::path data_folder = program_folder.path() / "数据文件";
-  engine::AppState state;
-  engine::SetProgramFolder(state, host::FromPath(program_folder.path()));
-  host::FakeHost host;
+  host::testing::MemoryFiles files;
+  const std::u16string data_folder = engine::FoldersOf(u"/p").data;
+  files.AddFolder(data_folder);
 
   // Two stores, each with a catalog of random bytes (quoted or not) or none.
   const int layout = input.ConsumeIntegralInRange<int>(0, 31);
@@ -193,34 +163,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     store = Expand(store);
   }
   const std::u16string word = PickWord(word_seeds[0], DecodeGbk(catalogs[0]));
-  const char* stems[2] = {"a", "b"};
+  const std::u16string stems[2] = {u"a", u"b"};
   for (int i = 0; i < 2; ++i) {
     if (i == 1 && (layout & 1) == 0) break;
-    WriteFile(data_folder / (std::string(stems[i]) + ".ddl"), store);
+    files.Put(data_folder + stems[i] + u".ddl", store);
     if (layout & 2 << i) continue;
     const bool quoted = (layout & 8) != 0;
-    WriteFile(data_folder / (std::string(stems[i]) + ".mul"),
+    files.Put(data_folder + stems[i] + u".mul",
               quoted ? "\"" + catalogs[i] + "\"\r\n" : catalogs[i]);
   }
 
-  host.view = u"旧的视图";
-  LookUpAndCompare(state, host, word);
+  LookUpAndCompare(files, data_folder, word);
 
   // The rebuild, then a lookup through the rebuilt catalogs.
   const std::u16string expected_catalog = engine::ReferenceCatalog(store);
-  engine::musj1(state, host, state.Catalog);
-  Check(state.Catalog == expected_catalog, "rebuilt catalog");
-  Check(host.view == engine::kRebuildDone, "view after the rebuild");
+  const engine::RebuildOutcome rebuild = engine::RebuildCatalogs(files, data_folder);
   const bool refused = expected_catalog.find(u'"') != std::u16string::npos;
   for (int i = 0; i < 2 && !refused; ++i) {
     if (i == 1 && (layout & 1) == 0) break;
-    const std::u16string name = DecodeGbk(stems[i]) + u".mul";
-    Check(engine::ReadField(engine::DataFolder(state), name) ==
-              DecodeGbk(EncodeGbk(name + expected_catalog)),
-          "saved catalog");
+    const std::u16string name = stems[i] + u".mul";
+    Check(files.Bytes(data_folder + name) == EncodeGbk(u"\"" + name + expected_catalog + u"\"\r\n"),
+          "rebuilt catalog");
   }
-  Check(host.messages.size() == (refused ? ((layout & 1) ? 2u : 1u) : 0u), "messages");
-  LookUpAndCompare(state, host, PickWord(word_seeds[1], expected_catalog));
-  LookUpAndCompare(state, host, word);
+  Check(rebuild.messages.size() == (refused ? ((layout & 1) ? 2u : 1u) : 0u), "messages");
+  LookUpAndCompare(files, data_folder, PickWord(word_seeds[1], expected_catalog));
+  LookUpAndCompare(files, data_folder, word);
   return 0;
 }

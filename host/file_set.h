@@ -15,12 +15,11 @@
 //   -编写说明                 a file that is new in the folder
 #pragma once
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "host/file_writes.h"
+#include "host/files.h"
 
 namespace host {
 
@@ -36,20 +35,20 @@ inline constexpr std::chrono::seconds kFileSetWait{10};
 // or "..", without "/", "\", NUL, CR or LF.
 bool IsSingleFileName(std::string_view name);
 
-// Writes every file into `folder` through `writes`. Existing files are replaced only when
+// Writes every file into `folder`. Existing files are replaced only when
 // `overwrite` is set (otherwise they are kept). All or nothing: on a failure (a step of a write,
 // a name that is not a single file name, a folder that is a link, another program replacing
 // files there for longer than kFileSetWait) every file of the folder is as it was and false is
 // returned with a reason.
 // Finishes an earlier replacement that a crash cut short first.
-bool ReplaceFileSet(const std::vector<FileBytes>& files, const std::filesystem::path& folder,
-                    bool overwrite, std::string& error, FileWrites& writes);
+bool ReplaceFileSet(FileSystem& disk, const std::vector<FileBytes>& files,
+                    const std::u16string& folder, bool overwrite, std::string& error);
 
 // Carries out the journal a crash left in `folder` (every new file into place, or every old
 // file back, as it says) and removes the temporary and second names of replacements. Does
 // nothing while another program replaces files there, nor in a folder that is a link. False when
 // a journal remains because a step failed, or because it is no journal this program can read
 // (then nothing is removed); the next call tries again.
-bool RecoverFileSet(const std::filesystem::path& folder, FileWrites& writes);
+bool RecoverFileSet(FileSystem& disk, const std::u16string& folder);
 
 }  // namespace host

@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "host/file_lock.h"
+#include "host/file_writes.h"
+#include "host/path_text.h"
 #include "testing/write_faults.h"
 
 namespace host {
@@ -23,25 +24,25 @@ namespace {
 namespace fs = std::filesystem;
 using Snapshot = std::map<std::string, std::string>;
 
-// The real writes, but the process is killed at the `kill_at`-th (from 0) rename or link, as a
+// The disk, but the process is killed at the `kill_at`-th (from 0) rename or link, as a
 // power cut or kill -9 would stop it there; with `fail_at`, that rename fails instead, as on a
 // full disk, so that what follows is the putting back of the old files.
-class KillingFileWrites : public FileWrites {
+class KillingFiles : public testing::ForwardingFiles {
  public:
-  KillingFileWrites(int kill_at, std::optional<int> fail_at)
-      : kill_at_(kill_at), fail_at_(fail_at) {}
-  bool Rename(const fs::path& from, const fs::path& to, std::error_code& error) override {
+  KillingFiles(int kill_at, std::optional<int> fail_at)
+      : ForwardingFiles(DiskFiles()), kill_at_(kill_at), fail_at_(fail_at) {}
+  bool Rename(const std::u16string& from, const std::u16string& to, std::string& error) override {
     if (fail_at_ == calls_) {
       ++calls_;
-      error = std::make_error_code(std::errc::io_error);
+      error = "Input/output error";
       return false;
     }
     Step();
-    return FileWrites::Rename(from, to, error);
+    return inner_.Rename(from, to, error);
   }
-  bool Link(const fs::path& from, const fs::path& to, std::error_code& error) override {
+  bool Link(const std::u16string& from, const std::u16string& to, std::string& error) override {
     Step();
-    return FileWrites::Link(from, to, error);
+    return inner_.Link(from, to, error);
   }
 
  private:
@@ -78,6 +79,8 @@ class FileSetTest : public ::testing::Test {
             {"编写说明", "new help"}};
   }
 
+  std::u16string Folder() const { return FromPath(folder_) + u"/"; }
+
   fs::path folder_;
   const std::vector<FileBytes> files_ = {
       {"a.ddl", "new store"}, {"a.mul", "new catalog"}, {"编写说明", "new help"}};
@@ -92,13 +95,13 @@ TEST_F(FileSetTest, AFailureAtAnyWriteStepLeavesTheFolderAsItWas) {
     std::vector<WriteStep> steps = {WriteStep::kOpen, WriteStep::kWrite, WriteStep::kSync,
                                     WriteStep::kRename};
     if (overwrite) steps.push_back(WriteStep::kLink);  // only a file replaced is kept first
-    testing::ForEachWriteFault(steps, [&](testing::FaultyFileWrites& writes,
+    testing::ForEachWriteFault(DiskFiles(), steps, [&](testing::FaultyFiles& writes,
                                           const std::string& fault) {
       const std::string what = (overwrite ? "overwrite, " : "keep, ") + fault;
       MakeOldSet();
       const Snapshot before = testing::FolderSnapshot(folder_);
       std::string error;
-      const bool replaced = ReplaceFileSet(files_, folder_, overwrite, error, writes);
+      const bool replaced = ReplaceFileSet(writes, files_, Folder(), overwrite, error);
       if (!writes.fired()) {
         EXPECT_TRUE(replaced) << what << ": " << error;
         Snapshot expected = NewSet();
@@ -127,9 +130,9 @@ TEST_F(FileSetTest, AKillAtAnyRenameLeavesTheOldOrTheNewSetAfterRecovery) {
       const pid_t child = fork();
       ASSERT_GE(child, 0);
       if (child == 0) {
-        KillingFileWrites writes(kill_at, fail_at);
+        KillingFiles writes(kill_at, fail_at);
         std::string error;
-        const bool replaced = ReplaceFileSet(files_, folder_, true, error, writes);
+        const bool replaced = ReplaceFileSet(writes, files_, Folder(), true, error);
         ::_exit(replaced == !fail_at ? 0 : 1);
       }
       int status = 0;
@@ -142,12 +145,12 @@ TEST_F(FileSetTest, AKillAtAnyRenameLeavesTheOldOrTheNewSetAfterRecovery) {
         break;
       }
 
-      EXPECT_TRUE(RecoverFileSet(folder_, RealFileWrites())) << what;
+      EXPECT_TRUE(RecoverFileSet(DiskFiles(), Folder())) << what;
       const Snapshot recovered = testing::FolderSnapshot(folder_);
       EXPECT_TRUE(recovered == old_set || recovered == NewSet())
           << what << ": " << ::testing::PrintToString(recovered);
       std::string error;
-      EXPECT_TRUE(ReplaceFileSet(files_, folder_, true, error, RealFileWrites())) << what << error;
+      EXPECT_TRUE(ReplaceFileSet(DiskFiles(), files_, Folder(), true, error)) << what << error;
       EXPECT_EQ(testing::FolderSnapshot(folder_), NewSet()) << what;
     }
   }
@@ -155,12 +158,12 @@ TEST_F(FileSetTest, AKillAtAnyRenameLeavesTheOldOrTheNewSetAfterRecovery) {
 
 TEST_F(FileSetTest, RecoveryLeavesAFolderAloneWhileAnotherProgramReplacesFilesThere) {
   Write(folder_ / ".zelora-part-12-a.ddl", "being written");
-  FolderLock other;
-  ASSERT_TRUE(other.Take(folder_, std::chrono::milliseconds(0)));
-  EXPECT_TRUE(RecoverFileSet(folder_, RealFileWrites()));
+  std::unique_ptr<FolderHold> other = DiskFiles().HoldFolder(Folder(), std::chrono::milliseconds(0));
+  ASSERT_NE(other, nullptr);
+  EXPECT_TRUE(RecoverFileSet(DiskFiles(), Folder()));
   EXPECT_TRUE(fs::exists(folder_ / ".zelora-part-12-a.ddl"));
-  other.Release();
-  EXPECT_TRUE(RecoverFileSet(folder_, RealFileWrites()));
+  other.reset();
+  EXPECT_TRUE(RecoverFileSet(DiskFiles(), Folder()));
   EXPECT_FALSE(fs::exists(folder_ / ".zelora-part-12-a.ddl"))
       << "a leftover without a journal goes";
 }
@@ -185,7 +188,7 @@ TEST_F(FileSetTest, RecoveryRemovesOnlyTheProgramsOwnLeftovers) {
   };
   for (const NameCase& c : kNames)
     Write(folder_ / fs::path(std::u8string(c.name, c.name + std::strlen(c.name))), "x");
-  EXPECT_TRUE(RecoverFileSet(folder_, RealFileWrites()));
+  EXPECT_TRUE(RecoverFileSet(DiskFiles(), Folder()));
   for (const NameCase& c : kNames) {
     const fs::path path = folder_ / fs::path(std::u8string(c.name, c.name + std::strlen(c.name)));
     EXPECT_EQ(fs::exists(path), !c.removed) << c.name;
@@ -202,9 +205,9 @@ TEST_F(FileSetTest, AJournalThatCannotBeReadKeepsEveryFile) {
     Write(folder_ / ".zelora-old-9-a.ddl", "old store");
     Write(folder_ / ".a.ddl.old-9", "old store");
     const Snapshot before = testing::FolderSnapshot(folder_);
-    EXPECT_FALSE(RecoverFileSet(folder_, RealFileWrites())) << journal;
+    EXPECT_FALSE(RecoverFileSet(DiskFiles(), Folder())) << journal;
     std::string error;
-    EXPECT_FALSE(ReplaceFileSet(files_, folder_, true, error, RealFileWrites())) << journal;
+    EXPECT_FALSE(ReplaceFileSet(DiskFiles(), files_, Folder(), true, error)) << journal;
     EXPECT_EQ(testing::FolderSnapshot(folder_), before) << journal;
   }
 }
@@ -216,10 +219,10 @@ TEST_F(FileSetTest, NothingIsWrittenInAFolderThatIsALink) {
   Write(folder_ / ".zelora-part-12-a.ddl", "a leftover");
   const Snapshot before = testing::FolderSnapshot(folder_);
   std::string error;
-  EXPECT_FALSE(ReplaceFileSet(files_, link, true, error, RealFileWrites()));
+  EXPECT_FALSE(ReplaceFileSet(DiskFiles(), files_, FromPath(link), true, error));
   EXPECT_NE(error.find("is a link"), std::string::npos) << error;
-  EXPECT_TRUE(RecoverFileSet(link, RealFileWrites()));
-  EXPECT_FALSE(ReplaceFile(RealFileWrites(), link / "a.ddl", "new"));
+  EXPECT_TRUE(RecoverFileSet(DiskFiles(), FromPath(link)));
+  EXPECT_FALSE(ReplaceFile(DiskFiles(), FromPath(link / "a.ddl"), "new"));
   EXPECT_EQ(testing::FolderSnapshot(folder_), before);
   fs::remove(link);
 }

@@ -1,28 +1,19 @@
-// What the engine and the window need of the toolkit and the shell: the view text,
-// message boxes, opening documents, starting programs, listing a folder's files and the
-// file writes.
+// What the programs need of the window and the desktop: the view text, message boxes, opening
+// documents, starting programs, the folder list and the window itself. Every file operation
+// goes through host/files.h instead.
 //
-// host/ is this interface and its implementations: qt_host.h, the desktop services through
-// Qt; path_text.h, paths to and from UTF-16; file_writes.h, the writes that replace files;
-// file_set.h, replacing a set of files under a journal; file_lock.h, locks with a time limit;
-// regular_file.h, reading a file only when it is a regular one.
-// The other hosts live with their program: window/window_host.h, cli/console_host.h, and the
-// data builder's own in databuild/builder.cpp; the recording host of the tests is
-// testing/fake_host.h.
+// host/ is these two seams and what they are made of: files.h, the file system, with
+// disk_files.cpp on the disk; file_writes.h, replacing one file; file_set.h, replacing a set of
+// files under a journal; path_text.h, paths to and from UTF-16; qt_host.h, the desktop services
+// through Qt. The other hosts live with their program: window/window_host.h, cli/console_host.h;
+// the recording host of the tests is testing/fake_host.h, the file system in memory
+// testing/memory_files.h.
 #pragma once
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace host {
-
-class FileWrites;
-
-#ifdef _WIN32
-inline constexpr char16_t kSeparator = u'\\';  // the platform's folder separator
-#else
-inline constexpr char16_t kSeparator = u'/';  // the platform's folder separator
-#endif
 
 class Host {
  public:
@@ -36,10 +27,6 @@ class Host {
   // command string or passed through a shell. False when the program could not be started.
   virtual bool Launch(const std::u16string& program,
                       const std::vector<std::u16string>& arguments) = 0;
-  // The ordinary files of a folder (regular files whose names do not start with "."), in
-  // ascending code-point order of their names. A missing folder lists nothing.
-  virtual std::vector<std::u16string> FileList(const std::u16string& folder) const;
-  virtual char16_t Separator() const { return kSeparator; }
   // The folder list (Dir1) shows this folder and re-reads it from disk. Hosts without a
   // folder list ignore it.
   virtual void ShowFolder(const std::u16string& folder) { (void)folder; }
@@ -51,9 +38,6 @@ class Host {
   // detached, never through a shell.
   virtual void OpenFileBrowser(const std::u16string& folder) { (void)folder; }
 
-  // The writes that replace files (articles, catalogs); the disk's own unless a test's.
-  virtual FileWrites& Writes();
-
   // The window. Hosts without one ignore these.
   virtual void ShowWindow() {}                   // shows the window, centred on the screen
   virtual void CloseWindow() {}                  // closes the window; its shut-down runs
@@ -63,8 +47,5 @@ class Host {
   // Image1 shows the banner picture (true), or is empty while Picture2 holds it (false).
   virtual void ShowBanner(bool shown) { (void)shown; }
 };
-
-// The file list every host uses unless it has its own: ordinary files, code-point order.
-std::vector<std::u16string> ListOrdinaryFiles(const std::u16string& folder);
 
 }  // namespace host

@@ -71,4 +71,9 @@ std::filesystem::path ToPath(std::u16string_view text) { return std::filesystem:
 
 std::u16string FromPath(const std::filesystem::path& path) { return FromUtf8(path.u8string()); }
 
+std::string Utf8Text(std::u16string_view text) {
+  const std::u8string utf8 = ToUtf8(text);
+  return std::string(utf8.begin(), utf8.end());
+}
+
 }  // namespace host

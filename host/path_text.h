@@ -9,6 +9,7 @@ namespace host {
 
 std::u8string ToUtf8(std::u16string_view text);
 std::u16string FromUtf8(std::u8string_view text);  // invalid UTF-8 bytes become U+FFFD
+std::string Utf8Text(std::u16string_view text);     // ToUtf8 in a plain string, for messages
 std::filesystem::path ToPath(std::u16string_view text);
 std::u16string FromPath(const std::filesystem::path& path);
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app_state.h"
+#include "engine/folders.h"
 #include "host/path_text.h"
 #include "installer/self_extract.h"
 
@@ -36,8 +36,8 @@ int main(int argc, char** argv) {
                  folder_error.message().c_str());
     return 1;
   }
-  if (!host::ReplaceFileSet(files, data_folder, /*overwrite=*/true, error,
-                            host::RealFileWrites())) {
+  if (!host::ReplaceFileSet(host::DiskFiles(), files, host::FromPath(data_folder),
+                            /*overwrite=*/true, error)) {
     std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
     return 1;
   }

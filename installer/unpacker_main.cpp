@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/notes_lock.h"
+#include "host/path_text.h"
 #include "installer/self_extract.h"
 
 int main(int argc, char** argv) {
@@ -26,18 +27,17 @@ int main(int argc, char** argv) {
   std::vector<installer::PackedFile> files;
   std::string error;
   if (!installer::ReadAppendedArchive(self, files, error) ||
-      !host::ReplaceFileSet(files, self.parent_path(), overwrite, error,
-                            host::RealFileWrites())) {
+      !host::ReplaceFileSet(host::DiskFiles(), files, host::FromPath(self.parent_path()), overwrite,
+                            error)) {
     std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
     return 1;
   }
   // Without a lock file no program shares the folder by it: the lists stay.
-  app::NotesFolderLock notes_lock;
-  if (notes_lock.OpenExisting(self.parent_path()) && notes_lock.TryExclusive()) {
+  app::NotesFolderLock notes_lock(host::DiskFiles());
+  const std::u16string folder = host::FromPath(self.parent_path()) + host::kSeparator;
+  if (notes_lock.OpenExisting(folder) && notes_lock.TryExclusive()) {
     for (const installer::PackedFile& file : files) {
-      std::error_code ignored;
-      std::filesystem::remove(
-          self.parent_path() / std::u8string(file.name.begin(), file.name.end()), ignored);
+      host::DiskFiles().Remove(folder + host::FromUtf8(std::u8string(file.name.begin(), file.name.end())));
     }
   }
   return 0;

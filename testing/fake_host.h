@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "host/file_writes.h"
+#include "host/files.h"
 #include "host/host.h"
 
 namespace host {
@@ -21,9 +21,8 @@ class FakeHost : public Host {
   int windows_shown = 0;                          // ShowWindow calls
   int windows_closed = 0;                         // CloseWindow calls
   int programs_ended = 0;                         // EndProgram calls
-  std::vector<std::u16string> focused;            // u"Text1" / u"Dir1", in order
+  std::vector<std::u16string> focused;            // u"view" / u"folder list", in order
   bool banner_shown = true;                       // the banner is designed into Image1
-  FileWrites* writes = &RealFileWrites();         // what Writes answers
 
   const std::u16string& ViewText() const override { return view; }
   void SetViewText(std::u16string_view text) override { view = text; }
@@ -40,7 +39,7 @@ class FakeHost : public Host {
   void ShowFolder(const std::u16string& folder) override {
     shown_folders.push_back(folder);
     selected_folder = folder;
-    while (selected_folder.size() > 1 && selected_folder.back() == Separator()) {
+    while (selected_folder.size() > 1 && selected_folder.back() == kSeparator) {
       selected_folder.pop_back();
     }
   }
@@ -49,10 +48,9 @@ class FakeHost : public Host {
   void ShowWindow() override { ++windows_shown; }
   void CloseWindow() override { ++windows_closed; }
   void EndProgram() override { ++programs_ended; }
-  void FocusView() override { focused.push_back(u"Text1"); }
-  void FocusFolderList() override { focused.push_back(u"Dir1"); }
+  void FocusView() override { focused.push_back(u"view"); }
+  void FocusFolderList() override { focused.push_back(u"folder list"); }
   void ShowBanner(bool shown) override { banner_shown = shown; }
-  FileWrites& Writes() override { return *writes; }
 };
 
 }  // namespace host

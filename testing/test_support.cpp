@@ -1,4 +1,4 @@
-// Shared fixtures for the engine's tests.
+// Shared fixtures for the tests.
 #include "testing/test_support.h"
 
 #include <fstream>
@@ -9,40 +9,25 @@
 
 namespace engine::testing {
 
-std::string Utf8(std::u16string_view text) {
-  const std::u8string bytes = host::ToUtf8(text);
-  return std::string(bytes.begin(), bytes.end());
-}
+std::string Utf8(std::u16string_view text) { return host::Utf8Text(text); }
 
-void ProgramFolderTest::SetUp() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  root_ = std::filesystem::path(::testing::TempDir()) /
-          (std::string("zelora_") + info->test_suite_name() + "_" + info->name() + "_" +
-           std::to_string(std::random_device{}()));
-  std::filesystem::remove_all(root_);
-  std::filesystem::create_directories(root_);
-  SetProgramFolder(state_, host::FromPath(root_));
-  std::filesystem::create_directories(host::ToPath(DataFolder(state_)));
-  std::filesystem::create_directories(host::ToPath(state_.NotesFolder));
-}
-
-void ProgramFolderTest::TearDown() {
-  std::error_code error;
-  std::filesystem::remove_all(root_, error);
+ProgramFolderTest::ProgramFolderTest(host::FileSystem& files, const std::u16string& program)
+    : files_(files), folders_(FoldersOf(program)) {
+  files_.MakeFolder(folders_.program);
+  files_.MakeFolder(folders_.data);
+  files_.MakeFolder(folders_.notes);
 }
 
 std::u16string ProgramFolderTest::DataPath(std::u16string_view name) const {
-  return DataFolder(state_) + std::u16string(name);
+  return folders_.data + std::u16string(name);
 }
 
 std::u16string ProgramFolderTest::NotesPath(std::u16string_view name) const {
-  return state_.NotesFolder + std::u16string(name);
+  return folders_.notes + std::u16string(name);
 }
 
 void ProgramFolderTest::WriteBytes(const std::u16string& path, std::string_view bytes) const {
-  std::ofstream out(host::ToPath(path), std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  ASSERT_TRUE(out.good()) << Utf8(path);
+  Put(path, bytes);
 }
 
 void ProgramFolderTest::WriteGbk(const std::u16string& path, std::u16string_view text) const {
@@ -70,13 +55,36 @@ void ProgramFolderTest::WriteStoreAndCatalog(
 }
 
 std::string ProgramFolderTest::ReadBytesOf(const std::u16string& path) const {
-  std::ifstream in(host::ToPath(path), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  return files_.Read(path, uint64_t{1} << 32).value_or("");
 }
 
-bool ProgramFolderTest::Exists(const std::u16string& path) const {
+bool ProgramFolderTest::Exists(const std::u16string& path) const { return files_.Exists(path); }
+
+std::filesystem::path DiskFolderTest::FreshFolder() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::filesystem::path root =
+      std::filesystem::path(::testing::TempDir()) /
+      (std::string("zelora_") + info->test_suite_name() + "_" + info->name() + "_" +
+       std::to_string(std::random_device{}()));
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root);
+  return root;
+}
+
+DiskFolderTest::DiskFolderTest(const std::filesystem::path& root)
+    : ProgramFolderTest(host::DiskFiles(), host::FromPath(root)), root_(root) {}
+
+DiskFolderTest::~DiskFolderTest() {
   std::error_code error;
-  return std::filesystem::exists(host::ToPath(path), error);
+  std::filesystem::remove_all(root_, error);
+}
+
+void DiskFolderTest::Put(const std::u16string& path, std::string_view bytes) const {
+  const std::filesystem::path file = host::ToPath(path);
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  ASSERT_TRUE(out.good()) << Utf8(path);
 }
 
 }  // namespace engine::testing

@@ -1,5 +1,6 @@
-// For tests only: file writes that fail once, at a chosen step of a chosen call, leaving on
-// disk what such a failure leaves (a full disk, a disk error, a name in the way).
+// For tests only: a file system that passes calls on to another, and one whose writes fail
+// once, at a chosen step of a chosen call, leaving what such a failure leaves (a full disk, a
+// disk error, a name in the way).
 #pragma once
 #include <gtest/gtest.h>
 
@@ -11,9 +12,54 @@
 #include <system_error>
 #include <vector>
 
-#include "host/file_writes.h"
+#include "host/files.h"
 
 namespace host::testing {
+
+// Passes every call on to another file system; tests derive from it to change a few.
+class ForwardingFiles : public FileSystem {
+ public:
+  explicit ForwardingFiles(FileSystem& inner) : inner_(inner) {}
+  std::unique_ptr<FileReader> Open(const std::u16string& file) const override {
+    return inner_.Open(file);
+  }
+  std::vector<std::u16string> List(const std::u16string& folder) const override {
+    return inner_.List(folder);
+  }
+  std::vector<std::u16string> ListAll(const std::u16string& folder) const override {
+    return inner_.ListAll(folder);
+  }
+  bool Exists(const std::u16string& path) const override { return inner_.Exists(path); }
+  bool IsFolder(const std::u16string& path) const override { return inner_.IsFolder(path); }
+  bool IsLink(const std::u16string& path) const override {
+    return inner_.IsLink(path);
+  }
+  bool WriteNewFile(const std::u16string& file, std::string_view bytes, bool executable) override {
+    return inner_.WriteNewFile(file, bytes, executable);
+  }
+  bool Rename(const std::u16string& from, const std::u16string& to, std::string& error) override {
+    return inner_.Rename(from, to, error);
+  }
+  bool Link(const std::u16string& from, const std::u16string& to, std::string& error) override {
+    return inner_.Link(from, to, error);
+  }
+  bool Remove(const std::u16string& file) override { return inner_.Remove(file); }
+  bool MakeFolder(const std::u16string& folder) override { return inner_.MakeFolder(folder); }
+  bool RemoveFolder(const std::u16string& folder) override { return inner_.RemoveFolder(folder); }
+  bool RenameFolder(const std::u16string& from, const std::u16string& to) override {
+    return inner_.RenameFolder(from, to);
+  }
+  std::unique_ptr<FileLock> OpenLock(const std::u16string& file, bool make) override {
+    return inner_.OpenLock(file, make);
+  }
+  std::unique_ptr<FolderHold> HoldFolder(const std::u16string& folder,
+                                         std::chrono::milliseconds wait) override {
+    return inner_.HoldFolder(folder, wait);
+  }
+
+ protected:
+  FileSystem& inner_;
+};
 
 enum class WriteStep { kOpen, kWrite, kSync, kRename, kLink };
 
@@ -24,37 +70,29 @@ inline const char* StepName(WriteStep step) {
 
 // The `call`-th (from 0) new-file write fails at its open (no file is made), its write (half
 // of the bytes reach the file) or its sync (all of them reach the file, which the disk did not
-// take); or the `call`-th rename or link fails without touching the disk. Every other call
-// writes.
-class FaultyFileWrites : public FileWrites {
+// take); or the `call`-th rename or link fails without touching the files. Every other call
+// goes through to the file system underneath.
+class FaultyFiles : public ForwardingFiles {
  public:
-  FaultyFileWrites(WriteStep step, int call) : step_(step), call_(call) {}
+  FaultyFiles(FileSystem& inner, WriteStep step, int call)
+      : ForwardingFiles(inner), step_(step), call_(call) {}
   bool fired() const { return fired_; }
 
-  bool WriteNewFile(const std::filesystem::path& path, std::string_view bytes,
-                    bool executable) override {
-    const bool fails = step_ <= WriteStep::kWrite && Fires(new_file_writes_);
-    if (!fails) return FileWrites::WriteNewFile(path, bytes, executable);
-    if (step_ == WriteStep::kWrite) {
-      FileWrites::WriteNewFile(path, bytes.substr(0, bytes.size() / 2), executable);
+  bool WriteNewFile(const std::u16string& file, std::string_view bytes, bool executable) override {
+    if (step_ > WriteStep::kSync || !Fires(new_file_writes_)) {
+      return inner_.WriteNewFile(file, bytes, executable);
     }
+    if (step_ == WriteStep::kWrite) inner_.WriteNewFile(file, bytes.substr(0, bytes.size() / 2), executable);
+    if (step_ == WriteStep::kSync) inner_.WriteNewFile(file, bytes, executable);
     return false;
   }
-  bool Rename(const std::filesystem::path& from, const std::filesystem::path& to,
-              std::error_code& error) override {
+  bool Rename(const std::u16string& from, const std::u16string& to, std::string& error) override {
     if (step_ == WriteStep::kRename && Fires(renames_)) return Fail(error);
-    return FileWrites::Rename(from, to, error);
+    return inner_.Rename(from, to, error);
   }
-  bool Link(const std::filesystem::path& from, const std::filesystem::path& to,
-            std::error_code& error) override {
+  bool Link(const std::u16string& from, const std::u16string& to, std::string& error) override {
     if (step_ == WriteStep::kLink && Fires(links_)) return Fail(error);
-    return FileWrites::Link(from, to, error);
-  }
-
- protected:
-  bool SyncFile(int descriptor) override {
-    if (step_ == WriteStep::kSync && Fires(syncs_)) return false;
-    return FileWrites::SyncFile(descriptor);
+    return inner_.Link(from, to, error);
   }
 
  private:
@@ -63,29 +101,29 @@ class FaultyFileWrites : public FileWrites {
     fired_ = true;
     return true;
   }
-  static bool Fail(std::error_code& error) {
-    error = std::make_error_code(std::errc::io_error);
+  static bool Fail(std::string& error) {
+    error = "Input/output error";
     return false;
   }
 
   WriteStep step_;
   int call_;
   bool fired_ = false;
-  int new_file_writes_ = 0, syncs_ = 0, renames_ = 0, links_ = 0;
+  int new_file_writes_ = 0, renames_ = 0, links_ = 0;
 };
 
-// Runs `attempt(writes, what)` once for every fault it can meet: for each step of `steps`,
-// with the fault at call 0, 1, 2 … until an attempt ends without reaching it. `what` names the
-// fault for failure messages. A step that no attempt reaches fails the test: the attempt
-// does not write the way the test expects.
+// Runs `attempt(files, what)` once for every fault it can meet over `inner`: for each step of
+// `steps`, with the fault at call 0, 1, 2 … until an attempt ends without reaching it. `what`
+// names the fault for failure messages. A step that no attempt reaches fails the test: the
+// attempt does not write the way the test expects.
 template <typename Attempt>
-void ForEachWriteFault(const std::vector<WriteStep>& steps, Attempt attempt) {
+void ForEachWriteFault(FileSystem& inner, const std::vector<WriteStep>& steps, Attempt attempt) {
   for (WriteStep step : steps) {
     int call = 0;
     for (;; ++call) {
-      FaultyFileWrites writes(step, call);
-      attempt(writes, std::string(StepName(step)) + " fails at call " + std::to_string(call));
-      if (!writes.fired()) break;
+      FaultyFiles files(inner, step, call);
+      attempt(files, std::string(StepName(step)) + " fails at call " + std::to_string(call));
+      if (!files.fired()) break;
     }
     EXPECT_GT(call, 0) << "no write reached the step " << StepName(step);
   }

@@ -20,7 +20,7 @@
 #include "app/layout.h"
 #include "app/side_commands.h"
 #include "app/startup.h"
-#include "engine/articles.h"
+#include "host/files.h"
 #include "host/qt_host.h"
 #include "window/folder_list.h"
 #include "window/window_host.h"
@@ -105,13 +105,13 @@ MainWindow::MainWindow(host::Host* desktop, const QString& start_folder) {
   setWindowIcon(QIcon(QStringLiteral(":/zelora/icon.png")));
   setFont(FontOf(kSongFamilies, kWindowPoints));
   BuildControls();
-  Dir1->SetPath(start_folder.isEmpty() ? QDir::currentPath() : start_folder);
+  folder_list_->SetPath(start_folder.isEmpty() ? QDir::currentPath() : start_folder);
 
   if (desktop == nullptr) {
     own_desktop_ = std::make_unique<host::QtHost>(this);
     desktop = own_desktop_.get();
   }
-  host_ = std::make_unique<WindowHost>(WindowControls{this, Text1, Dir1, File1, Image1, Picture2},
+  host_ = std::make_unique<WindowHost>(WindowControls{this, view_, folder_list_, banner_, banner_holder_},
                                        *desktop);
 
   resize(app::TwipsToPixels(app::kDesignedWidthTwips, logicalDpiX()),
@@ -132,50 +132,50 @@ void MainWindow::BuildControls() {
   setCentralWidget(client_);
 
   // Labels and the banner are drawn beneath the other controls, so they are made first.
-  Label1 = new CommandLabel(Caption(kWindowCaption), client_, [this] {
-    HandleEvent([this] { app::OpenSelectedFolder(state_, *host_); });
+  title_label_ = new CommandLabel(Caption(kWindowCaption), client_, [this] {
+    HandleEvent([this] { app::OpenSelectedFolder(session_, *host_); });
   });
-  Label1->setObjectName(QStringLiteral("Label1"));
-  Label1->setFont(FontOf(kXingkaiFamilies, 21.75));
-  Label1->setAlignment(Qt::AlignCenter);
-  SetColours(Label1, QPalette::Window, QColor(), QPalette::WindowText, QColor(0x00, 0x00, 0xFF));
+  title_label_->setObjectName(QStringLiteral("Label1"));
+  title_label_->setFont(FontOf(kXingkaiFamilies, 21.75));
+  title_label_->setAlignment(Qt::AlignCenter);
+  SetColours(title_label_, QPalette::Window, QColor(), QPalette::WindowText, QColor(0x00, 0x00, 0xFF));
 
-  Label2 = new CommandLabel(Caption(kWebLabelCaption), client_,
+  web_label_ = new CommandLabel(Caption(kWebLabelCaption), client_,
                             [this] { HandleEvent([this] { app::OpenMessageBoard(*host_); }); });
-  Label2->setObjectName(QStringLiteral("Label2"));
-  Label2->setAutoFillBackground(true);
-  SetColours(Label2, QPalette::Window, palette().color(QPalette::Button), QPalette::WindowText,
+  web_label_->setObjectName(QStringLiteral("Label2"));
+  web_label_->setAutoFillBackground(true);
+  SetColours(web_label_, QPalette::Window, palette().color(QPalette::Button), QPalette::WindowText,
              QColor(0xFF, 0x00, 0x00));
 
-  Label3 = new QLabel(Caption(kPromptCaption), client_);
-  Label3->setObjectName(QStringLiteral("Label3"));
+  prompt_label_ = new QLabel(Caption(kPromptCaption), client_);
+  prompt_label_->setObjectName(QStringLiteral("Label3"));
 
-  Label4 = new CommandLabel(Caption(kSupportCaption), client_,
+  support_label_ = new CommandLabel(Caption(kSupportCaption), client_,
                             [this] { HandleEvent([this] { app::ShowSupport(*host_); }); });
-  Label4->setObjectName(QStringLiteral("Label4"));
-  Label4->setFont(FontOf(kSongFamilies, 12));
-  Label4->setAutoFillBackground(true);
-  SetColours(Label4, QPalette::Window, QColor(0xC0, 0xC0, 0x00), QPalette::WindowText,
+  support_label_->setObjectName(QStringLiteral("Label4"));
+  support_label_->setFont(FontOf(kSongFamilies, 12));
+  support_label_->setAutoFillBackground(true);
+  SetColours(support_label_, QPalette::Window, QColor(0xC0, 0xC0, 0x00), QPalette::WindowText,
              QColor(0xFF, 0x00, 0x00));
 
-  Image1 = new QLabel(client_);
-  Image1->setObjectName(QStringLiteral("Image1"));
-  Image1->setScaledContents(true);
-  Image1->setPixmap(QPixmap(QStringLiteral(":/zelora/banner.png")));
+  banner_ = new QLabel(client_);
+  banner_->setObjectName(QStringLiteral("Image1"));
+  banner_->setScaledContents(true);
+  banner_->setPixmap(QPixmap(QStringLiteral(":/zelora/banner.png")));
 
-  Dir1 = new FolderList(client_);
-  Dir1->setObjectName(QStringLiteral("Dir1"));
-  connect(Dir1, &FolderList::Clicked, this, &MainWindow::OnFolderClicked);
-  connect(Dir1, &FolderList::EnterPressed, this, &MainWindow::OnFolderEnter);
+  folder_list_ = new FolderList(client_);
+  folder_list_->setObjectName(QStringLiteral("Dir1"));
+  connect(folder_list_, &FolderList::Clicked, this, &MainWindow::OnFolderClicked);
+  connect(folder_list_, &FolderList::EnterPressed, this, &MainWindow::OnFolderEnter);
 
-  Text1 = new QPlainTextEdit(client_);
-  Text1->setObjectName(QStringLiteral("Text1"));
-  Text1->setFont(FontOf(kSongFamilies, 10.5));
-  Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  Text1->setTabChangesFocus(true);  // Tab moves on to the next control, as in every text box
+  view_ = new QPlainTextEdit(client_);
+  view_->setObjectName(QStringLiteral("Text1"));
+  view_->setFont(FontOf(kSongFamilies, 10.5));
+  view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  view_->setTabChangesFocus(true);  // Tab moves on to the next control, as in every text box
   {
-    QPalette view_palette = Text1->palette();
+    QPalette view_palette = view_->palette();
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
       view_palette.setColor(group, QPalette::Base, QColor(0xFF, 0xC0, 0xFF));
       view_palette.setColor(group, QPalette::Text, QColor(0xFF, 0x00, 0x00));
@@ -185,42 +185,42 @@ void MainWindow::BuildControls() {
       view_palette.setColor(group, QPalette::HighlightedText,
                             view_palette.color(QPalette::Active, QPalette::HighlightedText));
     }
-    Text1->setPalette(view_palette);
+    view_->setPalette(view_palette);
   }
 
-  File1 = new QListWidget(client_);
-  File1->setObjectName(QStringLiteral("File1"));
-  File1->setFocusPolicy(Qt::NoFocus);  // a hidden helper never takes the focus
+  file_list_ = new QListWidget(client_);
+  file_list_->setObjectName(QStringLiteral("File1"));
+  file_list_->setFocusPolicy(Qt::NoFocus);  // a hidden helper never takes the focus
 
-  Command1 = new QPushButton(Caption(kFindCaption), client_);
-  Command1->setObjectName(QStringLiteral("Command1"));
-  Command1->setFont(FontOf(kSongFamilies, 12));
-  SetColours(Command1, QPalette::Button, QColor(0xFF, 0xFF, 0x00), QPalette::ButtonText, QColor());
-  connect(Command1, &QPushButton::clicked, this, &MainWindow::OnFindClicked);
+  find_button_ = new QPushButton(Caption(kFindCaption), client_);
+  find_button_->setObjectName(QStringLiteral("Command1"));
+  find_button_->setFont(FontOf(kSongFamilies, 12));
+  SetColours(find_button_, QPalette::Button, QColor(0xFF, 0xFF, 0x00), QPalette::ButtonText, QColor());
+  connect(find_button_, &QPushButton::clicked, this, &MainWindow::OnFindClicked);
 
-  Command2 = new QPushButton(Caption(kSaveCaption), client_);
-  Command2->setObjectName(QStringLiteral("Command2"));
-  connect(Command2, &QPushButton::clicked, this, &MainWindow::OnSaveClicked);
+  save_button_ = new QPushButton(Caption(kSaveCaption), client_);
+  save_button_->setObjectName(QStringLiteral("Command2"));
+  connect(save_button_, &QPushButton::clicked, this, &MainWindow::OnSaveClicked);
 
-  Text2 = new QLineEdit(client_);
-  Text2->setObjectName(QStringLiteral("Text2"));
-  Text2->setFont(FontOf(kSongFamilies, 15));
+  search_box_ = new QLineEdit(client_);
+  search_box_->setObjectName(QStringLiteral("Text2"));
+  search_box_->setFont(FontOf(kSongFamilies, 15));
   // Enter in the search box does what the button does.
-  connect(Text2, &QLineEdit::returnPressed, this, &MainWindow::OnFindClicked);
+  connect(search_box_, &QLineEdit::returnPressed, this, &MainWindow::OnFindClicked);
 
-  Picture2 = new QLabel(client_);
-  Picture2->setObjectName(QStringLiteral("Picture2"));
+  banner_holder_ = new QLabel(client_);
+  banner_holder_->setObjectName(QStringLiteral("Picture2"));
 
-  setTabOrder(Dir1, Text1);
-  setTabOrder(Text1, Command1);
-  setTabOrder(Command1, Command2);
-  setTabOrder(Command2, Text2);
+  setTabOrder(folder_list_, view_);
+  setTabOrder(view_, find_button_);
+  setTabOrder(find_button_, save_button_);
+  setTabOrder(save_button_, search_box_);
 }
 
 void MainWindow::PlaceControls() {
-  QWidget* const widgets[app::kControlCount] = {File1,    Dir1,     Label3, Text2,
-                                                Picture2, Image1,   Text1,  Label1,
-                                                Command1, Command2, Label4, Label2};
+  QWidget* const widgets[app::kControlCount] = {file_list_,    folder_list_,     prompt_label_, search_box_,
+                                                banner_holder_, banner_,   view_,  title_label_,
+                                                find_button_, save_button_, support_label_, web_label_};
   for (const app::Placement& place :
        app::PlaceControls(client_->width(), client_->height(), logicalDpiX(), logicalDpiY())) {
     const app::Rect& r = place.rect;
@@ -237,28 +237,28 @@ void MainWindow::HandleEvent(Handler handler) {
 void MainWindow::Start() {
   if (ended_from_outside_) return;
   HandleEvent([this] {
-    if (app::RunStartup(state_, *host_, Dir1->Path().toStdU16String(), notes_lock_) ==
+    if (app::RunStartup(session_, *host_, folder_list_->Path().toStdU16String(), notes_lock_) ==
         app::StartupOutcome::kRunning) {
-      Dir1->setFocus();
+      folder_list_->setFocus();
     }
   });
 }
 
 void MainWindow::OnFindClicked() {
   HandleEvent([this] {
-    std::u16string search_box = Text2->text().toStdU16String();
-    app::RunFind(state_, *host_, search_box);
-    Text2->setText(QString::fromStdU16String(search_box));
+    std::u16string search_box = search_box_->text().toStdU16String();
+    app::RunFind(session_, *host_, search_box);
+    search_box_->setText(QString::fromStdU16String(search_box));
   });
 }
 
 void MainWindow::OnSaveClicked() {
-  HandleEvent([this] { engine::SaveView(state_, *host_); });
+  HandleEvent([this] { app::RunSave(session_, *host_); });
 }
 
 void MainWindow::OnFolderClicked() {
   HandleEvent(
-      [this] { app::RunFolderSelection(state_, *host_, Dir1->SelectedPath().toStdU16String()); });
+      [this] { app::RunFolderSelection(session_, *host_, folder_list_->SelectedPath().toStdU16String()); });
 }
 
 void MainWindow::OnFolderEnter() {
@@ -266,7 +266,7 @@ void MainWindow::OnFolderEnter() {
 }
 
 void MainWindow::OnKeyDown(int key_code) {
-  HandleEvent([this, key_code] { app::HandleKeyDown(state_, *host_, key_code); });
+  HandleEvent([this, key_code] { app::HandleKeyDown(session_, *host_, key_code); });
 }
 
 void MainWindow::EndFromOutside() {
@@ -279,7 +279,7 @@ void MainWindow::EndFromOutside() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (!host_->Ending()) app::RunShutdown(state_, notes_lock_);
+  if (!host_->Ending()) app::RunShutdown(session_, notes_lock_);
   event->accept();
 }
 

@@ -2,7 +2,7 @@
 // with the function keys as the only menu. The window builds its controls, places them on
 // every resize and hands each event to the plain procedures of the engine and app/.
 //
-// window/ holds only what needs Qt: this window, folder_list.h (Dir1), window_host.h (the
+// window/ holds only what needs Qt: this window, folder_list.h (folder_list_), window_host.h (the
 // host over the controls) and quit_signals.h (the signals that close the window). What each
 // event does is decided in app/: start-up and shut-down in app/startup.h, Find and folder
 // selection in app/flows.h, keys in app/keys.h.
@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "app/notes_lock.h"
-#include "engine/app_state.h"
+#include "app/session.h"
 #include "host/host.h"
 
 class FolderList;
@@ -45,7 +45,7 @@ class MainWindow : public QMainWindow {
   // box still open is put away as if answered, the shut-down runs, and from then on nothing is
   // shown, opened or started, and a start-up still to come does not run.
   void EndFromOutside();
-  const engine::AppState& state() const { return state_; }
+  const app::Session& session() const { return session_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -65,22 +65,22 @@ class MainWindow : public QMainWindow {
   void OnFolderEnter();
   void OnKeyDown(int key_code);
 
-  QWidget* client_ = nullptr;       // the client area the controls stand in
-  QPlainTextEdit* Text1 = nullptr;  // the view: every lookup writes its result here
-  QLineEdit* Text2 = nullptr;       // the search box
-  QPushButton* Command1 = nullptr;  // "查找": looks up the search box (or the view)
-  QPushButton* Command2 = nullptr;  // "文本数据保存": saves the view as an article
-  FolderList* Dir1 = nullptr;       // the folder list: selecting a folder looks its name up
-  QListWidget* File1 = nullptr;     // hidden file list of the data folder
-  QLabel* Label1 = nullptr;         // the title: opens the last selected folder
-  QLabel* Label2 = nullptr;         // the web label: opens the message board
-  QLabel* Label3 = nullptr;         // the prompt above the search box
-  QLabel* Label4 = nullptr;         // "支持作者": the support text and the banner
-  QLabel* Image1 = nullptr;         // the banner
-  QLabel* Picture2 = nullptr;       // hidden holder of the banner picture
+  QWidget* client_ = nullptr;              // the client area the controls stand in
+  QPlainTextEdit* view_ = nullptr;         // the view: every lookup writes its result here
+  QLineEdit* search_box_ = nullptr;        // the search box
+  QPushButton* find_button_ = nullptr;     // "查找": looks up the search box (or the view)
+  QPushButton* save_button_ = nullptr;     // "文本数据保存": saves the view as an article
+  FolderList* folder_list_ = nullptr;      // the folder list: selecting a folder looks it up
+  QListWidget* file_list_ = nullptr;       // a hidden helper, kept in the layout
+  QLabel* title_label_ = nullptr;          // the title: opens the last selected folder
+  QLabel* web_label_ = nullptr;            // the web label: opens the message board
+  QLabel* prompt_label_ = nullptr;         // the prompt above the search box
+  QLabel* support_label_ = nullptr;        // "支持作者": the support text and the banner
+  QLabel* banner_ = nullptr;               // the banner
+  QLabel* banner_holder_ = nullptr;        // hidden holder of the banner picture
 
-  engine::AppState state_;
-  app::NotesFolderLock notes_lock_;  // held shared from start-up until the window closes
+  app::Session session_{host::DiskFiles()};  // the program folder, on the disk
+  app::NotesFolderLock notes_lock_{host::DiskFiles()};  // held shared until the window closes
   bool ended_from_outside_ = false;  // EndFromOutside ran: a start-up still to come does not
   std::unique_ptr<host::QtHost> own_desktop_;
   std::unique_ptr<WindowHost> host_;

@@ -34,16 +34,14 @@ namespace fs = std::filesystem;
 
 std::string Utf8(const QString& text) { return text.toStdString(); }
 
-class MainWindowTest : public engine::testing::ProgramFolderTest {
+class MainWindowTest : public engine::testing::DiskFolderTest {
  protected:
   void SetUp() override {
-    ProgramFolderTest::SetUp();
     window_ =
         std::make_unique<MainWindow>(&host_, QString::fromStdU16String(host::FromPath(root_)));
   }
   void TearDown() override {
     window_.reset();
-    ProgramFolderTest::TearDown();
   }
 
   template <typename Widget>
@@ -52,9 +50,9 @@ class MainWindowTest : public engine::testing::ProgramFolderTest {
     EXPECT_NE(widget, nullptr) << name;
     return widget;
   }
-  QPlainTextEdit* Text1() const { return Control<QPlainTextEdit>("Text1"); }
-  QLineEdit* Text2() const { return Control<QLineEdit>("Text2"); }
-  FolderList* Dir1() const { return Control<FolderList>("Dir1"); }
+  QPlainTextEdit* View() const { return Control<QPlainTextEdit>("Text1"); }
+  QLineEdit* SearchBox() const { return Control<QLineEdit>("Text2"); }
+  FolderList* Folders() const { return Control<FolderList>("Dir1"); }
   QLabel* Label(const char* name) const { return Control<QLabel>(name); }
 
   std::u16string Program(std::u16string_view name) const {
@@ -76,16 +74,16 @@ class MainWindowTest : public engine::testing::ProgramFolderTest {
     QTest::keyClick(focus != nullptr ? focus : window_.get(), key, modifiers);
   }
   void ClickEntry(const QString& path) {
-    for (int row = 0; row < Dir1()->count(); ++row) {
-      if (Dir1()->item(row)->toolTip() == path) {
-        QTest::mouseClick(Dir1()->viewport(), Qt::LeftButton, {},
-                          Dir1()->visualItemRect(Dir1()->item(row)).center());
+    for (int row = 0; row < Folders()->count(); ++row) {
+      if (Folders()->item(row)->toolTip() == path) {
+        QTest::mouseClick(Folders()->viewport(), Qt::LeftButton, {},
+                          Folders()->visualItemRect(Folders()->item(row)).center());
         return;
       }
     }
     ADD_FAILURE() << "no entry " << Utf8(path);
   }
-  QString Shown() const { return Text1()->toPlainText(); }
+  QString Shown() const { return View()->toPlainText(); }
   // Types text into a control as key presses carrying the characters (as an input method
   // delivers Chinese text).
   static void Type(QWidget* widget, const QString& text) {
@@ -179,7 +177,7 @@ TEST_F(MainWindowTest, CaptionsColoursAndFonts) {
 
 TEST_F(MainWindowTest, TabOrderAndHiddenHelpersTakeNoFocus) {
   ShowActive();
-  Dir1()->setFocus();
+  Folders()->setFocus();
   std::vector<std::string> order;
   for (int i = 0; i < 5; ++i) {
     Press(Qt::Key_Tab);
@@ -192,16 +190,16 @@ TEST_F(MainWindowTest, FindButtonAndEnterLookUpTheSearchBox) {
   Install();
   window_->Start();
   WriteGbk(NotesPath(u"二字词汇"), u"\"春风 春雨 秋月 \"\r\n");
-  Text2()->setText(QStringLiteral("春"));
+  SearchBox()->setText(QStringLiteral("春"));
   QTest::mouseClick(Control<QPushButton>("Command1"), Qt::LeftButton);
-  EXPECT_EQ(Utf8(Text2()->text()), "");
+  EXPECT_EQ(Utf8(SearchBox()->text()), "");
   EXPECT_EQ(Utf8(Shown()), "春：\n【组词部分】\n春风 春雨 \n");
 
   ShowActive();
-  Text2()->setFocus();
-  Type(Text2(), QStringLiteral("秋"));
+  SearchBox()->setFocus();
+  Type(SearchBox(), QStringLiteral("秋"));
   Press(Qt::Key_Return);
-  EXPECT_EQ(Utf8(Text2()->text()), "");
+  EXPECT_EQ(Utf8(SearchBox()->text()), "");
   EXPECT_EQ(Utf8(Shown()), "秋：\n【组词部分】\n秋月 \n") << "Enter in the search box runs Find";
 }
 
@@ -209,42 +207,42 @@ TEST_F(MainWindowTest, FolderSelectionLooksTheFolderUp) {
   fs::create_directories(root_ / fs::path(u8"春风"));
   Install();
   window_->Start();
-  Dir1()->Refresh();
+  Folders()->Refresh();
   WriteGbk(NotesPath(u"二字词汇"), u"\"春风 春雨 秋月 \"\r\n");
   ShowActive();
   ClickEntry(QString::fromStdU16String(Program(u"春风")));
   EXPECT_EQ(Utf8(Shown()),
             "词库查询结果：欲查下级项目可双击或回车！\n春：\n【组词部分】\n春风 春雨 \n");
-  EXPECT_EQ(Utf8(window_->state().SelectedPath), Utf8(Program(u"春风")));
-  EXPECT_EQ(Utf8(window_->state().ParentFolder), Utf8(host::FromPath(root_) + u"/"));
+  EXPECT_EQ(Utf8(window_->session().selected_path), Utf8(Program(u"春风")));
+  EXPECT_EQ(Utf8(window_->session().parent_folder), Utf8(host::FromPath(root_) + u"/"));
 
   // Enter descends into the selected folder; no lookup runs.
   Press(Qt::Key_Return);
-  EXPECT_EQ(Utf8(Dir1()->Path()), Utf8(Program(u"春风")));
-  EXPECT_EQ(Dir1()->ListIndex(), -1);
+  EXPECT_EQ(Utf8(Folders()->Path()), Utf8(Program(u"春风")));
+  EXPECT_EQ(Folders()->ListIndex(), -1);
 
   // Moving the selection up with the keyboard selects the program folder: refused, and the
   // list goes back to the program folder.
   Press(Qt::Key_Up);
   Press(Qt::Key_Up);
   EXPECT_EQ(Utf8(Shown()), "上述项目无效！");
-  EXPECT_EQ(Utf8(Dir1()->Path()), Utf8(host::FromPath(root_)));
+  EXPECT_EQ(Utf8(Folders()->Path()), Utf8(host::FromPath(root_)));
 }
 
 TEST_F(MainWindowTest, DoubleClickDescends) {
   fs::create_directories(root_ / fs::path(u8"自定义词典") / fs::path(u8"新项"));
-  Dir1()->Refresh();
+  Folders()->Refresh();
   ShowActive();
   const QString custom = QString::fromStdU16String(Program(u"自定义词典"));
-  for (int row = 0; row < Dir1()->count(); ++row) {
-    if (Dir1()->item(row)->toolTip() == custom) {
-      QTest::mouseDClick(Dir1()->viewport(), Qt::LeftButton, {},
-                         Dir1()->visualItemRect(Dir1()->item(row)).center());
+  for (int row = 0; row < Folders()->count(); ++row) {
+    if (Folders()->item(row)->toolTip() == custom) {
+      QTest::mouseDClick(Folders()->viewport(), Qt::LeftButton, {},
+                         Folders()->visualItemRect(Folders()->item(row)).center());
     }
   }
-  EXPECT_EQ(Utf8(Dir1()->Path()), Utf8(custom));
-  EXPECT_EQ(Dir1()->ListCount(), 1);
-  EXPECT_EQ(Utf8(Dir1()->EntryPath(0)), Utf8(custom + QStringLiteral("/新项")));
+  EXPECT_EQ(Utf8(Folders()->Path()), Utf8(custom));
+  EXPECT_EQ(Folders()->ListCount(), 1);
+  EXPECT_EQ(Utf8(Folders()->EntryPath(0)), Utf8(custom + QStringLiteral("/新项")));
 }
 
 TEST_F(MainWindowTest, StartUpShowsTheHelpAndMovesTheBannerAside) {
@@ -298,7 +296,7 @@ TEST_F(MainWindowTest, EndedFromOutsideItClosesAsTheUserWouldAndStaysQuiet) {
   EXPECT_FALSE(window_->isVisible());
   EXPECT_FALSE(Exists(NotesPath(u"二字词汇"))) << "the shut-down ran";
   // The flow that was running goes on without showing, opening or starting anything.
-  Text1()->setPlainText(QString());
+  View()->setPlainText(QString());
   Control<QPushButton>("Command1")->click();  // an empty search: a message, then a web page
   EXPECT_TRUE(host_.messages.empty());
   EXPECT_TRUE(host_.opened.empty());
@@ -311,20 +309,20 @@ TEST_F(MainWindowTest, FunctionKeysWorkWhereverTheFocusIs) {
   Install();
   window_->Start();
   ShowActive();
-  Text2()->setFocus();
+  SearchBox()->setFocus();
   Press(Qt::Key_F3);
   EXPECT_EQ(Utf8(Shown()), "");
-  EXPECT_EQ(QApplication::focusWidget(), Text1());
+  EXPECT_EQ(QApplication::focusWidget(), View());
   Press(Qt::Key_F2);
-  EXPECT_EQ(QApplication::focusWidget(), Dir1()) << "F2 gives the folder list the focus";
+  EXPECT_EQ(QApplication::focusWidget(), Folders()) << "F2 gives the folder list the focus";
   Press(Qt::Key_F1);
   EXPECT_EQ(Utf8(Shown()), "【编写说明】\n查字请按查找。\n");
 
   // F5 with the custom folder selected makes a folder named by the view's first line.
   fs::create_directories(root_ / fs::path(u8"自定义词典"));
-  Dir1()->SetPath(QString::fromStdU16String(Program(u"自定义词典")));
-  Text1()->setPlainText(QStringLiteral("新项"));
-  Dir1()->setFocus();
+  Folders()->SetPath(QString::fromStdU16String(Program(u"自定义词典")));
+  View()->setPlainText(QStringLiteral("新项"));
+  Folders()->setFocus();
   Press(Qt::Key_F5);
   EXPECT_TRUE(fs::is_directory(root_ / fs::path(u8"自定义词典") / fs::path(u8"新项")));
   EXPECT_EQ(Utf8(Shown()), "新项");
@@ -380,7 +378,7 @@ TEST_F(MainWindowTest, ViewKeepsTheEngineLineBreaksAndTheUsersEditsGetCrLf) {
   Install();
   WriteArticle(u"甲", u"甲\r乙");  // a lone CR, as an article may hold
   window_->Start();
-  Text2()->setText(QStringLiteral("甲"));
+  SearchBox()->setText(QStringLiteral("甲"));
   QTest::mouseClick(Control<QPushButton>("Command1"), Qt::LeftButton);
   EXPECT_EQ(Utf8(Shown()), "甲\n乙\n");
   // Saving the unedited view stores the text exactly as the engine holds it.
@@ -389,9 +387,9 @@ TEST_F(MainWindowTest, ViewKeepsTheEngineLineBreaksAndTheUsersEditsGetCrLf) {
 
   // An edit by the user comes back with CR LF.
   ShowActive();
-  Text1()->setFocus();
-  Text1()->moveCursor(QTextCursor::End);
-  Type(Text1(), QStringLiteral("丙"));
+  View()->setFocus();
+  View()->moveCursor(QTextCursor::End);
+  Type(View(), QStringLiteral("丙"));
   QTest::mouseClick(Control<QPushButton>("Command2"), Qt::LeftButton);
   EXPECT_EQ(ReadBytesOf(DataPath(u"甲")), engine::EncodeGbk(u"\"甲\r\n乙\r\n丙\"\r\n"));
 }
@@ -402,9 +400,9 @@ TEST_F(MainWindowTest, AVeryLongParagraphIsShownCutAndComesBackWhole) {
   const std::u16string paragraph(kLength + 100, u'春');
   WriteArticle(u"长", paragraph);
   window_->Start();
-  Text2()->setText(QStringLiteral("长"));
+  SearchBox()->setText(QStringLiteral("长"));
   QTest::mouseClick(Control<QPushButton>("Command1"), Qt::LeftButton);
-  ASSERT_EQ(Text1()->document()->blockCount(), 3) << "cut once, and the article's line break";
+  ASSERT_EQ(View()->document()->blockCount(), 3) << "cut once, and the article's line break";
   // Saved unedited, as the engine holds it (named by its first 14 characters).
   const std::u16string name(14, u'春');
   QTest::mouseClick(Control<QPushButton>("Command2"), Qt::LeftButton);
@@ -412,13 +410,13 @@ TEST_F(MainWindowTest, AVeryLongParagraphIsShownCutAndComesBackWhole) {
 
   // The user's own line break where the view cut the paragraph stays; the cut does not.
   ShowActive();
-  Text1()->setFocus();
-  QTextCursor cursor = Text1()->textCursor();
+  View()->setFocus();
+  QTextCursor cursor = View()->textCursor();
   cursor.setPosition(static_cast<int>(kLength) + 1);  // the start of the second block
-  Text1()->setTextCursor(cursor);
+  View()->setTextCursor(cursor);
   Press(Qt::Key_Return);
-  Text1()->moveCursor(QTextCursor::End);
-  Type(Text1(), QStringLiteral("丙"));
+  View()->moveCursor(QTextCursor::End);
+  Type(View(), QStringLiteral("丙"));
   QTest::mouseClick(Control<QPushButton>("Command2"), Qt::LeftButton);
   EXPECT_TRUE(ReadBytesOf(DataPath(name)) ==
               engine::EncodeGbk(u"\"" + paragraph.substr(0, kLength) + u"\r\n" +
@@ -434,24 +432,24 @@ TEST_F(MainWindowTest, ALongViewGoesInPieceByPieceAndANewerViewReplacesIt) {
   const QString whole = QString::fromStdU16String(app::ToDisplayText(catalog + u"\r\n"));
   ASSERT_GT(whole.size(), 3 * kViewPieceLength);
 
-  Text2()->setText(QStringLiteral("大.mul"));
+  SearchBox()->setText(QStringLiteral("大.mul"));
   QTest::mouseClick(Control<QPushButton>("Command1"), Qt::LeftButton);
-  EXPECT_TRUE(Text1()->isReadOnly()) << "no edits while the view is going in";
+  EXPECT_TRUE(View()->isReadOnly()) << "no edits while the view is going in";
   EXPECT_LT(Shown().size(), whole.size());
   EXPECT_TRUE(whole.startsWith(Shown()));
-  for (int turn = 0; turn < 100 && Text1()->isReadOnly(); ++turn) QApplication::processEvents();
-  EXPECT_FALSE(Text1()->isReadOnly());
+  for (int turn = 0; turn < 100 && View()->isReadOnly(); ++turn) QApplication::processEvents();
+  EXPECT_FALSE(View()->isReadOnly());
   EXPECT_EQ(Shown(), whole);
 
   // A lookup while a long view is still going in replaces it at once.
-  Text2()->setText(QStringLiteral("大.mul"));
+  SearchBox()->setText(QStringLiteral("大.mul"));
   QTest::mouseClick(Control<QPushButton>("Command1"), Qt::LeftButton);
   QApplication::processEvents();
-  Text2()->setText(QStringLiteral("结尾"));
+  SearchBox()->setText(QStringLiteral("结尾"));
   QTest::mouseClick(Control<QPushButton>("Command1"), Qt::LeftButton);
   for (int turn = 0; turn < 20; ++turn) QApplication::processEvents();
   EXPECT_EQ(Utf8(Shown()), "");
-  EXPECT_FALSE(Text1()->isReadOnly());
+  EXPECT_FALSE(View()->isReadOnly());
 }
 
 }  // namespace

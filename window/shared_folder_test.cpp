@@ -46,10 +46,9 @@ bool WaitUntil(const std::function<bool()>& done) {
   return true;
 }
 
-class SharedFolderTest : public engine::testing::ProgramFolderTest {
+class SharedFolderTest : public engine::testing::DiskFolderTest {
  protected:
   void SetUp() override {
-    ProgramFolderTest::SetUp();
     WriteArticle(u"编写说明", u"【编写说明】\r\n查字请按查找。");
     std::vector<installer::PackedFile> lists;
     for (const engine::WordList& list : engine::kWordLists) {
@@ -70,7 +69,6 @@ class SharedFolderTest : public engine::testing::ProgramFolderTest {
         std::cerr << log.filename() << ":\n" << in.rdbuf() << "\n";
       }
     }
-    ProgramFolderTest::TearDown();
   }
 
   // Starts the window program in the program folder, as a user does; its output goes to a
@@ -107,7 +105,7 @@ class SharedFolderTest : public engine::testing::ProgramFolderTest {
   // Whether the process holds the notes folder's lock (read from the kernel's lock table).
   bool HoldsNotesFolder(pid_t pid) const {
     struct stat lock_file;
-    if (stat((host::ToPath(state_.NotesFolder) / app::kNotesLockName).c_str(), &lock_file) != 0) {
+    if (stat((host::ToPath(folders_.notes) / app::kNotesLockName).c_str(), &lock_file) != 0) {
       return false;
     }
     std::ifstream table("/proc/locks");
@@ -153,7 +151,7 @@ class SharedFolderTest : public engine::testing::ProgramFolderTest {
     }
     return true;
   }
-  bool NotesFolderEmpty() const { return !engine::AnyFileMatches(state_.NotesFolder); }
+  bool NotesFolderEmpty() const { return files_.List(folders_.notes).empty(); }
 
   std::set<pid_t> windows_;  // started and not yet ended
   std::vector<fs::path> logs_;  // each started window's output

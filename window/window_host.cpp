@@ -1,4 +1,4 @@
-// The window's host: Text1, Dir1, File1 and the banner, plus the desktop services.
+// The window's host: view, folder_list, file_list and the banner, plus the desktop services.
 #include "window/window_host.h"
 
 #include <QGuiApplication>
@@ -28,7 +28,7 @@ QString ToQString(std::u16string_view text) {
 
 WindowHost::WindowHost(const WindowControls& controls, host::Host& desktop)
     : controls_(controls), desktop_(desktop) {
-  QObject::connect(controls_.Text1, &QPlainTextEdit::textChanged, controls_.Text1, [this] {
+  QObject::connect(controls_.view, &QPlainTextEdit::textChanged, controls_.view, [this] {
     if (!writing_view_) user_edited_ = true;
   });
 }
@@ -38,7 +38,7 @@ const std::u16string& WindowHost::ViewText() const {
     // Only the user's own edits are read back; the engine's text stays as it was written.
     // A block that only continues a long paragraph the view cut follows it without a break.
     QString shown;
-    const QTextDocument* document = controls_.Text1->document();
+    const QTextDocument* document = controls_.view->document();
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
       if (block != document->begin() && block.userState() != kCutParagraph) shown += u'\n';
       shown += block.text();
@@ -66,7 +66,7 @@ void WindowHost::ShowView() {
 }
 
 void WindowHost::AppendViewPiece(bool first) {
-  QPlainTextEdit* view = controls_.Text1;
+  QPlainTextEdit* view = controls_.view;
   QTextDocument* document = view->document();
   const app::DisplayPiece piece = pieces_->Next(kViewPieceLength);
   const int start = first ? 0 : document->characterCount() - 1;  // where the piece goes
@@ -115,19 +115,12 @@ void WindowHost::OpenFileBrowser(const std::u16string& folder) {
   if (!desktop_stopped_) desktop_.OpenFileBrowser(folder);
 }
 
-std::vector<std::u16string> WindowHost::FileList(const std::u16string& folder) const {
-  std::vector<std::u16string> names = host::ListOrdinaryFiles(folder);
-  controls_.File1->clear();
-  for (const std::u16string& name : names) controls_.File1->addItem(ToQString(name));
-  return names;
-}
-
 void WindowHost::ShowFolder(const std::u16string& folder) {
-  controls_.Dir1->SetPath(ToQString(folder));
+  controls_.folder_list->SetPath(ToQString(folder));
 }
 
 std::u16string WindowHost::SelectedFolder() const {
-  return controls_.Dir1->SelectedPath().toStdU16String();
+  return controls_.folder_list->SelectedPath().toStdU16String();
 }
 
 void WindowHost::ShowWindow() {
@@ -148,16 +141,16 @@ void WindowHost::EndProgram() {
   controls_.window->close();
 }
 
-void WindowHost::FocusView() { controls_.Text1->setFocus(); }
+void WindowHost::FocusView() { controls_.view->setFocus(); }
 
-void WindowHost::FocusFolderList() { controls_.Dir1->setFocus(); }
+void WindowHost::FocusFolderList() { controls_.folder_list->setFocus(); }
 
 void WindowHost::ShowBanner(bool shown) {
   if (shown) {
-    controls_.Image1->setPixmap(controls_.Picture2->pixmap());
-  } else if (!controls_.Image1->pixmap().isNull()) {
-    controls_.Picture2->setPixmap(controls_.Image1->pixmap());
-    controls_.Image1->clear();
+    controls_.banner->setPixmap(controls_.banner_holder->pixmap());
+  } else if (!controls_.banner->pixmap().isNull()) {
+    controls_.banner_holder->setPixmap(controls_.banner->pixmap());
+    controls_.banner->clear();
   }
 }
 

@@ -1,5 +1,5 @@
-// The host the window hands to the engine and the flows: the view text lives in Text1, the
-// folder list is Dir1, the file list File1; message boxes, documents, programs and the file
+// The host the window hands to the engine and the flows: the view text lives in view, the
+// folder list is folder_list, the file list file_list; message boxes, documents, programs and the file
 // browser go to the desktop services it is given (a recording host in tests).
 #pragma once
 #include <QString>
@@ -13,7 +13,6 @@
 
 class FolderList;
 class QLabel;
-class QListWidget;
 class QMainWindow;
 class QPlainTextEdit;
 
@@ -22,28 +21,27 @@ namespace window {
 // The controls the host works on.
 struct WindowControls {
   QMainWindow* window = nullptr;
-  QPlainTextEdit* Text1 = nullptr;  // the view
-  FolderList* Dir1 = nullptr;       // the folder list
-  QListWidget* File1 = nullptr;     // the hidden file list
-  QLabel* Image1 = nullptr;         // the banner
-  QLabel* Picture2 = nullptr;       // the hidden holder of the banner picture
+  QPlainTextEdit* view = nullptr;      // the view
+  FolderList* folder_list = nullptr;   // the folder list
+  QLabel* banner = nullptr;            // the banner
+  QLabel* banner_holder = nullptr;     // the hidden holder of the banner picture
 };
 
-// Characters put into Text1 per turn of the event loop.
+// Characters put into view per turn of the event loop.
 inline constexpr qsizetype kViewPieceLength = qsizetype{1} << 17;
 
 class WindowHost : public host::Host {
  public:
   WindowHost(const WindowControls& controls, host::Host& desktop);
 
-  // The view text is kept exactly as written (CR LF and lone CRs); Text1 shows it with plain
+  // The view text is kept exactly as written (CR LF and lone CRs); view shows it with plain
   // line breaks once the event that wrote it is over (ShowView), a very long paragraph cut
-  // into several (app::DisplayPieces). A text the user edited in Text1 is read back with CR LF
+  // into several (app::DisplayPieces). A text the user edited in view is read back with CR LF
   // line breaks, and without the cuts.
   const std::u16string& ViewText() const override;
   void SetViewText(std::u16string_view text) override;
-  // Puts the latest view text into Text1, if it changed. A long text goes in piece by piece,
-  // one piece per turn of the event loop, so the window keeps answering; Text1 is read-only
+  // Puts the latest view text into view, if it changed. A long text goes in piece by piece,
+  // one piece per turn of the event loop, so the window keeps answering; view is read-only
   // until the last piece is in, and a newer view replaces it at once.
   void ShowView();
   bool ViewLoading() const { return pieces_ && !pieces_->Done(); }
@@ -53,7 +51,6 @@ class WindowHost : public host::Host {
   bool Launch(const std::u16string& program, const std::vector<std::u16string>& arguments) override;
   void OpenFileBrowser(const std::u16string& folder) override;
 
-  std::vector<std::u16string> FileList(const std::u16string& folder) const override;
   void ShowFolder(const std::u16string& folder) override;
   std::u16string SelectedFolder() const override;
 
@@ -70,15 +67,15 @@ class WindowHost : public host::Host {
   void StopDesktop() { desktop_stopped_ = true; }
 
  private:
-  void AppendViewPiece(bool first);  // the next piece of pieces_ into Text1
+  void AppendViewPiece(bool first);  // the next piece of pieces_ into view
 
   WindowControls controls_;
   host::Host& desktop_;
   mutable std::u16string view_text_;  // the view text as the engine wrote it
-  bool view_changed_ = false;         // view_text_ is not in Text1 yet
-  mutable bool user_edited_ = false;  // Text1 was edited since view_text_ was taken
-  bool writing_view_ = false;         // Text1 is being filled by the host, not the user
-  std::optional<app::DisplayPieces> pieces_;  // of view_text_, while it goes into Text1
+  bool view_changed_ = false;         // view_text_ is not in view yet
+  mutable bool user_edited_ = false;  // view was edited since view_text_ was taken
+  bool writing_view_ = false;         // view is being filled by the host, not the user
+  std::optional<app::DisplayPieces> pieces_;  // of view_text_, while it goes into view
   unsigned display_generation_ = 0;  // which ShowView the pending pieces belong to
   bool ending_ = false;
   bool desktop_stopped_ = false;  // StopDesktop ran

@@ -50,7 +50,7 @@ TEST(EntriesTest, StoreBytesFollowTheStoreFormat) {
 }
 
 // Long entries in a real data folder, catalogued by the rebuild and read by the lookup.
-class LongEntryTest : public engine::testing::ProgramFolderTest {
+class LongEntryTest : public engine::testing::MemoryFolderTest {
  protected:
   // "【长文】" CR LF, the text, CR LF: 12 bytes around the text.
   static constexpr size_t kAroundText = 12;
@@ -58,11 +58,8 @@ class LongEntryTest : public engine::testing::ProgramFolderTest {
   // Stores the entry and a short one after it, rebuilds the catalog, and looks it up.
   std::u16string StoreAndLookUp(const StoreEntry& entry, size_t* cut) {
     WriteBytes(DataPath(u"a.ddl"), StoreBytes({entry, {u"短文", u"", u"短。"}}, cut));
-    engine::musj1(state_, host_, state_.Catalog);
-    EXPECT_TRUE(host_.messages.empty());
-    std::u16string found;
-    engine::Duan1(state_, host_, state_.Catalog, entry.headword, found);
-    return found;
+    EXPECT_TRUE(engine::RebuildCatalogs(files_, folders_.data).AllStored());
+    return engine::FindEntry(files_, folders_.data, entry.headword).entry;
   }
 };
 

@@ -8,7 +8,7 @@
 #include <random>
 
 #include "databuild/builder.h"
-#include "engine/app_state.h"
+#include "engine/folders.h"
 #include "engine/entry_stores.h"
 #include "engine/meter.h"
 #include "engine/tone_book.h"
@@ -23,9 +23,9 @@ namespace fs = std::filesystem;
 using engine::testing::Utf8;
 
 TEST(MeterPatternsTest, EachExampleKeepsItsPatternWithoutLicences) {
-  engine::AppState state;
-  engine::SetProgramFolder(state, host::FromPath(fs::path(METER_SLICE)));
-  const std::optional<engine::ToneBook> book = engine::ToneBook::Read(state, engine::kClassicalBook);
+  const engine::ProgramFolders folders = engine::FoldersOf(host::FromPath(fs::path(METER_SLICE)));
+  const std::optional<engine::ToneBook> book =
+      engine::ToneBook::Read(host::DiskFiles(), folders.data, engine::kClassicalBook);
   ASSERT_TRUE(book);
   ASSERT_EQ(PatternExamples().size(), engine::StandardPatterns().size());
   for (const PatternExample& example : PatternExamples()) {
@@ -51,9 +51,7 @@ TEST(MeterPatternsTest, EveryPatternFolderReachesItsEntry) {
   const std::optional<std::string> failure =
       BuildDictionary(fs::path(DATABUILD_SLICE), output, report);
   ASSERT_FALSE(failure) << *failure;
-  engine::AppState state;
-  engine::SetProgramFolder(state, host::FromPath(output));
-  host::FakeHost host;
+  const engine::ProgramFolders folders = engine::FoldersOf(host::FromPath(output));
   for (const engine::MeterPattern& pattern : engine::StandardPatterns()) {
     const std::u16string leaf = engine::PatternShortName(pattern);
     EXPECT_TRUE(fs::is_directory(
@@ -61,12 +59,11 @@ TEST(MeterPatternsTest, EveryPatternFolderReachesItsEntry) {
         host::ToPath(engine::FormName(pattern.line_length, pattern.line_count)) /
         host::ToPath(leaf)))
         << Utf8(leaf);
-    std::u16string entry;
-    engine::Duan1(state, host, state.Catalog, leaf, entry);
+    const std::u16string entry = engine::FindEntry(host::DiskFiles(), folders.data, leaf).entry;
     EXPECT_TRUE(entry.starts_with(u"【" + leaf + u"】")) << Utf8(leaf) << ": " << Utf8(entry);
   }
-  std::u16string entry;
-  engine::Duan1(state, host, state.Catalog, u"七律平起入韵", entry);
+  const std::u16string entry =
+      engine::FindEntry(host::DiskFiles(), folders.data, u"七律平起入韵").entry;
   EXPECT_EQ(Utf8(entry), Utf8(u"【七律平起入韵】七言律诗，平起首句入韵\r\n"
                               u"⊙平⊙仄仄平平，⊙仄平平仄仄平。\r\n"
                               u"⊙仄⊙平平仄仄，⊙平⊙仄仄平平。\r\n"

@@ -142,7 +142,7 @@ TEST(RhymeListOrderTest, RhymeListsFollowLineEndsAndCompositionListsTheModernCou
   const auto texts = BuildWordListTexts(words, modern, nullptr, ends);
   for (size_t list = 0; list < engine::kWordLists.size(); ++list) {
     const engine::WordList& word_list = engine::kWordLists[list];
-    if (word_list.hk != 3 || word_list.hi != 1) continue;  // the lists keyed by 风 at the end
+    if (word_list.record_width != 3 || word_list.key_offset != 1) continue;  // the lists keyed by 风 at the end
     if (list >= engine::kCompositionLists) {
       EXPECT_EQ(Utf8(texts[list]), "西风 秋风 作风 ");
     } else {
@@ -152,7 +152,7 @@ TEST(RhymeListOrderTest, RhymeListsFollowLineEndsAndCompositionListsTheModernCou
   // Without line ends the rhyme lists keep the modern order too.
   const auto modern_only = BuildWordListTexts(words, modern);
   for (size_t list = engine::kCompositionLists; list < engine::kWordLists.size(); ++list) {
-    if (engine::kWordLists[list].hk == 3) EXPECT_EQ(Utf8(modern_only[list]), "作风 西风 秋风 ");
+    if (engine::kWordLists[list].record_width == 3) EXPECT_EQ(Utf8(modern_only[list]), "作风 西风 秋风 ");
   }
 }
 
@@ -170,7 +170,7 @@ TEST(RhymeListOrderTest, ExplainedWordsLeadWhereTheLineEndsAreEven) {
   const auto texts = BuildWordListTexts(words, modern, leads, ends);
   for (size_t list = 0; list < engine::kWordLists.size(); ++list) {
     const engine::WordList& word_list = engine::kWordLists[list];
-    if (word_list.hk != 3 || word_list.hi != 1) continue;
+    if (word_list.record_width != 3 || word_list.key_offset != 1) continue;
     EXPECT_EQ(Utf8(texts[list]), list >= engine::kCompositionLists
                                      ? "西风 秋风 东风 作风 季风 "
                                      : "西风 东风 作风 季风 秋风 ");

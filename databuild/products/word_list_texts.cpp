@@ -26,8 +26,8 @@ std::array<std::u16string, engine::kWordLists.size()> BuildWordListTexts(
   std::array<std::u16string, engine::kWordLists.size()> texts;
   for (size_t list = 0; list < engine::kWordLists.size(); ++list) {
     const engine::WordList& word_list = engine::kWordLists[list];
-    const size_t length = static_cast<size_t>(word_list.hk - 1);
-    const size_t key = static_cast<size_t>(word_list.hi);
+    const size_t length = static_cast<size_t>(word_list.record_width - 1);
+    const size_t key = static_cast<size_t>(word_list.key_offset);
     std::vector<Ranked> ranked = by_length[length];
     const bool rhymes = list >= engine::kCompositionLists;
     std::sort(ranked.begin(), ranked.end(), [key, rhymes](const Ranked& a, const Ranked& b) {
@@ -38,7 +38,7 @@ std::array<std::u16string, engine::kWordLists.size()> BuildWordListTexts(
       return *a.word < *b.word;
     });
     std::u16string& text = texts[list];
-    text.reserve(ranked.size() * static_cast<size_t>(word_list.hk));
+    text.reserve(ranked.size() * static_cast<size_t>(word_list.record_width));
     for (const Ranked& entry : ranked) {
       text += *entry.word;
       text.push_back(u' ');

@@ -1,0 +1,21 @@
+// What the window (or the command-line tool) keeps from one event to the next: the program
+// folder it runs on, the file system it reaches it through, and the folder-list entry last
+// selected.
+#pragma once
+#include <string>
+
+#include "engine/folders.h"
+#include "host/files.h"
+
+namespace app {
+
+struct Session {
+  explicit Session(host::FileSystem& file_system) : files(file_system) {}
+
+  host::FileSystem& files;
+  engine::ProgramFolders folders;  // fixed at start-up
+  std::u16string parent_folder;    // with a separator: holds the entry last selected
+  std::u16string selected_path;    // the folder-list entry last selected, or current at a key
+};
+
+}  // namespace app
