@@ -15,7 +15,7 @@
 namespace app {
 namespace {
 
-constexpr std::u16string_view kLinkStart = u"http://";  // the start of a link in a short view
+constexpr std::u16string_view kLinkStart = u"http://";      // the start of a link in a short view
 constexpr std::u16string_view kFindFailed = u"查找失败！";  // a failure no procedure handled
 
 std::u16string WithLineBreak(std::u16string text) {

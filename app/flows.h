@@ -23,14 +23,14 @@ inline constexpr std::u16string_view kEndWord = u"结尾";  // the query that em
 inline constexpr std::u16string_view kInvalidSelection = u"上述项目无效！";  // above the program
 inline constexpr std::u16string_view kFolderHeader =
     u"词库查询结果：欲查下级项目可双击或回车！";  // above a folder's composition result
-inline constexpr size_t kLinkViewLimit = 300;       // longer views never open a link
+inline constexpr size_t kLinkViewLimit = 300;     // longer views never open a link
 // Shown above every entry.
 inline constexpr std::u16string_view kGuideText =
     u"双击左边【栏目】或者按回车键查询相关内容。\r\n\r\n也可以直接按【查找】命令查询。\r\n"
     u"帮助按【F1】，数据混乱按【F9】。\r\n\r\n\r\n";
 
-// Find: search_box is Text2's text; when not empty it becomes the view and is emptied. Then
-// the view's lookup key is looked up: article, else entry, else composition of its first
+// Find: search_box is the search box's text; when not empty it becomes the view and is emptied.
+// Then the view's lookup key is looked up: article, else entry, else composition of its first
 // character. An empty key shows "你查找的内容为空。" and opens the second web page; "结尾"
 // empties the view.
 void RunFind(Session& session, host::Host& host, std::u16string& search_box);

@@ -89,14 +89,18 @@ TEST_F(FlowsTest, LinkRuleOpensTheFirstLinkOfShortViewsOnly) {
     std::u16string article;
     std::vector<std::u16string> opened;
   } const cases[] = {
-      {"a short article", u"见 http://example.org/a 与 http://example.org/b",
+      {"a short article",
+       u"见 http://example.org/a 与 http://example.org/b",
        {u"http://example.org/a 与 http://example.org/b"}},
-      {"trailing blanks and the line break go", u"http://example.org/x \t\r\n", {u"http://example.org/x"}},
+      {"trailing blanks and the line break go",
+       u"http://example.org/x \t\r\n",
+       {u"http://example.org/x"}},
       {"no link", u"没有链接", {}},
       {"https is not a link here", u"https://example.org", {}},
       // The view is the article and the CR LF that reading appends.
       {"a 301-character view", std::u16string(281, u'字') + u"http://example.org", {}},
-      {"a 300-character view", std::u16string(280, u'字') + u"http://example.org",
+      {"a 300-character view",
+       std::u16string(280, u'字') + u"http://example.org",
        {u"http://example.org"}},
   };
   for (const Case& c : cases) {
@@ -108,8 +112,8 @@ TEST_F(FlowsTest, LinkRuleOpensTheFirstLinkOfShortViewsOnly) {
 }
 
 TEST_F(FlowsTest, SelectingTheProgramFolderOrAboveIsRefused) {
-  for (std::u16string path : {folders_.program.substr(0, folders_.program.size() - 1),
-                              std::u16string(u"/")}) {
+  for (std::u16string path :
+       {folders_.program.substr(0, folders_.program.size() - 1), std::u16string(u"/")}) {
     host_.shown_folders.clear();
     RunFolderSelection(session_, host_, path);
     EXPECT_EQ(host_.view, kInvalidSelection);

@@ -15,8 +15,7 @@ namespace {
 enum class CustomPlace { kOutside, kCustomFolder, kInside };
 
 CustomPlace PlaceOf(const Session& session, const std::u16string& path) {
-  const std::u16string custom =
-      session.folders.program + std::u16string(engine::kCustomFolderName);
+  const std::u16string custom = session.folders.program + std::u16string(engine::kCustomFolderName);
   // The custom folder's name must end where the path ends or at a separator: a sibling such
   // as "自定义词典备份" is outside.
   if (session.folders.program.empty() || !path.starts_with(custom)) return CustomPlace::kOutside;
@@ -45,9 +44,8 @@ bool RunCustomFolderKey(Session& session, host::Host& host, int key_code,
     if (!engine::IsSafeName(name)) return false;
     const std::u16string target = session.parent_folder + name;
     if (PlaceOf(session, target) != CustomPlace::kInside) return false;
-    const bool done = key_code == kKeyF6
-                          ? session.files.RenameFolder(session.selected_path, target)
-                          : session.files.RemoveFolder(target);
+    const bool done = key_code == kKeyF6 ? session.files.RenameFolder(session.selected_path, target)
+                                         : session.files.RemoveFolder(target);
     if (!done) return false;
     host.ShowFolder(session.parent_folder);
   }

@@ -1,6 +1,7 @@
 // Where each control of the window stands for a given client-area size. Most controls keep
 // their share of the client area, a few keep a fixed size in twips, and the two helpers
-// (the file list and the banner's holder) stand just outside the bottom-right corner, which keeps them hidden.
+// (the file list and the banner's holder) stand just outside the bottom-right corner, which keeps
+// them hidden.
 #pragma once
 #include <array>
 

@@ -4,7 +4,8 @@
 namespace app {
 
 bool NotesFolderLock::OpenFile(const std::u16string& folder, bool make) {
-  if (!IsOpen()) lock_ = files_.OpenLock(host::WithSeparator(folder) + std::u16string(kNotesLockName), make);
+  if (!IsOpen())
+    lock_ = files_.OpenLock(host::WithSeparator(folder) + std::u16string(kNotesLockName), make);
   return IsOpen();
 }
 
@@ -12,6 +13,8 @@ bool NotesFolderLock::TryExclusive() {
   return IsOpen() && lock_->Take(host::LockKind::kExclusive, std::chrono::milliseconds(0));
 }
 
-bool NotesFolderLock::Share() { return IsOpen() && lock_->Take(host::LockKind::kShared, share_wait_); }
+bool NotesFolderLock::Share() {
+  return IsOpen() && lock_->Take(host::LockKind::kShared, share_wait_);
+}
 
 }  // namespace app

@@ -9,14 +9,14 @@
 
 namespace app {
 
-// Label1: the file browser on the folder last selected (its default place before any
+// The title: the file browser on the folder last selected (its default place before any
 // selection).
 void OpenSelectedFolder(const Session& session, host::Host& host);
 
-// Label2: opens the publisher's message-board page.
+// The web label: opens the publisher's message-board page.
 void OpenMessageBoard(host::Host& host);
 
-// Label4: the view becomes the support text and Image1 shows the banner again.
+// The support label: the view becomes the support text and the banner is shown again.
 void ShowSupport(host::Host& host);
 
 // The support text: the thanks, the request and the payment details, line by line, CR LF

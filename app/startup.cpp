@@ -61,7 +61,7 @@ StartupOutcome RunStartup(Session& session, host::Host& host, const std::u16stri
     }
 
     host.SetViewText(WithoutHeading(engine::ReadArticle(session.files, folders.data,
-                                                         std::u16string(engine::kHelpArticle))) +
+                                                        std::u16string(engine::kHelpArticle))) +
                      std::u16string(kCatalogHeading));
     return StartupOutcome::kRunning;
   } catch (const std::exception&) {

@@ -24,13 +24,13 @@
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "engine/folders.h"
 #include "engine/catalog_rebuild.h"
 #include "engine/entry_stores.h"
+#include "engine/folders.h"
 #include "engine/text_rules.h"
 #include "engine/word_lists.h"
-#include "host/path_text.h"
 #include "host/files.h"
+#include "host/path_text.h"
 
 namespace {
 
@@ -137,7 +137,10 @@ int main(int argc, char** argv) {
        {"-caF", engine::EncodeGbk(no_group)},
        catalogs_and_lists},
       {"compose 春", {"compose", Utf8(u"春")}, {"-caF", engine::EncodeGbk(u"春")}, lists},
-      {"find of an article", {"find", Utf8(u"春晓")}, {"-caF", engine::EncodeGbk(u"春晓")}, {article}},
+      {"find of an article",
+       {"find", Utf8(u"春晓")},
+       {"-caF", engine::EncodeGbk(u"春晓")},
+       {article}},
       {"find of an entry of the last store",
        {"find", Utf8(last_entry)},
        {"-caF", engine::EncodeGbk(u"【" + last_entry + u"】")},
@@ -180,11 +183,11 @@ int main(int argc, char** argv) {
   const double memory_ratio =
       static_cast<double>(*peak_kib) * 1024 / static_cast<double>(largest_store);
   all_met &= memory_ratio <= kMemoryTarget;
-  std::printf("rebuild peak memory %.1f MB, largest store %.1f MB: %.2f times "
-              "(target at most %.1f: %s)\n",
-              static_cast<double>(*peak_kib) * 1024 / 1e6,
-              static_cast<double>(largest_store) / 1e6, memory_ratio, kMemoryTarget,
-              memory_ratio <= kMemoryTarget ? "met" : "MISSED");
+  std::printf(
+      "rebuild peak memory %.1f MB, largest store %.1f MB: %.2f times "
+      "(target at most %.1f: %s)\n",
+      static_cast<double>(*peak_kib) * 1024 / 1e6, static_cast<double>(largest_store) / 1e6,
+      memory_ratio, kMemoryTarget, memory_ratio <= kMemoryTarget ? "met" : "MISSED");
 
   std::error_code error;
   if (std::getenv("ZELORA_BENCH_KEEP") == nullptr)

@@ -27,7 +27,7 @@ void WriteArticle(const fs::path& path, const std::u16string& text) {
 }
 
 // Looks `word` up with the search box and the "查找" button and prints: how long the click
-// took, how long until the whole view was in Text1, and the longest turn of the event loop
+// took, how long until the whole view was in the text box, and the longest turn of the event loop
 // in between (how long the window could not answer).
 void TimeFind(window::MainWindow& main_window, const QString& word, const char* what) {
   auto* search_box = main_window.findChild<QLineEdit*>(QStringLiteral("Text2"));

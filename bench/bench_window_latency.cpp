@@ -1,5 +1,5 @@
 // How long the window takes to answer, on the shipped dictionary: from the click of "查找" (or
-// of a folder in the folder list) to the view fully drawn, that is, the whole result in Text1
+// of a folder in the folder list) to the view fully drawn, that is, the whole result in the view
 // and the next paint of the view done. Measures Find of 水, 心 and 的 (the largest
 // compositions), of 春风 (an entry), and the selection of the folder 平水韵/上平声/东韵 (a
 // rhyme group expanded into some thousands of words).

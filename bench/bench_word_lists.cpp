@@ -58,9 +58,8 @@ int main() {
   uintmax_t total_bytes = 0;
   for (size_t i = 0; i < engine::kWordLists.size(); ++i) {
     const engine::WordList& list = engine::kWordLists[i];
-    const std::u16string text =
-        bench::GroupedList(words_by_length[static_cast<size_t>(list.record_width - 1)],
-                           list.key_offset, target);
+    const std::u16string text = bench::GroupedList(
+        words_by_length[static_cast<size_t>(list.record_width - 1)], list.key_offset, target);
     const fs::path path = host::ToPath(folders.notes + std::u16string(list.name));
     if (!bench::WriteQuotedGbk(path, text)) {
       std::fprintf(stderr, "cannot write %s\n", path.c_str());
@@ -81,8 +80,8 @@ int main() {
     std::fprintf(stderr, "unexpected composition: %zu lines\n", lines);
     return 1;
   }
-  const double compose_ms = bench::MedianMilliseconds(
-      kRuns, [&] { engine::ComposeWords(files, folders.notes, query); });
+  const double compose_ms =
+      bench::MedianMilliseconds(kRuns, [&] { engine::ComposeWords(files, folders.notes, query); });
   bool grep_ran = true;
   const fs::path output = root / "output";
   const double grep_ms = bench::MedianMilliseconds(
@@ -101,9 +100,8 @@ int main() {
     group.push_back(hanzi[i * hanzi.size() / kRhymeGroupSize]);
   const std::u16string entry = kRhymeEntryHeading + group;
   std::optional<std::u16string> expansion;
-  const double expand_ms = bench::MedianMilliseconds(kRuns, [&] {
-    expansion = engine::ExpandRhymeGroup(files, folders.notes, entry, u"东韵");
-  });
+  const double expand_ms = bench::MedianMilliseconds(
+      kRuns, [&] { expansion = engine::ExpandRhymeGroup(files, folders.notes, entry, u"东韵"); });
   if (!expansion) {
     std::fprintf(stderr, "the rhyme group could not be expanded\n");
     return 1;

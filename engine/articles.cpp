@@ -74,8 +74,7 @@ SaveOutcome SaveArticle(host::FileSystem& files, const std::u16string& data_fold
   const std::u16string name = LookupKey(DecodeGbk(EncodeGbk(first_line)));
   if (std::optional<SaveOutcome> refusal = Refusal(name, text)) return *refusal;
   // The name is taken from the text, so the text's characters are the name's too.
-  const std::vector<std::u16string> lacking =
-      UnencodableCharacters(text, kMostNamedCharacters + 1);
+  const std::vector<std::u16string> lacking = UnencodableCharacters(text, kMostNamedCharacters + 1);
   if (!lacking.empty()) {
     std::u16string message = std::u16string(kSaveFailed) + std::u16string(kUnsavableCharacters);
     for (size_t i = 0; i < lacking.size(); ++i) {

@@ -37,8 +37,8 @@ struct SaveOutcome {
 
 // Stores a view's text as the article named by its first line (the lookup key of that line,
 // as the code page stores it). Refuses names that begin with "【" or have "：" second
-// ("数据已经存在不需修改！"), the name "数据文件", a name ending in ".ddl" (an entry store; catalogs
-// stay writable by name) or beginning with ".zelora-" (the program's own files)
+// ("数据已经存在不需修改！"), the name "数据文件", a name ending in ".ddl" (an entry store;
+// catalogs stay writable by name) or beginning with ".zelora-" (the program's own files)
 // ("系统文件不能修改！"), and text holding an ASCII double quote ("文本中不能含有英文双引号！"). A
 // text holding characters that code page 936 lacks is not saved either: "保存失败！无法保存的
 // 字符：" names them (the first 20, then "…"). Any other failure gives "保存失败！". The article

@@ -13,10 +13,10 @@
 
 namespace engine {
 
-inline constexpr std::u16string_view kDataFolderName = u"数据文件";    // articles, stores, catalogs
-inline constexpr std::u16string_view kNotesFolderName = u"编写说明";    // the nine word lists
+inline constexpr std::u16string_view kDataFolderName = u"数据文件";   // articles, stores, catalogs
+inline constexpr std::u16string_view kNotesFolderName = u"编写说明";  // the nine word lists
 inline constexpr std::u16string_view kCustomFolderName = u"自定义词典";  // the user's own folders
-inline constexpr std::u16string_view kHelpArticle = u"编写说明";        // the help article's name
+inline constexpr std::u16string_view kHelpArticle = u"编写说明";         // the help article's name
 // The help article's heading line «【编写说明】» and its CR LF, which start-up leaves out.
 inline constexpr size_t kHelpHeadingLength = 8;
 

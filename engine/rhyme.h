@@ -10,7 +10,7 @@
 
 namespace engine {
 
-inline constexpr size_t kRhymeHeadingLength = 11;  // characters skipped before the expansion
+inline constexpr size_t kRhymeHeadingLength = 11;   // characters skipped before the expansion
 inline constexpr char16_t kRhymeGroupMark = u'韵';  // third character of a rhyme-group entry
 
 // Whether an entry is a rhyme group's: its third character is "韵".

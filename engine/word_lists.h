@@ -12,7 +12,7 @@
 
 namespace engine {
 
-inline constexpr std::u16string_view kNeedChinese = u"请输入中文。";         // comt is not Chinese
+inline constexpr std::u16string_view kNeedChinese = u"请输入中文。";  // not a Chinese character
 inline constexpr std::u16string_view kCompositionHeading = u"【组词部分】";  // above compositions
 inline constexpr std::u16string_view kRhymeHeading = u"【韵词部分】";        // above rhyme words
 inline constexpr char16_t kNotALetter = u'Ｏ';  // the full-width letter refused as a character

@@ -1,5 +1,7 @@
 // The file system on the disk: POSIX descriptors for reading, writing, syncing and locking,
 // std::filesystem for names and folders.
+#include "host/disk_files.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -12,7 +14,6 @@
 #include <system_error>
 #include <thread>
 
-#include "host/disk_files.h"
 #include "host/path_text.h"
 
 namespace host {
@@ -32,10 +33,10 @@ int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
 std::optional<size_t> ReadFully(int descriptor, char* buffer, size_t n, int64_t offset) {
   size_t total = 0;
   while (total < n) {
-    const ssize_t got =
-        offset < 0 ? ::read(descriptor, buffer + total, n - total)
-                   : ::pread(descriptor, buffer + total, n - total,
-                             static_cast<off_t>(static_cast<uint64_t>(offset) + total));
+    const ssize_t got = offset < 0
+                            ? ::read(descriptor, buffer + total, n - total)
+                            : ::pread(descriptor, buffer + total, n - total,
+                                      static_cast<off_t>(static_cast<uint64_t>(offset) + total));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return std::nullopt;
     if (got == 0) break;
@@ -192,8 +193,7 @@ bool DiskFileSystem::WriteNewFile(const std::u16string& file, std::string_view b
                                   bool executable) {
   if (IsLink(FolderOf(file))) return false;
   // O_EXCL: the name must be new, and a link standing there is not followed.
-  const int descriptor = OpenRetrying(ToPath(file).c_str(),
-                                      O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+  const int descriptor = OpenRetrying(ToPath(file).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                                       executable ? 0755 : 0644);
   if (descriptor < 0) return false;
   const bool written = WriteAll(descriptor, bytes) && SyncFile(descriptor);
@@ -284,7 +284,7 @@ std::unique_ptr<FileLock> DiskFileSystem::OpenLock(const std::u16string& file, b
 }
 
 std::unique_ptr<FolderHold> DiskFileSystem::HoldFolder(const std::u16string& folder,
-                                       std::chrono::milliseconds wait) {
+                                                       std::chrono::milliseconds wait) {
   const int descriptor =
       OpenRetrying(WithoutSeparator(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (descriptor < 0) return nullptr;

@@ -165,18 +165,25 @@ TEST_P(FileSystemTest, LinkGivesASecondNameAndNeverReplaces) {
 TEST_P(FileSystemTest, ReadsAndListsOnlyRegularFiles) {
   playground_->Put(At(u"b"), "0123456789");
   playground_->Put(At(u".hidden"), "x");
-  playground_->Put(At(u"\uFF21"), "x");        // Ａ: above the surrogates in UTF-16 order
-  playground_->Put(At(u"\U00020000"), "x");    // 𠀀: a surrogate pair, above it in code points
+  playground_->Put(At(u"\uFF21"), "x");      // Ａ: above the surrogates in UTF-16 order
+  playground_->Put(At(u"\U00020000"), "x");  // 𠀀: a surrogate pair, above it in code points
   playground_->Link(At(u"a link"), At(u"b"));
   playground_->Link(At(u"dangling"), At(u"nowhere"));
   playground_->Special(At(u"fifo"));
+  playground_->Link(At(u"to the fifo"), At(u"fifo"));
   playground_->Folder(At(u"folder"));
 
   EXPECT_EQ(files().List(playground_->root()),
             (std::vector<std::u16string>{u"a link", u"b", u"\uFF21", u"\U00020000"}));
   EXPECT_TRUE(files().List(At(u"no such folder")).empty());
-  for (const std::u16string_view name : {u"fifo", u"folder", u"dangling", u"missing"}) {
+  for (const std::u16string_view name :
+       {u"fifo", u"to the fifo", u"folder", u"dangling", u"missing"}) {
     EXPECT_EQ(files().Open(At(name)), nullptr) << host::Utf8Text(name);
+  }
+  if (GetParam() == "Disk") {  // a device is never opened, even through a link
+    playground_->Link(At(u"zero"), u"/dev/zero");
+    EXPECT_EQ(files().Open(At(u"zero")), nullptr);
+    EXPECT_EQ(files().Read(At(u"zero"), 1 << 20), std::nullopt);
   }
   EXPECT_TRUE(files().Exists(At(u"dangling")));
   EXPECT_FALSE(files().Exists(At(u"missing")));
@@ -288,8 +295,7 @@ TEST(DiskFilesTest, ReplaceFileSyncsTheNewFileBeforeTheRenameAndTheFolderAfter) 
   class Recording : public DiskFileSystem {
    public:
     std::vector<std::string> steps;
-    bool Rename(const std::u16string& from, const std::u16string& to,
-                std::string& error) override {
+    bool Rename(const std::u16string& from, const std::u16string& to, std::string& error) override {
       steps.push_back("rename to " + Utf8Text(to.substr(to.rfind(u'/') + 1)));
       return DiskFileSystem::Rename(from, to, error);
     }
@@ -315,9 +321,9 @@ TEST(DiskFilesTest, AnExecutableFileIsMadeSo) {
   DiskPlayground playground;
   ASSERT_TRUE(DiskFiles().WriteNewFile(playground.root() + u"program", "#!", true));
   ASSERT_TRUE(DiskFiles().WriteNewFile(playground.root() + u"data", "x", false));
-  EXPECT_NE(fs::status(ToPath(playground.root() + u"program")).permissions() &
-                fs::perms::owner_exec,
-            fs::perms::none);
+  EXPECT_NE(
+      fs::status(ToPath(playground.root() + u"program")).permissions() & fs::perms::owner_exec,
+      fs::perms::none);
   EXPECT_EQ(fs::status(ToPath(playground.root() + u"data")).permissions() & fs::perms::owner_exec,
             fs::perms::none);
 }

@@ -13,8 +13,8 @@ namespace host {
 namespace {
 
 constexpr std::u16string_view kJournalName = u".zelora-file-set";  // in the folder replaced
-constexpr std::string_view kJournalMark = "zelora-file-set 2";    // a journal's first line
-constexpr uint64_t kMostJournalBytes = 1 << 20;                   // a larger file is no journal
+constexpr std::string_view kJournalMark = "zelora-file-set 2";     // a journal's first line
+constexpr uint64_t kMostJournalBytes = 1 << 20;                    // a larger file is no journal
 // ".zelora-part-TAG-NAME": a new file, not yet placed; ".zelora-old-TAG-NAME": the file it
 // replaces.
 constexpr std::u16string_view kPartMark = u"part";
@@ -24,7 +24,7 @@ struct Journal {
   bool forward = true;  // finish the set; false: put the old files back
   std::string tag;
   struct Entry {
-    std::string name;  // UTF-8, as the journal holds it
+    std::string name;       // UTF-8, as the journal holds it
     bool replaces = false;  // an old file of that name was there
   };
   std::vector<Entry> entries;

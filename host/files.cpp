@@ -3,8 +3,7 @@
 
 namespace host {
 
-std::optional<std::string> FileSystem::Read(const std::u16string& file,
-                                            uint64_t most_bytes) const {
+std::optional<std::string> FileSystem::Read(const std::u16string& file, uint64_t most_bytes) const {
   const std::unique_ptr<FileReader> reader = Open(file);
   if (!reader || reader->Size() > most_bytes) return std::nullopt;
   std::string bytes(static_cast<size_t>(reader->Size()), '\0');

@@ -89,8 +89,7 @@ class FileSystem {
                             bool executable) = 0;
   // Renames `from` to `to`, replacing a file or a link `to` in one step, and syncs the folder.
   // False with the reason in `error` when the rename fails.
-  virtual bool Rename(const std::u16string& from, const std::u16string& to,
-                      std::string& error) = 0;
+  virtual bool Rename(const std::u16string& from, const std::u16string& to, std::string& error) = 0;
   // Gives the file `from` the second name `to`, which must not exist (a hard link, or a copy
   // where the file system has none). False with the reason in `error`.
   virtual bool Link(const std::u16string& from, const std::u16string& to, std::string& error) = 0;

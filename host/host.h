@@ -18,16 +18,16 @@ namespace host {
 class Host {
  public:
   virtual ~Host() = default;
-  // The text of Text1; the reference holds until the view is next set.
+  // The view's text; the reference holds until the view is next set.
   virtual const std::u16string& ViewText() const = 0;
-  virtual void SetViewText(std::u16string_view text) = 0;    // replaces the text of Text1
-  virtual void ShowMessage(std::u16string_view text) = 0;    // modal, titled "Zelora", OK only
+  virtual void SetViewText(std::u16string_view text) = 0;     // replaces the view's text
+  virtual void ShowMessage(std::u16string_view text) = 0;     // modal, titled "Zelora", OK only
   virtual void OpenDocument(std::u16string_view target) = 0;  // a file or web address; never run
   // Starts a program detached, without waiting; the arguments are never joined into one
   // command string or passed through a shell. False when the program could not be started.
   virtual bool Launch(const std::u16string& program,
                       const std::vector<std::u16string>& arguments) = 0;
-  // The folder list (Dir1) shows this folder and re-reads it from disk. Hosts without a
+  // The folder list shows this folder and re-reads it from disk. Hosts without a
   // folder list ignore it.
   virtual void ShowFolder(const std::u16string& folder) { (void)folder; }
   // The full path of the folder list's selected entry, without a trailing separator (a root
@@ -39,12 +39,12 @@ class Host {
   virtual void OpenFileBrowser(const std::u16string& folder) { (void)folder; }
 
   // The window. Hosts without one ignore these.
-  virtual void ShowWindow() {}                   // shows the window, centred on the screen
-  virtual void CloseWindow() {}                  // closes the window; its shut-down runs
-  virtual void EndProgram() {}                   // ends at once, without the shut-down
-  virtual void FocusView() {}                    // the view (Text1) takes the input focus
-  virtual void FocusFolderList() {}              // the folder list (Dir1) takes the input focus
-  // Image1 shows the banner picture (true), or is empty while Picture2 holds it (false).
+  virtual void ShowWindow() {}       // shows the window, centred on the screen
+  virtual void CloseWindow() {}      // closes the window; its shut-down runs
+  virtual void EndProgram() {}       // ends at once, without the shut-down
+  virtual void FocusView() {}        // the view takes the input focus
+  virtual void FocusFolderList() {}  // the folder list takes the input focus
+  // The banner is shown (true), or hidden while its holder keeps the picture (false).
   virtual void ShowBanner(bool shown) { (void)shown; }
 };
 

@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
   const std::u16string folder = host::FromPath(self.parent_path()) + host::kSeparator;
   if (notes_lock.OpenExisting(folder) && notes_lock.TryExclusive()) {
     for (const installer::PackedFile& file : files) {
-      host::DiskFiles().Remove(folder + host::FromUtf8(std::u8string(file.name.begin(), file.name.end())));
+      host::DiskFiles().Remove(folder +
+                               host::FromUtf8(std::u8string(file.name.begin(), file.name.end())));
     }
   }
   return 0;

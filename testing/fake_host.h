@@ -10,19 +10,19 @@ namespace host {
 
 class FakeHost : public Host {
  public:
-  std::u16string view;                            // the view text
-  std::vector<std::u16string> messages;           // message boxes, in order
-  std::vector<std::u16string> opened;             // documents opened, in order
+  std::u16string view;                                // the view text
+  std::vector<std::u16string> messages;               // message boxes, in order
+  std::vector<std::u16string> opened;                 // documents opened, in order
   std::vector<std::vector<std::u16string>> launched;  // program then arguments, in order
-  std::vector<std::u16string> shown_folders;      // folders the folder list was set to
-  bool launch_succeeds = true;                    // what Launch answers
-  std::u16string selected_folder;                 // what SelectedFolder answers
-  std::vector<std::u16string> browsed;            // folders the file browser was opened on
-  int windows_shown = 0;                          // ShowWindow calls
-  int windows_closed = 0;                         // CloseWindow calls
-  int programs_ended = 0;                         // EndProgram calls
-  std::vector<std::u16string> focused;            // u"view" / u"folder list", in order
-  bool banner_shown = true;                       // the banner is designed into Image1
+  std::vector<std::u16string> shown_folders;          // folders the folder list was set to
+  bool launch_succeeds = true;                        // what Launch answers
+  std::u16string selected_folder;                     // what SelectedFolder answers
+  std::vector<std::u16string> browsed;                // folders the file browser was opened on
+  int windows_shown = 0;                              // ShowWindow calls
+  int windows_closed = 0;                             // CloseWindow calls
+  int programs_ended = 0;                             // EndProgram calls
+  std::vector<std::u16string> focused;                // u"view" / u"folder list", in order
+  bool banner_shown = true;  // the window is designed with the banner shown
 
   const std::u16string& ViewText() const override { return view; }
   void SetViewText(std::u16string_view text) override { view = text; }

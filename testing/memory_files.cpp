@@ -69,6 +69,17 @@ class MemoryReader : public FileReader {
 
 }  // namespace
 
+template <typename Visit>
+void MemoryFiles::ForEachChild(const std::u16string& folder, Visit visit) const {
+  const std::u16string prefix = folder == u"/" ? u"/" : folder + u"/";
+  for (auto it = nodes_.lower_bound(prefix); it != nodes_.end() && it->first.starts_with(prefix);
+       ++it) {
+    if (const std::optional<std::u16string> name = NameIn(folder, it->first)) {
+      visit(*name, it->first, it->second);
+    }
+  }
+}
+
 class MemoryFiles::MemoryLock : public FileLock {
  public:
   MemoryLock(MemoryFiles& files, std::u16string key, int opening)
@@ -220,10 +231,18 @@ std::map<std::u16string, std::string> MemoryFiles::Snapshot(const std::u16string
     const std::optional<std::u16string> name = NameIn(*resolved, path);
     if (!name) continue;
     switch (node.kind) {
-      case Node::Kind::kFolder: entries[*name] = "<folder>"; break;
-      case Node::Kind::kFile: entries[*name] = *node.bytes; break;
-      case Node::Kind::kLink: entries[*name] = "-> " + Utf8Text(node.target); break;
-      case Node::Kind::kSpecial: entries[*name] = "<special>"; break;
+      case Node::Kind::kFolder:
+        entries[*name] = "<folder>";
+        break;
+      case Node::Kind::kFile:
+        entries[*name] = *node.bytes;
+        break;
+      case Node::Kind::kLink:
+        entries[*name] = "-> " + Utf8Text(node.target);
+        break;
+      case Node::Kind::kSpecial:
+        entries[*name] = "<special>";
+        break;
     }
   }
   return entries;
@@ -241,16 +260,16 @@ std::vector<std::u16string> MemoryFiles::List(const std::u16string& folder) cons
   std::vector<std::u16string> names;
   const std::optional<std::u16string> resolved = Resolve(folder, true);
   if (!resolved || !IsFolder(*resolved)) return names;
-  for (const auto& [path, node] : nodes_) {
-    const std::optional<std::u16string> name = NameIn(*resolved, path);
-    if (!name || (*name)[0] == u'.') continue;
-    const Node* file = Find(path, true);  // a link to a regular file counts, as on the disk
-    if (file && file->kind == Node::Kind::kFile) names.push_back(*name);
-  }
-  // Code-point order, as the disk's listing sorts its UTF-8 names.
-  std::sort(names.begin(), names.end(), [](const std::u16string& a, const std::u16string& b) {
-    return ToUtf8(a) < ToUtf8(b);
+  ForEachChild(*resolved, [&](const std::u16string& name, const std::u16string& path,
+                               const Node& node) {
+    if (name[0] == u'.') return;
+    // A link to a regular file counts, as on the disk.
+    const Node* file = node.kind == Node::Kind::kLink ? Find(path, true) : &node;
+    if (file && file->kind == Node::Kind::kFile) names.push_back(name);
   });
+  // Code-point order, as the disk's listing sorts its UTF-8 names.
+  std::sort(names.begin(), names.end(),
+            [](const std::u16string& a, const std::u16string& b) { return ToUtf8(a) < ToUtf8(b); });
   return names;
 }
 
@@ -259,11 +278,9 @@ std::vector<std::u16string> MemoryFiles::ListAll(const std::u16string& folder) c
   std::vector<std::u16string> names;
   const std::optional<std::u16string> resolved = Resolve(folder, true);
   if (!resolved) return names;
-  for (const auto& entry : nodes_) {
-    if (const std::optional<std::u16string> name = NameIn(*resolved, entry.first)) {
-      names.push_back(*name);
-    }
-  }
+  ForEachChild(*resolved, [&](const std::u16string& name, const std::u16string&, const Node&) {
+    names.push_back(name);
+  });
   return names;
 }
 
@@ -298,8 +315,7 @@ bool MemoryFiles::WriteNewFile(const std::u16string& file, std::string_view byte
   return true;
 }
 
-bool MemoryFiles::Rename(const std::u16string& from, const std::u16string& to,
-                         std::string& error) {
+bool MemoryFiles::Rename(const std::u16string& from, const std::u16string& to, std::string& error) {
   std::lock_guard<std::recursive_mutex> guard(mutex_);
   if (IsLink(FolderOf(from)) || IsLink(FolderOf(to))) {
     error = "the folder is a link";
@@ -333,9 +349,8 @@ bool MemoryFiles::Link(const std::u16string& from, const std::u16string& to, std
   const std::optional<std::u16string> source = Resolve(from, false);
   const std::optional<std::u16string> target = Resolve(to, false);
   const auto node = source ? nodes_.find(*source) : nodes_.end();
-  if (IsLink(FolderOf(to)) || node == nodes_.end() ||
-      node->second.kind != Node::Kind::kFile || !target ||
-      nodes_.count(*target) || !ParentIsFolder(*target)) {
+  if (IsLink(FolderOf(to)) || node == nodes_.end() || node->second.kind != Node::Kind::kFile ||
+      !target || nodes_.count(*target) || !ParentIsFolder(*target)) {
     error = "cannot link";
     return false;
   }
@@ -368,9 +383,11 @@ bool MemoryFiles::RemoveFolder(const std::u16string& folder) {
   if (!resolved || *resolved == u"/") return false;
   const auto node = nodes_.find(*resolved);
   if (node == nodes_.end() || node->second.kind != Node::Kind::kFolder) return false;
-  for (const auto& entry : nodes_) {
-    if (NameIn(*resolved, entry.first)) return false;  // not empty
-  }
+  bool empty = true;
+  ForEachChild(*resolved, [&](const std::u16string&, const std::u16string&, const Node&) {
+    empty = false;
+  });
+  if (!empty) return false;
   nodes_.erase(node);
   return true;
 }
@@ -433,8 +450,7 @@ bool MemoryFiles::TakeLock(const std::u16string& key, int opening, LockKind kind
     {
       std::lock_guard<std::recursive_mutex> guard(mutex_);
       LockState& state = locks_[key];
-      const bool others_share =
-          state.shared.size() > (state.shared.count(opening) ? 1u : 0u);
+      const bool others_share = state.shared.size() > (state.shared.count(opening) ? 1u : 0u);
       const bool other_alone = state.exclusive != 0 && state.exclusive != opening;
       if (!other_alone && (kind == LockKind::kShared || !others_share)) {
         state.shared.erase(opening);

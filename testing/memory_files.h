@@ -75,6 +75,9 @@ class MemoryFiles : public FileSystem {
   // trailing separator; nullopt when a component on the way is missing or no folder.
   std::optional<std::u16string> Resolve(const std::u16string& path, bool follow_last) const;
   const Node* Find(const std::u16string& path, bool follow_last) const;
+  // Calls visit(name, path, node) for every entry directly in a resolved folder.
+  template <typename Visit>
+  void ForEachChild(const std::u16string& folder, Visit visit) const;
   // Whether the folder a resolved path stands in exists.
   bool ParentIsFolder(const std::u16string& resolved) const;
   bool TakeLock(const std::u16string& key, int opening, LockKind kind,

@@ -62,10 +62,9 @@ bool ProgramFolderTest::Exists(const std::u16string& path) const { return files_
 
 std::filesystem::path DiskFolderTest::FreshFolder() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::filesystem::path root =
-      std::filesystem::path(::testing::TempDir()) /
-      (std::string("zelora_") + info->test_suite_name() + "_" + info->name() + "_" +
-       std::to_string(std::random_device{}()));
+  std::filesystem::path root = std::filesystem::path(::testing::TempDir()) /
+                               (std::string("zelora_") + info->test_suite_name() + "_" +
+                                info->name() + "_" + std::to_string(std::random_device{}()));
   std::filesystem::remove_all(root);
   std::filesystem::create_directories(root);
   return root;

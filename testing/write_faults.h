@@ -31,9 +31,7 @@ class ForwardingFiles : public FileSystem {
   }
   bool Exists(const std::u16string& path) const override { return inner_.Exists(path); }
   bool IsFolder(const std::u16string& path) const override { return inner_.IsFolder(path); }
-  bool IsLink(const std::u16string& path) const override {
-    return inner_.IsLink(path);
-  }
+  bool IsLink(const std::u16string& path) const override { return inner_.IsLink(path); }
   bool WriteNewFile(const std::u16string& file, std::string_view bytes, bool executable) override {
     return inner_.WriteNewFile(file, bytes, executable);
   }
@@ -82,7 +80,8 @@ class FaultyFiles : public ForwardingFiles {
     if (step_ > WriteStep::kSync || !Fires(new_file_writes_)) {
       return inner_.WriteNewFile(file, bytes, executable);
     }
-    if (step_ == WriteStep::kWrite) inner_.WriteNewFile(file, bytes.substr(0, bytes.size() / 2), executable);
+    if (step_ == WriteStep::kWrite)
+      inner_.WriteNewFile(file, bytes.substr(0, bytes.size() / 2), executable);
     if (step_ == WriteStep::kSync) inner_.WriteNewFile(file, bytes, executable);
     return false;
   }

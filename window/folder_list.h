@@ -1,4 +1,4 @@
-// The folder list Dir1: the folders along the current path, from the root down to the
+// The folder list: the folders along the current path, from the root down to the
 // current folder, then the current folder's subfolders. Entries are numbered as the window's
 // rules expect: the current folder is -1, its ancestors -2, -3, … upwards, and its
 // subfolders 0, 1, … in name order.

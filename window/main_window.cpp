@@ -111,8 +111,8 @@ MainWindow::MainWindow(host::Host* desktop, const QString& start_folder) {
     own_desktop_ = std::make_unique<host::QtHost>(this);
     desktop = own_desktop_.get();
   }
-  host_ = std::make_unique<WindowHost>(WindowControls{this, view_, folder_list_, banner_, banner_holder_},
-                                       *desktop);
+  host_ = std::make_unique<WindowHost>(
+      WindowControls{this, view_, folder_list_, banner_, banner_holder_}, *desktop);
 
   resize(app::TwipsToPixels(app::kDesignedWidthTwips, logicalDpiX()),
          app::TwipsToPixels(app::kDesignedHeightTwips, logicalDpiY()));
@@ -138,10 +138,11 @@ void MainWindow::BuildControls() {
   title_label_->setObjectName(QStringLiteral("Label1"));
   title_label_->setFont(FontOf(kXingkaiFamilies, 21.75));
   title_label_->setAlignment(Qt::AlignCenter);
-  SetColours(title_label_, QPalette::Window, QColor(), QPalette::WindowText, QColor(0x00, 0x00, 0xFF));
+  SetColours(title_label_, QPalette::Window, QColor(), QPalette::WindowText,
+             QColor(0x00, 0x00, 0xFF));
 
   web_label_ = new CommandLabel(Caption(kWebLabelCaption), client_,
-                            [this] { HandleEvent([this] { app::OpenMessageBoard(*host_); }); });
+                                [this] { HandleEvent([this] { app::OpenMessageBoard(*host_); }); });
   web_label_->setObjectName(QStringLiteral("Label2"));
   web_label_->setAutoFillBackground(true);
   SetColours(web_label_, QPalette::Window, palette().color(QPalette::Button), QPalette::WindowText,
@@ -151,7 +152,7 @@ void MainWindow::BuildControls() {
   prompt_label_->setObjectName(QStringLiteral("Label3"));
 
   support_label_ = new CommandLabel(Caption(kSupportCaption), client_,
-                            [this] { HandleEvent([this] { app::ShowSupport(*host_); }); });
+                                    [this] { HandleEvent([this] { app::ShowSupport(*host_); }); });
   support_label_->setObjectName(QStringLiteral("Label4"));
   support_label_->setFont(FontOf(kSongFamilies, 12));
   support_label_->setAutoFillBackground(true);
@@ -195,7 +196,8 @@ void MainWindow::BuildControls() {
   find_button_ = new QPushButton(Caption(kFindCaption), client_);
   find_button_->setObjectName(QStringLiteral("Command1"));
   find_button_->setFont(FontOf(kSongFamilies, 12));
-  SetColours(find_button_, QPalette::Button, QColor(0xFF, 0xFF, 0x00), QPalette::ButtonText, QColor());
+  SetColours(find_button_, QPalette::Button, QColor(0xFF, 0xFF, 0x00), QPalette::ButtonText,
+             QColor());
   connect(find_button_, &QPushButton::clicked, this, &MainWindow::OnFindClicked);
 
   save_button_ = new QPushButton(Caption(kSaveCaption), client_);
@@ -218,9 +220,9 @@ void MainWindow::BuildControls() {
 }
 
 void MainWindow::PlaceControls() {
-  QWidget* const widgets[app::kControlCount] = {file_list_,    folder_list_,     prompt_label_, search_box_,
-                                                banner_holder_, banner_,   view_,  title_label_,
-                                                find_button_, save_button_, support_label_, web_label_};
+  QWidget* const widgets[app::kControlCount] = {
+      file_list_, folder_list_, prompt_label_, search_box_,  banner_holder_, banner_,
+      view_,      title_label_, find_button_,  save_button_, support_label_, web_label_};
   for (const app::Placement& place :
        app::PlaceControls(client_->width(), client_->height(), logicalDpiX(), logicalDpiY())) {
     const app::Rect& r = place.rect;
@@ -257,8 +259,9 @@ void MainWindow::OnSaveClicked() {
 }
 
 void MainWindow::OnFolderClicked() {
-  HandleEvent(
-      [this] { app::RunFolderSelection(session_, *host_, folder_list_->SelectedPath().toStdU16String()); });
+  HandleEvent([this] {
+    app::RunFolderSelection(session_, *host_, folder_list_->SelectedPath().toStdU16String());
+  });
 }
 
 void MainWindow::OnFolderEnter() {

@@ -65,21 +65,21 @@ class MainWindow : public QMainWindow {
   void OnFolderEnter();
   void OnKeyDown(int key_code);
 
-  QWidget* client_ = nullptr;              // the client area the controls stand in
-  QPlainTextEdit* view_ = nullptr;         // the view: every lookup writes its result here
-  QLineEdit* search_box_ = nullptr;        // the search box
-  QPushButton* find_button_ = nullptr;     // "查找": looks up the search box (or the view)
-  QPushButton* save_button_ = nullptr;     // "文本数据保存": saves the view as an article
-  FolderList* folder_list_ = nullptr;      // the folder list: selecting a folder looks it up
-  QListWidget* file_list_ = nullptr;       // a hidden helper, kept in the layout
-  QLabel* title_label_ = nullptr;          // the title: opens the last selected folder
-  QLabel* web_label_ = nullptr;            // the web label: opens the message board
-  QLabel* prompt_label_ = nullptr;         // the prompt above the search box
-  QLabel* support_label_ = nullptr;        // "支持作者": the support text and the banner
-  QLabel* banner_ = nullptr;               // the banner
-  QLabel* banner_holder_ = nullptr;        // hidden holder of the banner picture
+  QWidget* client_ = nullptr;           // the client area the controls stand in
+  QPlainTextEdit* view_ = nullptr;      // the view: every lookup writes its result here
+  QLineEdit* search_box_ = nullptr;     // the search box
+  QPushButton* find_button_ = nullptr;  // "查找": looks up the search box (or the view)
+  QPushButton* save_button_ = nullptr;  // "文本数据保存": saves the view as an article
+  FolderList* folder_list_ = nullptr;   // the folder list: selecting a folder looks it up
+  QListWidget* file_list_ = nullptr;    // a hidden helper, kept in the layout
+  QLabel* title_label_ = nullptr;       // the title: opens the last selected folder
+  QLabel* web_label_ = nullptr;         // the web label: opens the message board
+  QLabel* prompt_label_ = nullptr;      // the prompt above the search box
+  QLabel* support_label_ = nullptr;     // "支持作者": the support text and the banner
+  QLabel* banner_ = nullptr;            // the banner
+  QLabel* banner_holder_ = nullptr;     // hidden holder of the banner picture
 
-  app::Session session_{host::DiskFiles()};  // the program folder, on the disk
+  app::Session session_{host::DiskFiles()};             // the program folder, on the disk
   app::NotesFolderLock notes_lock_{host::DiskFiles()};  // held shared until the window closes
   bool ended_from_outside_ = false;  // EndFromOutside ran: a start-up still to come does not
   std::unique_ptr<host::QtHost> own_desktop_;

@@ -1,6 +1,6 @@
 // The host the window hands to the engine and the flows: the view text lives in view, the
-// folder list is folder_list, the file list file_list; message boxes, documents, programs and the file
-// browser go to the desktop services it is given (a recording host in tests).
+// folder list is folder_list, the file list file_list; message boxes, documents, programs and the
+// file browser go to the desktop services it is given (a recording host in tests).
 #pragma once
 #include <QString>
 #include <optional>
@@ -21,10 +21,10 @@ namespace window {
 // The controls the host works on.
 struct WindowControls {
   QMainWindow* window = nullptr;
-  QPlainTextEdit* view = nullptr;      // the view
-  FolderList* folder_list = nullptr;   // the folder list
-  QLabel* banner = nullptr;            // the banner
-  QLabel* banner_holder = nullptr;     // the hidden holder of the banner picture
+  QPlainTextEdit* view = nullptr;     // the view
+  FolderList* folder_list = nullptr;  // the folder list
+  QLabel* banner = nullptr;           // the banner
+  QLabel* banner_holder = nullptr;    // the hidden holder of the banner picture
 };
 
 // Characters put into view per turn of the event loop.
@@ -71,12 +71,12 @@ class WindowHost : public host::Host {
 
   WindowControls controls_;
   host::Host& desktop_;
-  mutable std::u16string view_text_;  // the view text as the engine wrote it
-  bool view_changed_ = false;         // view_text_ is not in view yet
-  mutable bool user_edited_ = false;  // view was edited since view_text_ was taken
-  bool writing_view_ = false;         // view is being filled by the host, not the user
+  mutable std::u16string view_text_;          // the view text as the engine wrote it
+  bool view_changed_ = false;                 // view_text_ is not in view yet
+  mutable bool user_edited_ = false;          // view was edited since view_text_ was taken
+  bool writing_view_ = false;                 // view is being filled by the host, not the user
   std::optional<app::DisplayPieces> pieces_;  // of view_text_, while it goes into view
-  unsigned display_generation_ = 0;  // which ShowView the pending pieces belong to
+  unsigned display_generation_ = 0;           // which ShowView the pending pieces belong to
   bool ending_ = false;
   bool desktop_stopped_ = false;  // StopDesktop ran
 };
