@@ -73,12 +73,14 @@ TEST_F(UnpackMissingWordListsTest, RunsOnlyWhenAListIsMissingAndTheArchiveIsTher
       continue;
     }
     ASSERT_EQ(calls_.size(), 1u) << c.what;
-    EXPECT_EQ(Utf8(calls_[0][0]), Utf8(NotesPath(u"data.exe"))) << c.what;
+    // A copy of its own in the notes folder, which no other program starts or removes.
+    EXPECT_TRUE(calls_[0][0].starts_with(NotesPath(u".zelora-save-"))) << Utf8(calls_[0][0]);
     EXPECT_EQ(std::vector<std::u16string>(calls_[0].begin() + 1, calls_[0].end()),
               (std::vector<std::u16string>{u"-A", u"-Y"}))
         << c.what;
     EXPECT_TRUE(copy_was_there_) << c.what;
-    EXPECT_FALSE(Exists(NotesPath(u"data.exe"))) << c.what << ": the copy is removed";
+    EXPECT_FALSE(Exists(calls_[0][0])) << c.what << ": the copy is removed";
+    EXPECT_FALSE(Exists(NotesPath(u"data.exe"))) << c.what;
   }
 }
 

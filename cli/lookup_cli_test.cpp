@@ -130,7 +130,7 @@ TEST_F(LookupCliTest, ALookupDoesNotWaitForEverForTheNotesFolder) {
   const auto start = std::chrono::steady_clock::now();
   const Outcome run = Lookup({"-C", Folder(), "compose", "秋"});
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, 1) << "it could not get its lists";
   EXPECT_EQ(run.out, "秋：\r\n") << "no list was unpacked";
   EXPECT_EQ(run.err, "zelora-lookup: the notes folder stays locked by another program: going on "
                      "without unpacking\n");
@@ -280,8 +280,8 @@ TEST_F(LookupCliTest, MissingWordListsAreUnpackedFromTheArchiveFirst) {
   EXPECT_TRUE(Exists(NotesPath(u"二字词汇")));
   EXPECT_FALSE(Exists(NotesPath(u"data.exe"))) << "the unpacker's copy is removed";
 
-  // A dangling link standing at "data.exe" is replaced by the copy, not written through: the
-  // lists go into the notes folder and nothing lands outside.
+  // The lookup's copy has a name of its own: a dangling link standing at "data.exe" is neither
+  // written through nor touched, and nothing lands outside.
   const std::filesystem::path notes = root_ / "编写说明";
   std::filesystem::remove_all(notes);
   std::filesystem::create_directories(notes);
@@ -290,15 +290,41 @@ TEST_F(LookupCliTest, MissingWordListsAreUnpackedFromTheArchiveFirst) {
   run = Lookup({"-C", Folder(), "compose", "秋"});
   EXPECT_EQ(run.out, "秋：\r\n【组词部分】\r\n秋月 \r\n");
   EXPECT_TRUE(std::filesystem::is_empty(root_ / "outside"));
-  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(notes / "data.exe")));
+  EXPECT_TRUE(std::filesystem::is_symlink(notes / "data.exe"));
 
-  // A damaged archive is reported, and the lookup still runs.
+  // A damaged archive is reported: the lookup answers without the lists and fails.
   std::filesystem::remove_all(root_ / "编写说明");
   WriteBytes(folders_.program + u"Qov.dll", "not a program");
   run = Lookup({"-C", Folder(), "compose", "秋"});
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "秋：\r\n");
   EXPECT_NE(run.err.find("zelora-lookup: "), std::string::npos);
+}
+
+// Lookups started together while a list is missing each unpack with a copy of their own: none
+// pulls the unpacker from under another, and every one answers with the whole list.
+TEST_F(LookupCliTest, ConcurrentLookupsEachGetTheirLists) {
+  std::string error;
+  ASSERT_TRUE(installer::WriteSelfExtracting(
+      UNPACKER_BINARY, {{"二字词汇", engine::EncodeGbk(u"\"秋月 \"")}}, root_ / "Qov.dll", error))
+      << error;
+  constexpr int kLookups = 6;
+  for (int round = 0; round < 10; ++round) {
+    ASSERT_TRUE(files_.Remove(NotesPath(u"二字词汇")));
+    std::vector<Outcome> runs(kLookups);
+    std::vector<std::thread> lookups;
+    for (Outcome& run : runs) {
+      lookups.emplace_back([&] { run = Lookup({"-C", Folder(), "compose", "秋"}); });
+    }
+    for (std::thread& lookup : lookups) lookup.join();
+    for (const Outcome& run : runs) {
+      ASSERT_EQ(run.status, 0) << "round " << round << ": " << run.err;
+      ASSERT_EQ(run.out, "秋：\r\n【组词部分】\r\n秋月 \r\n") << "round " << round;
+    }
+  }
+  for (const std::u16string& name : files_.ListAll(folders_.notes)) {
+    EXPECT_FALSE(name.starts_with(u".zelora-save-")) << "a copy was left: " << Utf8(name);
+  }
 }
 
 }  // namespace

@@ -75,14 +75,15 @@ struct Command {
   std::string_view argument;  // the name of its one argument in the usage; "" for none
   std::string_view help;      // what it does
   Handler run;
+  bool uses_word_lists;  // a missing list is unpacked first
 };
 
 constexpr Command kCommands[] = {
-    {"find", "TEXT", "look TEXT up as if typed into the search box", Find},
-    {"select", "PATH", "look up the folder PATH (absolute, or relative to FOLDER)", Select},
-    {"compose", "CHAR", "the composition and rhyme words of CHAR", Compose},
-    {"rebuild", "", "rebuild every catalog from its entry store", Rebuild},
-    {"save", "", "save the text read from standard input as an article", Save},
+    {"find", "TEXT", "look TEXT up as if typed into the search box", Find, true},
+    {"select", "PATH", "look up the folder PATH (absolute, or relative to FOLDER)", Select, true},
+    {"compose", "CHAR", "the composition and rhyme words of CHAR", Compose, true},
+    {"rebuild", "", "rebuild every catalog from its entry store", Rebuild, false},
+    {"save", "", "save the text read from standard input as an article", Save, false},
 };
 
 // The meter command has a parser of its own (cli/meter_command.h).
@@ -99,8 +100,9 @@ constexpr std::string_view kHelpEnd =
     "Exit status of the other commands:\n"
     "  0  done; a lookup that finds nothing is done too\n"
     "  1  failed, with the reason on standard error: a save that stored nothing (refused or\n"
-    "     not written), a rebuild that could not store a catalog, or a program folder that\n"
-    "     cannot be read or has no data folder\n"
+    "     not written), a rebuild that could not store a catalog, a lookup whose missing word\n"
+    "     lists could not be unpacked, or a program folder that cannot be read or has no data\n"
+    "     folder\n"
     "  2  wrong arguments\n";
 
 std::string Usage() {
@@ -203,14 +205,17 @@ int main(int argc, char** argv) {
                  host::Utf8Text(folder).c_str());
   }
   cli::ConsoleHost console(stderr);
-  std::string unpack_error;
+  // A lookup that could not get its word lists says so, and answers without them.
+  bool lists_ready = true;
   app::NotesFolderLock notes_lock(session.files);  // held until the lookup is done
-  if (!app::UnpackMissingWordLists(session.files, session.folders, cli::RunAndWait, notes_lock,
-                                   unpack_error)) {
-    std::fprintf(stderr, "zelora-lookup: %s\n", unpack_error.c_str());
+  if (request->command->uses_word_lists) {
+    std::string unpack_error;
+    lists_ready = app::UnpackMissingWordLists(session.files, session.folders, cli::RunAndWait,
+                                              notes_lock, unpack_error);
+    if (!lists_ready) std::fprintf(stderr, "zelora-lookup: %s\n", unpack_error.c_str());
   }
 
-  const bool done = request->command->run(session, console, request->argument);
+  const bool done = request->command->run(session, console, request->argument) && lists_ready;
   const std::u8string view = host::ToUtf8(console.ViewText());
   std::fwrite(view.data(), 1, view.size(), stdout);
   return done ? 0 : kFailed;

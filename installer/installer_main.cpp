@@ -17,13 +17,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s\n", argv[0]);
     return 2;
   }
-  const fs::path self = installer::OwnProgramFile(argv[0]);
+  const installer::OwnProgram own = installer::FindOwnProgram(argv[0]);
+  const fs::path self = own.file;
   const fs::path data_folder = self.parent_path() / host::ToPath(engine::kDataFolderName);
   const fs::path notes_folder = self.parent_path() / host::ToPath(engine::kNotesFolderName);
   const fs::path custom_folder = self.parent_path() / host::ToPath(engine::kCustomFolderName);
   std::vector<installer::PackedFile> files;
   std::string error;
-  if (!installer::ReadAppendedArchive(self, files, error)) {
+  if (!installer::ReadAppendedArchive(own.bytes, files, error)) {
     std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
     return 1;
   }

@@ -150,11 +150,15 @@ bool ReadAppendedArchive(const std::filesystem::path& program, std::vector<Packe
   return true;
 }
 
-std::filesystem::path OwnProgramFile(const char* argv0) {
+OwnProgram FindOwnProgram(const char* argv0) {
+  constexpr char kOwnExecutable[] = "/proc/self/exe";
   std::error_code error;
-  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error) return self;
-  return std::filesystem::absolute(argv0, error);
+  // The link names the file as it was started; once it is deleted the name ends in
+  // " (deleted)", which leaves its folder as it was.
+  const std::filesystem::path started = std::filesystem::read_symlink(kOwnExecutable, error);
+  if (!error) return {started, kOwnExecutable};
+  const std::filesystem::path file = std::filesystem::absolute(argv0, error);
+  return {file, file};
 }
 
 }  // namespace installer

@@ -24,7 +24,13 @@ bool WriteSelfExtracting(const std::filesystem::path& stub, const std::vector<Pa
 bool ReadAppendedArchive(const std::filesystem::path& program, std::vector<PackedFile>& files,
                          std::string& error);
 
-// The running program's own file.
-std::filesystem::path OwnProgramFile(const char* argv0);
+// The running program: where its file stands, and where its bytes can be read even after the
+// file was replaced or deleted while it ran ("/proc/self/exe" where the system has it: another
+// program may replace or remove a copy that is still starting).
+struct OwnProgram {
+  std::filesystem::path file;   // the program's file: its folder is where it works
+  std::filesystem::path bytes;  // what to read its appended archive from
+};
+OwnProgram FindOwnProgram(const char* argv0);
 
 }  // namespace installer

@@ -23,10 +23,11 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  const std::filesystem::path self = installer::OwnProgramFile(argv[0]);
+  const installer::OwnProgram own = installer::FindOwnProgram(argv[0]);
+  const std::filesystem::path self = own.file;
   std::vector<installer::PackedFile> files;
   std::string error;
-  if (!installer::ReadAppendedArchive(self, files, error) ||
+  if (!installer::ReadAppendedArchive(own.bytes, files, error) ||
       !host::ReplaceFileSet(host::DiskFiles(), files, host::FromPath(self.parent_path()), overwrite,
                             error)) {
     std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
