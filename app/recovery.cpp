@@ -16,6 +16,10 @@ void RemoveCrashLeftovers(host::FileSystem& files, const engine::ProgramFolders&
   }
 }
 
+bool InstallUnfinished(const host::FileSystem& files, const engine::ProgramFolders& folders) {
+  return host::HasJournal(files, folders.data);
+}
+
 std::vector<std::u16string> LinkedFolders(const host::FileSystem& files,
                                           const engine::ProgramFolders& folders) {
   std::vector<std::u16string> linked;

@@ -18,6 +18,15 @@ namespace app {
 // writes is under way.
 void RemoveCrashLeftovers(host::FileSystem& files, const engine::ProgramFolders& folders);
 
+// Shown by the window at start-up when an installation was cut short and recovery kept its
+// journal (one that cannot be trusted, or a step that keeps failing).
+inline constexpr std::u16string_view kUnfinishedInstall =
+    u"上次安装没有完成，“数据文件”里原有的文件都已保留。请再运行一次 qov.exe。";
+
+// Whether an installation's journal stands in the data folder once recovery has run: the
+// installer, run again, finishes it.
+bool InstallUnfinished(const host::FileSystem& files, const engine::ProgramFolders& folders);
+
 // Shown by the window at start-up, followed by the folders LinkedFolders names.
 inline constexpr std::u16string_view kLinkedFoldersMessage =
     u"下列文件夹是指向别处的链接，本程序只读取其中的文件，不在其中写入或删除：";

@@ -59,6 +59,7 @@ StartupOutcome RunStartup(Session& session, host::Host& host, const std::u16stri
     if (unpacker != UnpackerStart::kStarted && unpacker != UnpackerStart::kNotNeeded) {
       return Close(host);
     }
+    if (InstallUnfinished(session.files, folders)) host.ShowMessage(kUnfinishedInstall);
 
     host.SetViewText(WithoutHeading(engine::ReadArticle(session.files, folders.data,
                                                         std::u16string(engine::kHelpArticle))) +

@@ -9,7 +9,9 @@
 #include "app/recovery.h"
 #include "engine/file_forms.h"
 #include "engine/word_lists.h"
+#include "host/file_set.h"
 #include "testing/test_support.h"
+#include "testing/write_faults.h"
 
 namespace app {
 namespace {
@@ -40,6 +42,26 @@ class WindowFolderTest : public engine::testing::MemoryFolderTest {
 
 class StartupTest : public WindowFolderTest {
  protected:
+  // Leaves the data folder as an installation of `files` stopped right after its journal was
+  // written leaves it: no renames go through but the journal's, as if the power had failed.
+  void LeaveAnInstallCutShort(const std::vector<host::FileBytes>& files) {
+    class PowerFails : public host::testing::ForwardingFiles {
+     public:
+      using ForwardingFiles::ForwardingFiles;
+      bool Rename(const std::u16string& from, const std::u16string& to,
+                  std::string& error) override {
+        if (journal_written_ || !to.ends_with(u".zelora-file-set")) return false;
+        journal_written_ = true;
+        return inner_.Rename(from, to, error);
+      }
+
+     private:
+      bool journal_written_ = false;
+    } power_fails(memory_);
+    std::string error;
+    ASSERT_FALSE(host::ReplaceFileSet(power_fails, files, folders_.data, true, error));
+    ASSERT_TRUE(host::HasJournal(files_, folders_.data));
+  }
   std::u16string ProgramPath(std::u16string_view name) const {
     return folders_.program + std::u16string(name);
   }
@@ -213,10 +235,7 @@ TEST_F(StartupTest, AWindowAloneRemovesWhatACrashLeft) {
     WriteBytes(DataPath(u".zelora-save-41-7-0"), "\"half a sa");
     WriteBytes(NotesPath(u".zelora-save-41-7-1"), "half an unpack");
     WriteBytes(DataPath(u"a.ddl"), "old store");
-    WriteBytes(DataPath(u".zelora-part-9-a.ddl"), "new store");
-    std::string error;
-    ASSERT_TRUE(files_.Link(data + u"a.ddl", data + u".zelora-old-9-a.ddl", error));
-    WriteBytes(DataPath(u".zelora-file-set"), "zelora-file-set 2\nforward\n9\n+a.ddl\n");
+    LeaveAnInstallCutShort({{"a.ddl", "new store"}});
     // Articles a user saved under names like an older program's leftovers.
     WriteArticle(u".草稿.old-2", u"我的重要笔记");
     WriteArticle(u".x.part-7", u"另一篇");
@@ -258,6 +277,20 @@ TEST_F(StartupTest, ADataFolderThatIsALinkIsReadButNotWritten) {
   EXPECT_TRUE(host_.messages[0].ends_with(folders_.data));
   EXPECT_EQ(Utf8(host_.view), Utf8(u"查字请按查找。\r\n数据文件目录："));
   EXPECT_EQ(memory_.Snapshot(elsewhere), before);
+  notes_lock_.Release();
+}
+
+// An installation whose journal cannot be trusted is left as it stands, and the window says to
+// run the installer again.
+TEST_F(StartupTest, AnUnfinishedInstallationIsKeptAndNamed) {
+  WriteInstalledData();
+  WriteBytes(ProgramPath(u"Qov.dll"), "unpacker");
+  WriteBytes(DataPath(u".zelora-file-set"), "zelora-file-set 2\nforward\n9\n");
+  WriteBytes(DataPath(u".zelora-old-9-a.ddl"), "the old store");
+  const auto before = memory_.Snapshot(folders_.data);
+  EXPECT_EQ(Start(), StartupOutcome::kRunning);
+  EXPECT_EQ(host_.messages, std::vector<std::u16string>{std::u16string(kUnfinishedInstall)});
+  EXPECT_EQ(memory_.Snapshot(folders_.data), before);
   notes_lock_.Release();
 }
 

@@ -215,6 +215,13 @@ int main(int argc, char** argv) {
     if (!lists_ready) std::fprintf(stderr, "zelora-lookup: %s\n", unpack_error.c_str());
   }
 
+  if (app::InstallUnfinished(session.files, session.folders)) {
+    std::fprintf(stderr,
+                 "zelora-lookup: %s: an installation was cut short and its journal is kept with "
+                 "the files it names: run qov.exe again\n",
+                 host::Utf8Text(session.folders.data).c_str());
+  }
+
   const bool done = request->command->run(session, console, request->argument) && lists_ready;
   const std::u8string view = host::ToUtf8(console.ViewText());
   std::fwrite(view.data(), 1, view.size(), stdout);

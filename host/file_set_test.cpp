@@ -81,6 +81,20 @@ class FileSetTest : public ::testing::Test {
 
   std::u16string Folder() const { return FromPath(folder_) + u"/"; }
 
+  // Runs the replacement in a child process killed at the `kill_at`-th rename or link (the
+  // `fail_at`-th rename failing first); true when it was killed.
+  bool ReplaceAndKill(int kill_at, std::optional<int> fail_at = std::nullopt) const {
+    const pid_t child = fork();
+    if (child == 0) {
+      KillingFiles writes(kill_at, fail_at);
+      std::string error;
+      const bool replaced = ReplaceFileSet(writes, files_, Folder(), true, error);
+      ::_exit(replaced == !fail_at ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFSIGNALED(status);
+  }
+
   fs::path folder_;
   const std::vector<FileBytes> files_ = {
       {"a.ddl", "new store"}, {"a.mul", "new catalog"}, {"编写说明", "new help"}};
@@ -145,7 +159,7 @@ TEST_F(FileSetTest, AKillAtAnyRenameLeavesTheOldOrTheNewSetAfterRecovery) {
         break;
       }
 
-      EXPECT_TRUE(RecoverFileSet(DiskFiles(), Folder())) << what;
+      EXPECT_EQ(RecoverFileSet(DiskFiles(), Folder()), std::nullopt) << what;
       const Snapshot recovered = testing::FolderSnapshot(folder_);
       EXPECT_TRUE(recovered == old_set || recovered == NewSet())
           << what << ": " << ::testing::PrintToString(recovered);
@@ -160,10 +174,10 @@ TEST_F(FileSetTest, RecoveryLeavesAFolderAloneWhileAnotherProgramReplacesFilesTh
   Write(folder_ / ".zelora-part-12-a.ddl", "being written");
   std::unique_ptr<FolderHold> other = DiskFiles().HoldFolder(Folder(), std::chrono::milliseconds(0));
   ASSERT_NE(other, nullptr);
-  EXPECT_TRUE(RecoverFileSet(DiskFiles(), Folder()));
+  EXPECT_EQ(RecoverFileSet(DiskFiles(), Folder()), std::nullopt);
   EXPECT_TRUE(fs::exists(folder_ / ".zelora-part-12-a.ddl"));
   other.reset();
-  EXPECT_TRUE(RecoverFileSet(DiskFiles(), Folder()));
+  EXPECT_EQ(RecoverFileSet(DiskFiles(), Folder()), std::nullopt);
   EXPECT_FALSE(fs::exists(folder_ / ".zelora-part-12-a.ddl"))
       << "a leftover without a journal goes";
 }
@@ -188,28 +202,101 @@ TEST_F(FileSetTest, RecoveryRemovesOnlyTheProgramsOwnLeftovers) {
   };
   for (const NameCase& c : kNames)
     Write(folder_ / fs::path(std::u8string(c.name, c.name + std::strlen(c.name))), "x");
-  EXPECT_TRUE(RecoverFileSet(DiskFiles(), Folder()));
+  EXPECT_EQ(RecoverFileSet(DiskFiles(), Folder()), std::nullopt);
   for (const NameCase& c : kNames) {
     const fs::path path = folder_ / fs::path(std::u8string(c.name, c.name + std::strlen(c.name)));
     EXPECT_EQ(fs::exists(path), !c.removed) << c.name;
   }
 }
 
-// A journal this program cannot read (damaged, or written by an older one under other names)
-// is kept with every file it may name, and no replacement goes ahead over it.
-TEST_F(FileSetTest, AJournalThatCannotBeReadKeepsEveryFile) {
-  for (const char* journal : {"zelora-file-set 1\nforward\n9\n+a.ddl\n", "something else\n",
-                              "zelora-file-set 2\nforward\n9\n+a/b\n"}) {
+// A journal that cannot be trusted (cut short, changed, of another kind or an older one) is
+// kept with every file it may name: recovery deletes nothing on its word and says so each time.
+// Writing the whole set again supersedes it; keeping existing files cannot, and changes nothing.
+TEST_F(FileSetTest, AJournalThatCannotBeTrustedKeepsEveryFile) {
+  struct Damage {
+    const char* what;
+    std::string (*damage)(const std::string& journal);
+  };
+  const Damage kDamages[] = {
+      {"cut after its tag line",
+       [](const std::string& journal) {
+         size_t cut = 0;
+         for (int line = 0; line < 3; ++line) cut = journal.find('\n', cut) + 1;
+         return journal.substr(0, cut);
+       }},
+      {"its end line gone",
+       [](const std::string& journal) {
+         return journal.substr(0, journal.rfind('\n', journal.size() - 2) + 1);
+       }},
+      {"a name changed",
+       [](const std::string& journal) {
+         std::string changed = journal;
+         changed[changed.find("a.ddl")] = 'b';
+         return changed;
+       }},
+      {"of another kind", [](const std::string&) { return std::string("something else\n"); }},
+      {"an older program's",
+       [](const std::string&) { return std::string("zelora-file-set 1\nforward\n9\n+a.ddl\n"); }},
+  };
+  for (const Damage& c : kDamages) {
     MakeOldSet();
-    Write(folder_ / ".zelora-file-set", journal);
-    Write(folder_ / ".zelora-old-9-a.ddl", "old store");
-    Write(folder_ / ".a.ddl.old-9", "old store");
+    // Killed after the first new file went into place: one new file beside two old ones.
+    ASSERT_TRUE(ReplaceAndKill(4)) << c.what;
+    const fs::path journal = folder_ / ".zelora-file-set";
+    std::ifstream in(journal, std::ios::binary);
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    in.close();
+    Write(journal, c.damage(text));
     const Snapshot before = testing::FolderSnapshot(folder_);
-    EXPECT_FALSE(RecoverFileSet(DiskFiles(), Folder())) << journal;
+
+    for (int run = 0; run < 2; ++run) {
+      const std::optional<std::string> problem = RecoverFileSet(DiskFiles(), Folder());
+      ASSERT_TRUE(problem) << c.what;
+      EXPECT_NE(problem->find("damaged"), std::string::npos) << c.what << ": " << *problem;
+      EXPECT_EQ(testing::FolderSnapshot(folder_), before) << c.what;
+    }
     std::string error;
-    EXPECT_FALSE(ReplaceFileSet(DiskFiles(), files_, Folder(), true, error)) << journal;
-    EXPECT_EQ(testing::FolderSnapshot(folder_), before) << journal;
+    EXPECT_FALSE(ReplaceFileSet(DiskFiles(), files_, Folder(), false, error)) << c.what;
+    EXPECT_EQ(testing::FolderSnapshot(folder_), before) << c.what;
+    EXPECT_TRUE(ReplaceFileSet(DiskFiles(), files_, Folder(), true, error)) << c.what << error;
+    EXPECT_EQ(testing::FolderSnapshot(folder_), NewSet()) << c.what;
   }
+}
+
+// Putting the old files back removes a new file only while it holds what the journal wrote.
+TEST_F(FileSetTest, PuttingBackNeverDeletesAFileTheJournalDidNotWrite) {
+  // The third rename of a new file fails, and the kill comes as the old store is put back:
+  // a "back" journal stands, with the new catalog still in place.
+  ASSERT_TRUE(ReplaceAndKill(7, 5));
+  ASSERT_TRUE(fs::exists(folder_ / "a.mul"));
+  Write(folder_ / "a.mul", "a catalog the user rebuilt since");
+  EXPECT_EQ(RecoverFileSet(DiskFiles(), Folder()), std::nullopt);
+  Snapshot expected = testing::FolderSnapshot(folder_);
+  EXPECT_EQ(expected["a.ddl"], "old store") << "the old store is back";
+  EXPECT_EQ(expected["a.mul"], "a catalog the user rebuilt since");
+}
+
+// A rename that keeps failing while a journal is carried out leaves the journal and every
+// file, and recovery says so every time it runs.
+TEST_F(FileSetTest, ARenameThatKeepsFailingLeavesTheJournalAndSaysSo) {
+  ASSERT_TRUE(ReplaceAndKill(4));
+  class RenamesFail : public testing::ForwardingFiles {
+   public:
+    RenamesFail() : ForwardingFiles(DiskFiles()) {}
+    bool Rename(const std::u16string&, const std::u16string&, std::string& error) override {
+      error = "Operation not permitted";
+      return false;
+    }
+  } stuck;
+  const Snapshot before = testing::FolderSnapshot(folder_);
+  for (int run = 0; run < 2; ++run) {
+    const std::optional<std::string> problem = RecoverFileSet(stuck, Folder());
+    ASSERT_TRUE(problem);
+    EXPECT_NE(problem->find("Operation not permitted"), std::string::npos) << *problem;
+    EXPECT_EQ(testing::FolderSnapshot(folder_), before);
+  }
+  EXPECT_EQ(RecoverFileSet(DiskFiles(), Folder()), std::nullopt);
+  EXPECT_EQ(testing::FolderSnapshot(folder_), NewSet()) << "the journal finishes the set";
 }
 
 // A folder that is a link: nothing is written or removed there.
@@ -221,7 +308,7 @@ TEST_F(FileSetTest, NothingIsWrittenInAFolderThatIsALink) {
   std::string error;
   EXPECT_FALSE(ReplaceFileSet(DiskFiles(), files_, FromPath(link), true, error));
   EXPECT_NE(error.find("is a link"), std::string::npos) << error;
-  EXPECT_TRUE(RecoverFileSet(DiskFiles(), FromPath(link)));
+  EXPECT_EQ(RecoverFileSet(DiskFiles(), FromPath(link)), std::nullopt);
   EXPECT_FALSE(ReplaceFile(DiskFiles(), FromPath(link / "a.ddl"), "new"));
   EXPECT_EQ(testing::FolderSnapshot(folder_), before);
   fs::remove(link);
