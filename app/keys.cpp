@@ -74,7 +74,7 @@ void HandleKeyDown(Session& session, host::Host& host, int key_code) {
         const engine::RebuildOutcome rebuild =
             engine::RebuildCatalogs(session.files, session.folders.data);
         for (const std::u16string& message : rebuild.messages) host.ShowMessage(message);
-        host.SetViewText(engine::kRebuildDone);
+        host.SetViewText(rebuild.Summary());
         break;
       }
       case kKeyDivide:

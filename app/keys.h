@@ -26,8 +26,9 @@ inline constexpr std::u16string_view kCustomFolderFailed =
 
 // The window's key handling, by key code:
 // F1 shows the help article "编写说明"; F2 gives the folder list the focus; F3 empties the
-// view and focuses it; F9 rebuilds every catalog (a message for each one not stored, then the
-// view "词库文件修复完成。") and goes on as below.
+// view and focuses it; F9 rebuilds every catalog (a message for each one refused or not
+// written, then the view "词库文件修复完成。", or "以下词库文件没有修复：" and the catalogs not
+// made) and goes on as below.
 // F5 to F10 and "/" of the keypad: the view's lookup key is the folder name and the session's
 // selected_path becomes the folder list's selected entry. With the custom folder "自定义词典" or
 // a folder inside it selected, F5 makes the folder selected_path/name and shows selected_path.

@@ -130,7 +130,7 @@ TEST_F(StartupTest, TheUnpackerIsCopiedAfreshOverWhateverStandsThere) {
   EXPECT_FALSE(files_.IsLink(NotesPath(u"data.exe")));
   EXPECT_EQ(ReadBytesOf(NotesPath(u"data.exe")), "a newer unpacker");
   EXPECT_FALSE(Exists(ProgramPath(u"elsewhere.exe"))) << "nothing is written through the link";
-  EXPECT_TRUE(memory_.IsExecutable(NotesPath(u"data.exe")));
+  EXPECT_EQ(files_.Permissions(NotesPath(u"data.exe")), host::kProgramPermissions);
 
   files_.Remove(ProgramPath(u"Qov.dll"));
   notes_lock_.Release();

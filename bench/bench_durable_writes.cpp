@@ -1,24 +1,32 @@
 // What syncing the replacing writes to the disk costs: one save of an article, and the catalog
 // rebuild (F9) over the shipped stores, each timed with the real file writes (the new file
-// synced before its rename, the folder after) and with the same writes whose syncs do nothing.
+// synced before its rename, the folder after) and with the same writes whose syncs do nothing,
+// in this process (no process start is counted). Then the rebuild as a user's run of it, a
+// whole `zelora-lookup rebuild` process, against `grep -c` reading the same stores: wall time,
+// target at most 1.1 times grep's.
 //
 // usage: bench_durable_writes [PROGRAM_FOLDER]   (default: the build's program folder, made by
-// scripts/run --no-window). The stores are copied into a folder beside it, on the same disk,
-// which is removed again. Each figure is the median of several runs, the two kinds of writes
-// taking turns, in this process (no process start is counted).
+// scripts/run --no-window). The stores are copied into a folder beside it, on the same disk
+// (a sync costs nothing on a file system in memory), which is removed again. Each figure is the
+// median of several runs, the two kinds taking turns.
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "engine/articles.h"
 #include "engine/catalog_rebuild.h"
+#include "engine/entry_stores.h"
 #include "engine/folders.h"
+#include "engine/text_rules.h"
 #include "host/disk_files.h"
 #include "host/path_text.h"
 
@@ -26,11 +34,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr double kRebuildTarget = 1.1;  // the rebuild within 1.1 times grep -c over the stores
+
 // The disk without its syncs: what the writes cost before they were made durable.
 class UnsyncedFiles : public host::DiskFileSystem {
- protected:
-  bool SyncFile(int) override { return true; }
-  void SyncFolder(const fs::path&) override {}
+ public:
+  bool SyncFile(const std::u16string&) override { return true; }
+  void SyncFolder(const std::u16string&) override {}
 };
 
 struct Medians {
@@ -100,10 +110,27 @@ int main(int argc, char** argv) {
           }
         }));
   Print("F9: every catalog rebuilt and saved", TimeBoth(11, [&](host::FileSystem& files) {
-          if (!engine::RebuildCatalogs(files, folders.data).AllStored()) {
+          if (!engine::RebuildCatalogs(files, folders.data).AllMade()) {
             std::fprintf(stderr, "F9 failed\n");
           }
         }));
+
+  const fs::path output = scratch / "output";
+  std::vector<std::string> grep = {"grep", "-c", "-F", engine::EncodeGbk(engine::kEndMarker)};
+  for (const auto& entry : fs::directory_iterator(scratch / host::ToPath(engine::kDataFolderName))) {
+    if (entry.path().extension() == ".ddl") grep.push_back(entry.path().string());
+  }
+  ::setenv("LC_ALL", "C", 1);
+  const std::optional<bench::MedianPair> medians = bench::AlternatingMedians(
+      11, {ZELORA_LOOKUP_BINARY, "-C", scratch.string(), "rebuild"}, grep, output);
   fs::remove_all(scratch);
-  return 0;
+  if (!medians) {
+    std::fprintf(stderr, "could not run zelora-lookup or grep\n");
+    return 1;
+  }
+  const double ratio = medians->a / medians->b;
+  std::printf("%-44s %9.2f ms vs grep -c %9.2f ms  ratio %.2f (target at most %.1f: %s)\n",
+              "zelora-lookup rebuild, a whole process", medians->a, medians->b, ratio,
+              kRebuildTarget, ratio <= kRebuildTarget ? "met" : "MISSED");
+  return ratio <= kRebuildTarget ? 0 : 3;
 }

@@ -173,7 +173,7 @@ int RunChild(int argc, char** argv) {
   const engine::ProgramFolders folders = engine::FoldersOf(host::FromPath(argv[2]));
   int status = 2;
   if (std::strcmp(argv[1], "rebuild") == 0) {
-    status = engine::RebuildCatalogs(host::DiskFiles(), folders.data).AllStored() ? 0 : 1;
+    status = engine::RebuildCatalogs(host::DiskFiles(), folders.data).AllMade() ? 0 : 1;
   } else if (std::strcmp(argv[1], "lookup") == 0 && argc > 3) {
     const std::u16string entry =
         engine::FindEntry(host::DiskFiles(), folders.data,

@@ -7,9 +7,9 @@
 //                                  vs  grep -caF WORD over the catalogs and the lists
 //   compose 春                     vs  grep -caF 春 over the nine lists
 //   find of an article             vs  grep -caF WORD over the article
-// and the rebuild's peak resident set against the largest store. For comparison only, without
-// a target, a find of an entry of the last store, whose catalog is decoded whole and shown
-// before the entry replaces it, against grep -caF 【WORD】 over the catalogs and that store.
+//   find of an entry of the last store
+//                                  vs  grep -caF 【WORD】 over the catalogs and that store
+// and the rebuild's peak resident set against the largest store.
 // usage: bench_lookup [ZELORA_LOOKUP]
 #include <unistd.h>
 
@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
     catalogs.push_back(data / host::ToPath(stem + u".mul"));
     std::ofstream(stores.back(), std::ios::binary) << bytes;
   }
-  if (!engine::RebuildCatalogs(host::DiskFiles(), folders.data).AllStored()) {
+  if (!engine::RebuildCatalogs(host::DiskFiles(), folders.data).AllMade()) {
     std::fprintf(stderr, "the catalogs could not be saved\n");
     return 1;
   }
@@ -122,7 +122,6 @@ int main(int argc, char** argv) {
     std::vector<std::string> arguments;  // of zelora-lookup, after "-C FOLDER"
     std::vector<std::string> grep;       // grep's options and pattern
     std::vector<fs::path> files;         // what both have to read
-    bool targeted = true;                // false: shown for comparison only
   };
   std::vector<fs::path> catalogs_and_lists = catalogs;
   catalogs_and_lists.insert(catalogs_and_lists.end(), lists.begin(), lists.end());
@@ -144,8 +143,7 @@ int main(int argc, char** argv) {
       {"find of an entry of the last store",
        {"find", Utf8(last_entry)},
        {"-caF", engine::EncodeGbk(u"【" + last_entry + u"】")},
-       catalogs_and_last_store,
-       false},
+       catalogs_and_last_store},
   };
 
   const fs::path output = root / "output";
@@ -165,13 +163,8 @@ int main(int argc, char** argv) {
     }
     const double ratio = medians->a / medians->b;
     std::printf("%-40s %7.1f ms %7.1f ms %7.2f", c.what, medians->a, medians->b, ratio);
-    if (c.targeted) {
-      all_met &= ratio <= kTimeTarget;
-      std::printf("  (target at most %.1f: %s)\n", kTimeTarget,
-                  ratio <= kTimeTarget ? "met" : "MISSED");
-    } else {
-      std::printf("  (for comparison: the whole catalog is decoded and shown)\n");
-    }
+    all_met &= ratio <= kTimeTarget;
+    std::printf("  (target at most %.1f: %s)\n", kTimeTarget, ratio <= kTimeTarget ? "met" : "MISSED");
   }
 
   const std::optional<long> peak_kib =

@@ -214,7 +214,7 @@ TEST_F(LookupCliTest, FailedRequestsExitWithOneAndSayWhy) {
          fs::remove(data / "词典.mul");
          fs::create_directories(data / "词典.mul" / "in the way");
        },
-       {"rebuild"}, "message: 保存失败！\n"},
+       {"rebuild"}, "message: 保存失败！\nzelora-lookup: rebuild: the catalogs cannot be written"},
       {"a program folder without its data folder", [&] { fs::remove_all(data); },
        {"find", "春风"}, "数据文件/: cannot be read"},
   };

@@ -58,8 +58,16 @@ bool Rebuild(app::Session& session, cli::ConsoleHost& console, const std::string
   const engine::RebuildOutcome rebuild =
       engine::RebuildCatalogs(session.files, session.folders.data);
   for (const std::u16string& message : rebuild.messages) console.ShowMessage(message);
-  console.SetViewText(engine::kRebuildDone);
-  return rebuild.AllStored();
+  if (!rebuild.failure.empty()) {
+    std::fprintf(stderr, "zelora-lookup: rebuild: the catalogs cannot be written: %s\n",
+                 rebuild.failure.c_str());
+  }
+  for (const std::u16string& catalog : rebuild.not_made) {
+    std::fprintf(stderr, "zelora-lookup: rebuild: %s was not made\n",
+                 host::Utf8Text(catalog).c_str());
+  }
+  console.SetViewText(rebuild.Summary());
+  return rebuild.AllMade();
 }
 
 bool Save(app::Session& session, cli::ConsoleHost& console, const std::string&) {

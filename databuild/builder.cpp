@@ -113,8 +113,9 @@ void MakeCatalogs(const fs::path& program_folder, const std::vector<WrittenStore
   host::FileSystem& files = host::DiskFiles();
   const engine::ProgramFolders folders = engine::FoldersOf(host::FromPath(program_folder));
   const engine::RebuildOutcome rebuild = engine::RebuildCatalogs(files, folders.data);
-  if (!rebuild.AllStored()) {
-    throw BuildFailure("the catalog rebuild showed the message " + Utf8(rebuild.messages.front()));
+  if (!rebuild.AllMade()) {
+    throw BuildFailure("the catalog rebuild did not make " + Utf8(rebuild.not_made.front()) +
+                       (rebuild.failure.empty() ? "" : ": " + rebuild.failure));
   }
 
   for (const WrittenStore& store : stores) {

@@ -1,6 +1,8 @@
 // Reading and saving articles.
 #include "engine/articles.h"
 
+#include <unicode/uchar.h>
+
 #include <string>
 #include <vector>
 
@@ -29,24 +31,21 @@ bool IsStoreName(std::u16string_view name) {
 
 SaveOutcome Refused(std::u16string_view message) { return {false, std::u16string(message)}; }
 
-// The refusal of a save, if any.
-std::optional<SaveOutcome> Refusal(const std::u16string& name, std::u16string_view text) {
-  if ((!name.empty() && name[0] == u'【') || (name.size() > 1 && name[1] == u'：')) {
-    return Refused(kAlreadyThere);
-  }
-  // The program's own files (temporary files, journals, the lock) are cleared up by name.
-  if (name == kDataFolderName || IsStoreName(name) ||
-      name.starts_with(host::kProgramFilePrefix16)) {
-    return Refused(kSystemFile);
-  }
-  // The quoted format ends a field at the first double quote: such text would come back cut.
-  if (text.find(u'"') != std::u16string_view::npos) return Refused(kNoDoubleQuote);
-  return std::nullopt;
+// The name without white space of any kind around it (a tab, a full-width space …).
+std::u16string_view WithoutWhiteSpace(std::u16string_view name) {
+  while (!name.empty() && u_isUWhiteSpace(name.front())) name.remove_prefix(1);
+  while (!name.empty() && u_isUWhiteSpace(name.back())) name.remove_suffix(1);
+  return name;
 }
 
 SaveOutcome Store(host::FileSystem& files, const std::u16string& data_folder,
                   const std::u16string& name, std::u16string_view text) {
-  if (!IsSafeName(name) || !WriteQuoted(files, data_folder + name, text)) {
+  const std::string bytes = QuotedBytes(text);
+  // A lookup reads an article of at most kMaxFieldBytes: a larger one would not come back.
+  if (bytes.size() > kMaxFieldBytes) {
+    return Refused(std::u16string(kSaveFailed) + std::u16string(kTooLong));
+  }
+  if (!IsSafeName(name) || !host::ReplaceFile(files, data_folder + name, bytes)) {
     return Refused(kSaveFailed);
   }
   return {true, u""};
@@ -72,7 +71,7 @@ SaveOutcome SaveArticle(host::FileSystem& files, const std::u16string& data_fold
   // without the characters that encoding drops (U+200B, U+FEFF, variation selectors).
   const std::u16string_view first_line = text.substr(0, text.find(u'\r'));
   const std::u16string name = LookupKey(DecodeGbk(EncodeGbk(first_line)));
-  if (std::optional<SaveOutcome> refusal = Refusal(name, text)) return *refusal;
+  if (std::optional<std::u16string> refusal = SaveRefusal(name, text)) return Refused(*refusal);
   // The name is taken from the text, so the text's characters are the name's too.
   const std::vector<std::u16string> lacking = UnencodableCharacters(text, kMostNamedCharacters + 1);
   if (!lacking.empty()) {
@@ -85,10 +84,19 @@ SaveOutcome SaveArticle(host::FileSystem& files, const std::u16string& data_fold
   return Store(files, data_folder, name, text);
 }
 
-SaveOutcome SaveArticleAs(host::FileSystem& files, const std::u16string& data_folder,
-                          const std::u16string& name, std::u16string_view text) {
-  if (std::optional<SaveOutcome> refusal = Refusal(name, text)) return *refusal;
-  return Store(files, data_folder, name, text);
+std::optional<std::u16string> SaveRefusal(const std::u16string& name, std::u16string_view text) {
+  const std::u16string_view trimmed = WithoutWhiteSpace(name);
+  if ((!trimmed.empty() && trimmed[0] == u'【') || (trimmed.size() > 1 && trimmed[1] == u'：')) {
+    return std::u16string(kAlreadyThere);
+  }
+  // The program's own files (temporary files, journals, the lock) are cleared up by name.
+  if (trimmed == kDataFolderName || IsStoreName(trimmed) ||
+      trimmed.starts_with(host::kProgramFilePrefix16)) {
+    return std::u16string(kSystemFile);
+  }
+  // The quoted format ends a field at the first double quote: such text would come back cut.
+  if (text.find(u'"') != std::u16string_view::npos) return std::u16string(kNoDoubleQuote);
+  return std::nullopt;
 }
 
 }  // namespace engine

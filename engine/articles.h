@@ -17,6 +17,8 @@ inline constexpr std::u16string_view kSystemFile = u"系统文件不能修改！
 inline constexpr std::u16string_view kNoDoubleQuote = u"文本中不能含有英文双引号！";  // '"' in text
 // After "保存失败！": the characters of the text that code page 936 lacks follow it.
 inline constexpr std::u16string_view kUnsavableCharacters = u"无法保存的字符：";
+// After "保存失败！": a text too long for a lookup to read back.
+inline constexpr std::u16string_view kTooLong = u"文本太长，一篇文章最多 512 MB。";
 
 // Reads the one field of the file `name` in `folder` (ReadOneField). nullopt when the file is
 // missing, holds no field, or the name is not a safe single name.
@@ -41,16 +43,18 @@ struct SaveOutcome {
 // catalogs stay writable by name) or beginning with ".zelora-" (the program's own files)
 // ("系统文件不能修改！"), and text holding an ASCII double quote ("文本中不能含有英文双引号！"). A
 // text holding characters that code page 936 lacks is not saved either: "保存失败！无法保存的
-// 字符：" names them (the first 20, then "…"). Any other failure gives "保存失败！". The article
-// is replaced in one step, so a failed save leaves the old one whole.
+// 字符：" names them (the first 20, then "…"), and a text larger than a lookup reads back
+// (kMaxFieldBytes) gives "保存失败！文本太长…". Any other failure gives "保存失败！". The names
+// are checked trimmed of every kind of white space ("x.ddl　" is a store's name too). The
+// article is replaced in one step, keeping the old article's permissions, so a failed save
+// leaves the old one whole.
 SaveOutcome SaveArticle(host::FileSystem& files, const std::u16string& data_folder,
                         std::u16string_view text);
 
-// SaveArticle with the name given by the caller: stores `text` as the article `name` after the
-// same refusals (tested on that name and text), but writes a character the code page lacks as
-// "?". The catalog rebuild saves each catalog under the name the lookup reads; a store's bytes
-// that are no character give U+FFFD in its catalog.
-SaveOutcome SaveArticleAs(host::FileSystem& files, const std::u16string& data_folder,
-                          const std::u16string& name, std::u16string_view text);
+// Why an article `name` holding `text` may not be saved, as SaveArticle refuses it: nullopt
+// when it may. The catalog rebuild saves each catalog under the name the lookup reads, after
+// these refusals; a store's bytes that are no character give U+FFFD in its catalog, written
+// as "?".
+std::optional<std::u16string> SaveRefusal(const std::u16string& name, std::u16string_view text);
 
 }  // namespace engine

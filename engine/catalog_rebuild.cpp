@@ -16,7 +16,10 @@
 
 #include "engine/articles.h"
 #include "engine/entry_stores.h"
+#include "engine/file_forms.h"
 #include "engine/text_rules.h"
+#include "host/file_set.h"
+#include "host/path_text.h"
 
 namespace engine {
 namespace {
@@ -105,9 +108,17 @@ bool EndsWith(std::u16string_view text, std::u16string_view suffix) {
 
 }  // namespace
 
+std::u16string RebuildOutcome::Summary() const {
+  if (AllMade()) return std::u16string(kRebuildDone);
+  std::u16string summary(kRebuildIncomplete);
+  for (size_t i = 0; i < not_made.size(); ++i) summary += (i == 0 ? u"" : u"、") + not_made[i];
+  return summary;
+}
+
 RebuildOutcome RebuildCatalogs(host::FileSystem& files, const std::u16string& data_folder) {
   RebuildOutcome outcome;
-  std::u16string saved;  // the name and catalog of a store; its memory serves store after store
+  std::vector<host::FileBytes> catalogs;
+  std::u16string text;  // the name and catalog of a store; its memory serves store after store
   for (const std::u16string& name : files.List(data_folder)) {
     if (!EndsWith(name, kStoreSuffix)) continue;
     // The catalog goes under the name the lookup reads, stem & ".mul", even when that name is
@@ -115,10 +126,34 @@ RebuildOutcome RebuildCatalogs(host::FileSystem& files, const std::u16string& da
     // saved is that name followed by the catalog.
     const std::u16string catalog_name =
         name.substr(0, name.size() - kStoreSuffix.size()) + std::u16string(kCatalogSuffix);
-    saved.assign(catalog_name);
-    if (!AppendCatalog(files, data_folder + name, saved)) continue;  // gone, or unreadable
-    const SaveOutcome save = SaveArticleAs(files, data_folder, catalog_name, saved);
-    if (!save.saved) outcome.messages.push_back(save.message);
+    text.assign(catalog_name);
+    if (!AppendCatalog(files, data_folder + name, text)) {  // gone, or unreadable
+      outcome.not_made.push_back(catalog_name);
+      continue;
+    }
+    if (std::optional<std::u16string> refusal = SaveRefusal(catalog_name, text)) {
+      outcome.messages.push_back(*refusal);
+      outcome.not_made.push_back(catalog_name);
+      continue;
+    }
+    std::string bytes = QuotedBytes(text);
+    if (bytes.size() > kMaxFieldBytes) {  // a lookup would not read it back
+      outcome.messages.push_back(std::u16string(kSaveFailed) + std::u16string(kTooLong));
+      outcome.not_made.push_back(catalog_name);
+      continue;
+    }
+    catalogs.push_back({host::Utf8Text(catalog_name), std::move(bytes)});
+  }
+  // The catalogs replace the old ones together: a failure or a kill leaves all old or all new.
+  std::string error;
+  if (!catalogs.empty() &&
+      !host::ReplaceFileSet(files, catalogs, data_folder, /*overwrite=*/true, error)) {
+    outcome.messages.push_back(std::u16string(kSaveFailed));
+    outcome.failure = error;
+    for (const host::FileBytes& catalog : catalogs) {
+      outcome.not_made.push_back(host::FromUtf8(
+          std::u8string(catalog.name.begin(), catalog.name.end())));
+    }
   }
   return outcome;
 }

@@ -171,28 +171,52 @@ TEST_F(CatalogRebuildTest, ALongStemKeepsItsWholeCatalogName) {
   EXPECT_EQ(EntryOf(u"春风"), u"【春风】吹面不寒。\r");
 }
 
-TEST_F(CatalogRebuildTest, ARefusedOrFailedSaveIsReportedAndTheRebuildGoesOn) {
+// A catalog a save would refuse is skipped with the save's message and named among those not
+// made; the others are made.
+TEST_F(CatalogRebuildTest, ARefusedCatalogIsSkippedAndNamed) {
   const std::u16string store = u"【结尾】\r\n【春风】吹面不寒。\r\n【结尾】\r\n";
   WriteGbk(DataPath(u"【甲】.ddl"), store);
   WriteGbk(DataPath(u"乙：.ddl"), store);
   WriteGbk(DataPath(u"丙.ddl"), u"【结尾】\r\n【\"引号\"】正文\r\n【结尾】\r\n");
   WriteArticle(u"丙.mul", u"丙.mul\r\n【旧的】13");
-  WriteGbk(DataPath(u"丁.ddl"), store);
-  ASSERT_TRUE(files_.MakeFolder(DataPath(u"丁.mul")));
   WriteGbk(DataPath(u"戊.ddl"), store);
-  // File-list order is code-point order: 【 丁 丙 乙 戊.
-  EXPECT_EQ(Rebuild(), (std::vector<std::u16string>{
-                           std::u16string(kAlreadyThere), std::u16string(kSaveFailed),
-                           std::u16string(kNoDoubleQuote), std::u16string(kAlreadyThere)}));
+  // File-list order is code-point order: 【 丙 乙 戊.
+  const RebuildOutcome outcome = RebuildCatalogs(files_, folders_.data);
+  EXPECT_EQ(outcome.messages,
+            (std::vector<std::u16string>{std::u16string(kAlreadyThere),
+                                         std::u16string(kNoDoubleQuote),
+                                         std::u16string(kAlreadyThere)}));
+  EXPECT_EQ(outcome.not_made, (std::vector<std::u16string>{u"【甲】.mul", u"丙.mul", u"乙：.mul"}));
+  EXPECT_EQ(Utf8(outcome.Summary()), Utf8(u"以下词库文件没有修复：【甲】.mul、丙.mul、乙：.mul"));
   EXPECT_EQ(CatalogText(u"丙"), u"丙.mul\r\n【旧的】13") << "the old catalog is kept whole";
   EXPECT_EQ(CatalogText(u"戊"), u"戊.mul\r\n【春风】13\r\n");
   EXPECT_FALSE(Exists(DataPath(u"【甲】.mul")));
   EXPECT_FALSE(Exists(DataPath(u"乙：.mul")));
 }
 
-// Each catalog's save fails in turn at each write step: that catalog keeps its old bytes,
-// the failure is reported, and the rebuild goes on to save the other catalog.
-TEST_F(CatalogRebuildTest, ACatalogSaveFailingAtAnyWriteStepKeepsTheOldCatalog) {
+// A store that cannot be read is named among the catalogs not made; the others are made.
+TEST_F(CatalogRebuildTest, AStoreThatCannotBeReadIsNamed) {
+  class Unreadable : public host::testing::ForwardingFiles {
+   public:
+    using ForwardingFiles::ForwardingFiles;
+    std::unique_ptr<host::FileReader> Open(const std::u16string& file) const override {
+      return file.ends_with(u"/a.ddl") ? nullptr : inner_.Open(file);
+    }
+  } files(memory_);
+  WriteGbk(DataPath(u"a.ddl"), u"【结尾】\r\n【春风】吹面不寒。\r\n【结尾】\r\n");
+  WriteArticle(u"a.mul", u"a.mul\r\n【旧的】99");
+  WriteGbk(DataPath(u"b.ddl"), u"【结尾】\r\n【秋月】照人还。\r\n【结尾】\r\n");
+  const RebuildOutcome outcome = RebuildCatalogs(files, folders_.data);
+  EXPECT_TRUE(outcome.messages.empty());
+  EXPECT_EQ(outcome.not_made, std::vector<std::u16string>{u"a.mul"});
+  EXPECT_EQ(Utf8(outcome.Summary()), Utf8(u"以下词库文件没有修复：a.mul"));
+  EXPECT_EQ(CatalogText(u"a"), u"a.mul\r\n【旧的】99");
+  EXPECT_EQ(CatalogText(u"b"), u"b.mul\r\n【秋月】13\r\n");
+}
+
+// The catalogs are replaced together: a write failing at any step, or a folder standing where a
+// catalog goes, leaves every old catalog as it was, and every catalog is named as not made.
+TEST_F(CatalogRebuildTest, AFailedWriteLeavesEveryOldCatalog) {
   using host::testing::WriteStep;
   auto lay_out = [&] {
     ClearDataFolder();
@@ -203,32 +227,37 @@ TEST_F(CatalogRebuildTest, ACatalogSaveFailingAtAnyWriteStepKeepsTheOldCatalog) 
   };
   lay_out();
   const auto before = memory_.Snapshot(folders_.data);
-  ASSERT_TRUE(Rebuild().empty());
+  ASSERT_TRUE(RebuildCatalogs(files_, folders_.data).AllMade());
   const auto rebuilt = memory_.Snapshot(folders_.data);
   ASSERT_NE(rebuilt.at(u"a.mul"), before.at(u"a.mul"));
   ASSERT_NE(rebuilt.at(u"b.mul"), before.at(u"b.mul"));
-  auto rebuilt_but_old = [&](const std::u16string& catalog) {
-    auto files = rebuilt;
-    files[catalog] = before.at(catalog);
-    return files;
+  const auto failed = [&](const RebuildOutcome& outcome, const std::string& what) {
+    EXPECT_EQ(outcome.messages, std::vector<std::u16string>{std::u16string(kSaveFailed)}) << what;
+    EXPECT_EQ(outcome.not_made, (std::vector<std::u16string>{u"a.mul", u"b.mul"})) << what;
+    EXPECT_FALSE(outcome.failure.empty()) << what;
   };
 
   host::testing::ForEachWriteFault(
-      memory_, {WriteStep::kOpen, WriteStep::kWrite, WriteStep::kSync, WriteStep::kRename},
+      memory_,
+      {WriteStep::kOpen, WriteStep::kWrite, WriteStep::kSync, WriteStep::kRename, WriteStep::kLink},
       [&](host::testing::FaultyFiles& files, const std::string& what) {
         lay_out();
         const RebuildOutcome outcome = RebuildCatalogs(files, folders_.data);
-        const auto after = memory_.Snapshot(folders_.data);
         if (!files.fired()) {
-          EXPECT_EQ(after, rebuilt) << what;
-          EXPECT_TRUE(outcome.AllStored()) << what;
+          EXPECT_EQ(memory_.Snapshot(folders_.data), rebuilt) << what;
+          EXPECT_TRUE(outcome.AllMade()) << what;
           return;
         }
-        EXPECT_EQ(outcome.messages, std::vector<std::u16string>{std::u16string(kSaveFailed)})
-            << what;
-        EXPECT_TRUE(after == rebuilt_but_old(u"a.mul") || after == rebuilt_but_old(u"b.mul"))
-            << what << ": one catalog keeps its old bytes, the other is rebuilt, nothing else";
+        failed(outcome, what);
+        EXPECT_EQ(memory_.Snapshot(folders_.data), before) << what;
       });
+
+  lay_out();
+  files_.Remove(DataPath(u"b.mul"));
+  ASSERT_TRUE(files_.MakeFolder(DataPath(u"b.mul")));
+  const auto with_folder = memory_.Snapshot(folders_.data);
+  failed(RebuildCatalogs(files_, folders_.data), "a folder where b.mul goes");
+  EXPECT_EQ(memory_.Snapshot(folders_.data), with_folder);
 }
 
 // A generated store of a few thousand entries: every headword is found again through the

@@ -34,13 +34,17 @@ std::optional<std::u16string> ReadOneField(const host::FileSystem& files,
   return DecodeGbk(*field);
 }
 
-bool WriteQuoted(host::FileSystem& files, const std::u16string& path, std::u16string_view text) {
+std::string QuotedBytes(std::u16string_view text) {
   std::string bytes;
   bytes.reserve(text.size() * 2 + 4);  // never grown, so the encoded text is never copied
   bytes.push_back('"');
   AppendGbk(text, bytes);
   bytes += "\"\r\n";
-  return host::ReplaceFile(files, path, bytes);
+  return bytes;
+}
+
+bool WriteQuoted(host::FileSystem& files, const std::u16string& path, std::u16string_view text) {
+  return host::ReplaceFile(files, path, QuotedBytes(text));
 }
 
 std::optional<std::u16string> ReadBytes(const host::FileSystem& files, const std::u16string& path,

@@ -23,9 +23,12 @@ std::optional<std::u16string> ReadOneField(const host::FileSystem& files,
 // The same over bytes already read (for the catalog search, which keeps bytes).
 std::optional<std::string_view> FieldBytes(std::string_view bytes);
 
-// Write quoted: creates or replaces the file with a double quote, the text, a double quote
-// and CR LF, in code page 936, in one step (host::ReplaceFile): a link at `path` is replaced,
-// never written through. False on any file error; the old file is then as it was.
+// The bytes of a quoted field: a double quote, the text in code page 936, a double quote and
+// CR LF.
+std::string QuotedBytes(std::u16string_view text);
+// Write quoted: creates or replaces the file with QuotedBytes in one step (host::ReplaceFile):
+// a link at `path` is replaced, never written through. False on any file error; the old file
+// is then as it was.
 bool WriteQuoted(host::FileSystem& files, const std::u16string& path, std::u16string_view text);
 
 // Read bytes: the n bytes that start at the 1-based byte position `position` (fewer when

@@ -190,14 +190,24 @@ bool DiskFileSystem::IsLink(const std::u16string& path) const {
 }
 
 bool DiskFileSystem::WriteNewFile(const std::u16string& file, std::string_view bytes,
-                                  bool executable) {
+                                  uint32_t permissions) {
   if (IsLink(FolderOf(file))) return false;
-  // O_EXCL: the name must be new, and a link standing there is not followed.
-  const int descriptor = OpenRetrying(ToPath(file).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                                      executable ? 0755 : 0644);
+  // O_EXCL: the name must be new, and a link standing there is not followed. The permissions
+  // are set on the open file, whatever the umask.
+  const int descriptor =
+      OpenRetrying(ToPath(file).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (descriptor < 0) return false;
-  const bool written = WriteAll(descriptor, bytes) && SyncFile(descriptor);
+  const bool written =
+      ::fchmod(descriptor, static_cast<mode_t>(permissions)) == 0 && WriteAll(descriptor, bytes);
   return ::close(descriptor) == 0 && written;
+}
+
+bool DiskFileSystem::SyncFile(const std::u16string& file) {
+  const int descriptor = OpenRetrying(ToPath(file).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (descriptor < 0) return false;
+  const bool synced = Sync(descriptor);
+  ::close(descriptor);
+  return synced;
 }
 
 bool DiskFileSystem::Rename(const std::u16string& from, const std::u16string& to,
@@ -207,14 +217,21 @@ bool DiskFileSystem::Rename(const std::u16string& from, const std::u16string& to
     return false;
   }
   std::error_code code;
-  const fs::path target = ToPath(to);
-  fs::rename(ToPath(from), target, code);
+  fs::rename(ToPath(from), ToPath(to), code);
   if (code) {
     error = code.message();
     return false;
   }
-  SyncFolder(target.parent_path());
   return true;
+}
+
+void DiskFileSystem::SyncFolder(const std::u16string& folder) {
+  const fs::path path = WithoutSeparator(folder);
+  const int descriptor =
+      OpenRetrying(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return;
+  Sync(descriptor);
+  ::close(descriptor);
 }
 
 bool DiskFileSystem::Link(const std::u16string& from, const std::u16string& to,
@@ -227,7 +244,8 @@ bool DiskFileSystem::Link(const std::u16string& from, const std::u16string& to,
   fs::create_hard_link(ToPath(from), ToPath(to), code);
   if (!code) return true;
   const std::optional<std::string> bytes = Read(from, std::numeric_limits<uint64_t>::max());
-  if (!bytes || !WriteNewFile(to, *bytes, false)) {
+  if (!bytes || !WriteNewFile(to, *bytes, Permissions(from).value_or(kFilePermissions)) ||
+      !SyncFile(to)) {
     error = code.message();
     return false;
   }
@@ -295,14 +313,10 @@ std::unique_ptr<FolderHold> DiskFileSystem::HoldFolder(const std::u16string& fol
   return std::make_unique<DiskFolderHold>(descriptor);
 }
 
-bool DiskFileSystem::SyncFile(int descriptor) { return Sync(descriptor); }
-
-void DiskFileSystem::SyncFolder(const std::filesystem::path& folder) {
-  const int descriptor =
-      OpenRetrying(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (descriptor < 0) return;
-  Sync(descriptor);
-  ::close(descriptor);
+std::optional<uint32_t> DiskFileSystem::Permissions(const std::u16string& file) const {
+  struct stat status;
+  if (::lstat(ToPath(file).c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  return static_cast<uint32_t>(status.st_mode & 07777);
 }
 
 FileSystem& DiskFiles() {

@@ -1,5 +1,5 @@
-// The file system on the disk (DiskFiles() in files.h). The class is visible so that a test can
-// watch the syncs a replacement makes.
+// The file system on the disk (DiskFiles() in files.h). The class is visible so that a test or
+// a benchmark can watch or skip the syncs a replacement makes.
 #pragma once
 #include <filesystem>
 
@@ -17,9 +17,13 @@ class DiskFileSystem : public FileSystem {
   bool Exists(const std::u16string& path) const override;
   bool IsFolder(const std::u16string& path) const override;
   bool IsLink(const std::u16string& path) const override;
-  bool WriteNewFile(const std::u16string& file, std::string_view bytes, bool executable) override;
+  bool WriteNewFile(const std::u16string& file, std::string_view bytes,
+                    uint32_t permissions) override;
+  bool SyncFile(const std::u16string& file) override;
   bool Rename(const std::u16string& from, const std::u16string& to, std::string& error) override;
+  void SyncFolder(const std::u16string& folder) override;
   bool Link(const std::u16string& from, const std::u16string& to, std::string& error) override;
+  std::optional<uint32_t> Permissions(const std::u16string& file) const override;
   bool Remove(const std::u16string& file) override;
   bool MakeFolder(const std::u16string& folder) override;
   bool RemoveFolder(const std::u16string& folder) override;
@@ -27,13 +31,6 @@ class DiskFileSystem : public FileSystem {
   std::unique_ptr<FileLock> OpenLock(const std::u16string& file, bool make) override;
   std::unique_ptr<FolderHold> HoldFolder(const std::u16string& folder,
                                          std::chrono::milliseconds wait) override;
-
- protected:
-  // Writes the open file's data to the disk (fsync). False when the disk did not take them.
-  virtual bool SyncFile(int descriptor);
-  // Writes the folder's entries to the disk, so that a rename there lasts. A failure is not
-  // reported: the rename has been made and cannot be taken back, and the file reads as new.
-  virtual void SyncFolder(const std::filesystem::path& folder);
 };
 
 }  // namespace host

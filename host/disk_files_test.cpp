@@ -13,9 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "host/file_set.h"
 #include "host/file_writes.h"
 #include "host/path_text.h"
 #include "testing/memory_files.h"
+#include "testing/write_faults.h"
 
 namespace host {
 namespace {
@@ -289,43 +291,89 @@ INSTANTIATE_TEST_SUITE_P(DiskAndMemory, FileSystemTest, ::testing::Values("Disk"
                            return info.param;
                          });
 
-// After a power cut the name must hold the old file or the whole new one: the new file reaches
-// the disk before the rename, and the rename itself after it.
-TEST(DiskFilesTest, ReplaceFileSyncsTheNewFileBeforeTheRenameAndTheFolderAfter) {
-  class Recording : public DiskFileSystem {
-   public:
-    std::vector<std::string> steps;
-    bool Rename(const std::u16string& from, const std::u16string& to, std::string& error) override {
-      steps.push_back("rename to " + Utf8Text(to.substr(to.rfind(u'/') + 1)));
-      return DiskFileSystem::Rename(from, to, error);
-    }
+// Records the steps that change files, by the name they act on.
+class RecordingFiles : public testing::ForwardingFiles {
+ public:
+  using ForwardingFiles::ForwardingFiles;
+  std::vector<std::string> steps;
 
-   protected:
-    bool SyncFile(int descriptor) override {
-      steps.push_back("sync file");
-      return DiskFileSystem::SyncFile(descriptor);
+  bool WriteNewFile(const std::u16string& file, std::string_view bytes,
+                    uint32_t permissions) override {
+    Note("write", file);
+    return inner_.WriteNewFile(file, bytes, permissions);
+  }
+  bool SyncFile(const std::u16string& file) override {
+    Note("sync", file);
+    return inner_.SyncFile(file);
+  }
+  bool Rename(const std::u16string& from, const std::u16string& to, std::string& error) override {
+    Note("rename to", to);
+    return inner_.Rename(from, to, error);
+  }
+  void SyncFolder(const std::u16string& folder) override {
+    Note("sync folder", folder);
+    inner_.SyncFolder(folder);
+  }
+
+ private:
+  void Note(const char* step, const std::u16string& path) {
+    std::u16string name = path;
+    while (name.size() > 1 && name.back() == u'/') name.pop_back();
+    name = name.substr(name.rfind(u'/') + 1);
+    // Temporary names differ from run to run: their tags go.
+    if (name.starts_with(u".zelora-save-")) name = u".zelora-save-…";
+    for (std::u16string_view kind : {u".zelora-part-", u".zelora-old-"}) {
+      if (name.starts_with(kind)) {
+        name = std::u16string(kind) + name.substr(name.find(u'-', kind.size()) + 1);
+      }
     }
-    void SyncFolder(const fs::path& folder) override {
-      steps.push_back("sync folder " + folder.filename().string());
-      DiskFileSystem::SyncFolder(folder);
-    }
-  } files;
-  DiskPlayground playground;
-  ASSERT_TRUE(ReplaceFile(files, playground.root() + u"f", "new"));
-  const std::string folder = ToPath(playground.root()).parent_path().filename().string();
-  EXPECT_EQ(files.steps,
-            (std::vector<std::string>{"sync file", "rename to f", "sync folder " + folder}));
+    steps.push_back(std::string(step) + " " + Utf8Text(name));
+  }
+};
+
+// After a power cut a name must hold the old file or the whole new one: a new file reaches the
+// disk before the rename, and the rename itself after it.
+TEST(DurableWritesTest, ReplaceFileSyncsTheNewFileBeforeTheRenameAndTheFolderAfter) {
+  testing::MemoryFiles memory;
+  memory.AddFolder(u"/t");
+  RecordingFiles files(memory);
+  ASSERT_TRUE(ReplaceFile(files, u"/t/f", "new"));
+  EXPECT_EQ(files.steps, (std::vector<std::string>{"write .zelora-save-…", "sync .zelora-save-…",
+                                                  "rename to f", "sync folder t"}));
 }
 
-TEST(DiskFilesTest, AnExecutableFileIsMadeSo) {
+// A set of files costs one sync per file and two of the folder: every new file is written,
+// then all are synced; the journal lasts before the first rename, the renames before the
+// journal goes.
+TEST(DurableWritesTest, ASetOfFilesIsSyncedTogether) {
+  testing::MemoryFiles memory;
+  memory.Put(u"/t/a", "old");
+  RecordingFiles files(memory);
+  std::string error;
+  ASSERT_TRUE(ReplaceFileSet(files, {{"a", "new a"}, {"b", "new b"}}, u"/t", true, error)) << error;
+  EXPECT_EQ(files.steps,
+            (std::vector<std::string>{
+                "write .zelora-part-a", "write .zelora-part-b", "sync .zelora-part-a",
+                "sync .zelora-part-b", "write .zelora-part-.zelora-file-set",
+                "sync .zelora-part-.zelora-file-set", "rename to .zelora-file-set",
+                "sync folder t", "rename to a", "rename to b", "sync folder t"}));
+}
+
+// A file is made with the permissions asked for, whatever the umask, and a replacement keeps
+// those of the file it replaces unless others are asked for.
+TEST(DiskFilesTest, PermissionsAreAsAskedAndKeptByAReplacement) {
   DiskPlayground playground;
-  ASSERT_TRUE(DiskFiles().WriteNewFile(playground.root() + u"program", "#!", true));
-  ASSERT_TRUE(DiskFiles().WriteNewFile(playground.root() + u"data", "x", false));
-  EXPECT_NE(
-      fs::status(ToPath(playground.root() + u"program")).permissions() & fs::perms::owner_exec,
-      fs::perms::none);
-  EXPECT_EQ(fs::status(ToPath(playground.root() + u"data")).permissions() & fs::perms::owner_exec,
-            fs::perms::none);
+  const std::u16string program = playground.root() + u"program";
+  const std::u16string article = playground.root() + u"article";
+  ASSERT_TRUE(DiskFiles().WriteNewFile(program, "#!", kProgramPermissions));
+  EXPECT_EQ(DiskFiles().Permissions(program), kProgramPermissions);
+  ASSERT_TRUE(ReplaceFile(DiskFiles(), article, "first"));
+  EXPECT_EQ(DiskFiles().Permissions(article), kFilePermissions);
+  fs::permissions(ToPath(article), fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_TRUE(ReplaceFile(DiskFiles(), article, "saved again"));
+  EXPECT_EQ(DiskFiles().Permissions(article), 0600u) << "a re-save keeps the article's permissions";
+  ASSERT_TRUE(ReplaceFile(DiskFiles(), article, "a program now", kProgramPermissions));
+  EXPECT_EQ(DiskFiles().Permissions(article), kProgramPermissions);
 }
 
 }  // namespace

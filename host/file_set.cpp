@@ -110,8 +110,10 @@ bool WriteJournal(FileSystem& disk, const std::u16string& folder, const Journal&
   const std::u16string temporary = SecondName(folder, kJournalName, kPartMark, journal.tag);
   disk.Remove(temporary);
   std::string error;
-  if (disk.WriteNewFile(temporary, JournalText(journal), false) &&
+  if (disk.WriteNewFile(temporary, JournalText(journal), kFilePermissions) &&
+      disk.SyncFile(temporary) &&
       disk.Rename(temporary, folder + std::u16string(kJournalName), error)) {
+    disk.SyncFolder(folder);  // the journal lasts before any file it names is renamed
     return true;
   }
   disk.Remove(temporary);
@@ -163,7 +165,9 @@ std::optional<std::string> CarryOut(FileSystem& disk, const std::u16string& fold
     const std::u16string old = SecondName(folder, name, kOldMark, journal.tag);
     std::string error;
     if (journal.forward) {
-      if (disk.Exists(part) && !disk.Rename(part, final_path, error)) failure = entry.name + ": " + error;
+      if (disk.Exists(part) && !disk.Rename(part, final_path, error)) {
+        failure = entry.name + ": " + error;
+      }
     } else if (disk.Exists(part)) {
       disk.Remove(part);  // never placed
     } else if (!entry.replaces) {
@@ -173,6 +177,8 @@ std::optional<std::string> CarryOut(FileSystem& disk, const std::u16string& fold
     }
   }
   if (failure) return failure;
+  // The renames last before the journal that would redo them goes.
+  disk.SyncFolder(folder);
   disk.Remove(folder + std::u16string(kJournalName));
   RemoveLeftovers(disk, folder, leftovers_tag);
   return std::nullopt;
@@ -251,12 +257,21 @@ bool ReplaceFileSet(FileSystem& disk, const std::vector<FileBytes>& files,
 
   Journal journal;
   journal.tag = std::to_string(std::random_device{}());
+  // Every new file is written, then every one synced: the disk takes them together.
   for (const FileBytes& file : files) {
     const std::u16string name = FromUtf8Name(file.name);
     if (!overwrite && disk.Exists(folder + name)) continue;
     journal.entries.push_back({file.name, false, Digest(file.bytes)});
-    if (!disk.WriteNewFile(SecondName(folder, name, kPartMark, journal.tag), file.bytes, false)) {
+    if (!disk.WriteNewFile(SecondName(folder, name, kPartMark, journal.tag), file.bytes,
+                           kFilePermissions)) {
       error = "cannot write " + folder_name + file.name;
+      RemoveLeftovers(disk, folder, journal.tag);
+      return false;
+    }
+  }
+  for (const Journal::Entry& entry : journal.entries) {
+    if (!disk.SyncFile(SecondName(folder, FromUtf8Name(entry.name), kPartMark, journal.tag))) {
+      error = "cannot write " + folder_name + entry.name + ": the disk did not take it";
       RemoveLeftovers(disk, folder, journal.tag);
       return false;
     }

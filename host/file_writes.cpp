@@ -18,12 +18,15 @@ std::u16string TemporaryName(const std::u16string& folder) {
 }
 
 bool ReplaceFile(FileSystem& files, const std::u16string& path, std::string_view bytes,
-                 bool executable) {
+                 std::optional<uint32_t> permissions) {
   const std::u16string folder = FolderOf(path);
   if (files.IsLink(folder)) return false;
+  const uint32_t mode = permissions.value_or(files.Permissions(path).value_or(kFilePermissions));
   const std::u16string temporary = TemporaryName(folder);
   std::string error;
-  if (files.WriteNewFile(temporary, bytes, executable) && files.Rename(temporary, path, error)) {
+  if (files.WriteNewFile(temporary, bytes, mode) && files.SyncFile(temporary) &&
+      files.Rename(temporary, path, error)) {
+    files.SyncFolder(folder);
     return true;
   }
   files.Remove(temporary);

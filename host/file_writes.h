@@ -4,6 +4,8 @@
 // the name rather than writing through it; the folder is synced after the rename, so that after
 // a power cut the name holds the old file or the whole new one.
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,9 +27,11 @@ inline constexpr std::u16string_view kTemporaryPrefix = u".zelora-save-";
 std::u16string TemporaryName(const std::u16string& folder);
 
 // Replaces (or makes) the file `path` with `bytes`: a new file under a TemporaryName beside it,
-// renamed over `path`. False on any failure, and in a folder that is a link; the temporary file
-// is then removed and `path` is as it was.
+// synced, renamed over `path`, and the folder synced. The new file has `permissions`, or by
+// default those of the file it replaces (kFilePermissions for a new one). False on any
+// failure, and in a folder that is a link; the temporary file is then removed and `path` is as
+// it was.
 bool ReplaceFile(FileSystem& files, const std::u16string& path, std::string_view bytes,
-                 bool executable = false);
+                 std::optional<uint32_t> permissions = std::nullopt);
 
 }  // namespace host

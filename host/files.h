@@ -82,17 +82,26 @@ class FileSystem {
   // None of them acts in a folder that is itself a link (IsLink of the folder): they answer
   // false.
   // Makes the file, which must not exist (a link standing there fails the write and is not
-  // followed), writes `bytes` to it and syncs it to the disk; executable for everyone when
-  // `executable` is set. False when a step fails; the file may then exist with part of the
-  // bytes.
+  // followed), and writes `bytes` to it with the given permissions (kFilePermissions …). False
+  // when a step fails; the file may then exist with part of the bytes. The bytes may still be
+  // on their way to the disk: SyncFile waits for them.
   virtual bool WriteNewFile(const std::u16string& file, std::string_view bytes,
-                            bool executable) = 0;
-  // Renames `from` to `to`, replacing a file or a link `to` in one step, and syncs the folder.
-  // False with the reason in `error` when the rename fails.
-  virtual bool Rename(const std::u16string& from, const std::u16string& to, std::string& error) = 0;
+                            uint32_t permissions) = 0;
+  // Waits until the file's bytes are on the disk. False when the disk did not take them.
+  virtual bool SyncFile(const std::u16string& file) = 0;
+  // Renames `from` to `to`, replacing a file or a link `to` in one step. False with the reason
+  // in `error` when the rename fails. SyncFolder makes the rename last.
+  virtual bool Rename(const std::u16string& from, const std::u16string& to,
+                      std::string& error) = 0;
+  // Waits until the folder's names (renames, new files) are on the disk. A failure is not
+  // reported: what it would make last has been done and cannot be taken back.
+  virtual void SyncFolder(const std::u16string& folder) = 0;
   // Gives the file `from` the second name `to`, which must not exist (a hard link, or a copy
   // where the file system has none). False with the reason in `error`.
   virtual bool Link(const std::u16string& from, const std::u16string& to, std::string& error) = 0;
+  // The permission bits of the regular file standing at the path (a link there is not
+  // followed); nullopt when there is none.
+  virtual std::optional<uint32_t> Permissions(const std::u16string& file) const = 0;
   // Deletes a file or a link, never a folder. True when nothing stands there afterwards.
   virtual bool Remove(const std::u16string& file) = 0;
 
@@ -113,6 +122,9 @@ class FileSystem {
   virtual std::unique_ptr<FolderHold> HoldFolder(const std::u16string& folder,
                                                  std::chrono::milliseconds wait) = 0;
 };
+
+inline constexpr uint32_t kFilePermissions = 0644;     // a file the programs write
+inline constexpr uint32_t kProgramPermissions = 0755;  // a program they write (the unpacker)
 
 // The disk, shared by everything that is not given another file system.
 FileSystem& DiskFiles();

@@ -203,12 +203,6 @@ std::optional<std::string> MemoryFiles::Bytes(const std::u16string& file) const 
   return *node->bytes;
 }
 
-bool MemoryFiles::IsExecutable(const std::u16string& file) const {
-  std::lock_guard<std::recursive_mutex> guard(mutex_);
-  const Node* node = Find(file, true);
-  return node && node->kind == Node::Kind::kFile && node->executable;
-}
-
 void MemoryFiles::RemoveAll(const std::u16string& path) {
   std::lock_guard<std::recursive_mutex> guard(mutex_);
   const std::optional<std::u16string> resolved = Resolve(path, false);
@@ -302,7 +296,7 @@ bool MemoryFiles::IsLink(const std::u16string& path) const {
 }
 
 bool MemoryFiles::WriteNewFile(const std::u16string& file, std::string_view bytes,
-                               bool executable) {
+                               uint32_t permissions) {
   std::lock_guard<std::recursive_mutex> guard(mutex_);
   if (IsLink(FolderOf(file))) return false;
   const std::optional<std::u16string> resolved = Resolve(file, false);
@@ -310,9 +304,22 @@ bool MemoryFiles::WriteNewFile(const std::u16string& file, std::string_view byte
   Node node;
   node.kind = Node::Kind::kFile;
   node.bytes = std::make_shared<const std::string>(bytes);
-  node.executable = executable;
+  node.permissions = permissions;
   nodes_[*resolved] = std::move(node);
   return true;
+}
+
+bool MemoryFiles::SyncFile(const std::u16string& file) {
+  std::lock_guard<std::recursive_mutex> guard(mutex_);
+  const Node* node = Find(file, false);
+  return node && node->kind == Node::Kind::kFile;
+}
+
+std::optional<uint32_t> MemoryFiles::Permissions(const std::u16string& file) const {
+  std::lock_guard<std::recursive_mutex> guard(mutex_);
+  const Node* node = Find(file, false);
+  if (!node || node->kind != Node::Kind::kFile) return std::nullopt;
+  return node->permissions;
 }
 
 bool MemoryFiles::Rename(const std::u16string& from, const std::u16string& to, std::string& error) {
@@ -421,7 +428,7 @@ std::unique_ptr<FileLock> MemoryFiles::OpenLock(const std::u16string& file, bool
   if (!resolved) return nullptr;
   const auto node = nodes_.find(*resolved);
   if (node == nodes_.end()) {
-    if (!make || !WriteNewFile(*resolved, "", false)) return nullptr;
+    if (!make || !WriteNewFile(*resolved, "", kFilePermissions)) return nullptr;
   } else if (node->second.kind != Node::Kind::kFile) {
     return nullptr;  // a link, a FIFO, a folder
   }

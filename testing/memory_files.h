@@ -34,7 +34,6 @@ class MemoryFiles : public FileSystem {
   void RemoveAll(const std::u16string& path);
   // A regular file's bytes (links followed); nullopt otherwise.
   std::optional<std::string> Bytes(const std::u16string& file) const;
-  bool IsExecutable(const std::u16string& file) const;
   // Every entry of a folder with the bytes of each file ("<folder>" for a folder, "-> target"
   // for a link, "<special>"): two snapshots are equal when nothing was added, removed or changed.
   std::map<std::u16string, std::string> Snapshot(const std::u16string& folder) const;
@@ -45,9 +44,13 @@ class MemoryFiles : public FileSystem {
   bool Exists(const std::u16string& path) const override;
   bool IsFolder(const std::u16string& path) const override;
   bool IsLink(const std::u16string& path) const override;
-  bool WriteNewFile(const std::u16string& file, std::string_view bytes, bool executable) override;
+  bool WriteNewFile(const std::u16string& file, std::string_view bytes,
+                    uint32_t permissions) override;
+  bool SyncFile(const std::u16string& file) override;
   bool Rename(const std::u16string& from, const std::u16string& to, std::string& error) override;
+  void SyncFolder(const std::u16string&) override {}
   bool Link(const std::u16string& from, const std::u16string& to, std::string& error) override;
+  std::optional<uint32_t> Permissions(const std::u16string& file) const override;
   bool Remove(const std::u16string& file) override;
   bool MakeFolder(const std::u16string& folder) override;
   bool RemoveFolder(const std::u16string& folder) override;
@@ -60,7 +63,7 @@ class MemoryFiles : public FileSystem {
   struct Node {
     enum class Kind { kFolder, kFile, kLink, kSpecial } kind = Kind::kFolder;
     std::shared_ptr<const std::string> bytes;  // a file's; hard links share them
-    bool executable = false;
+    uint32_t permissions = kFilePermissions;
     std::u16string target;  // a link's
   };
   // Who holds a lock: openings by number.

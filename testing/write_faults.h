@@ -32,14 +32,20 @@ class ForwardingFiles : public FileSystem {
   bool Exists(const std::u16string& path) const override { return inner_.Exists(path); }
   bool IsFolder(const std::u16string& path) const override { return inner_.IsFolder(path); }
   bool IsLink(const std::u16string& path) const override { return inner_.IsLink(path); }
-  bool WriteNewFile(const std::u16string& file, std::string_view bytes, bool executable) override {
-    return inner_.WriteNewFile(file, bytes, executable);
+  bool WriteNewFile(const std::u16string& file, std::string_view bytes,
+                    uint32_t permissions) override {
+    return inner_.WriteNewFile(file, bytes, permissions);
   }
+  bool SyncFile(const std::u16string& file) override { return inner_.SyncFile(file); }
   bool Rename(const std::u16string& from, const std::u16string& to, std::string& error) override {
     return inner_.Rename(from, to, error);
   }
+  void SyncFolder(const std::u16string& folder) override { inner_.SyncFolder(folder); }
   bool Link(const std::u16string& from, const std::u16string& to, std::string& error) override {
     return inner_.Link(from, to, error);
+  }
+  std::optional<uint32_t> Permissions(const std::u16string& file) const override {
+    return inner_.Permissions(file);
   }
   bool Remove(const std::u16string& file) override { return inner_.Remove(file); }
   bool MakeFolder(const std::u16string& folder) override { return inner_.MakeFolder(folder); }
@@ -66,24 +72,29 @@ inline const char* StepName(WriteStep step) {
   return kNames[static_cast<int>(step)];
 }
 
-// The `call`-th (from 0) new-file write fails at its open (no file is made), its write (half
-// of the bytes reach the file) or its sync (all of them reach the file, which the disk did not
-// take); or the `call`-th rename or link fails without touching the files. Every other call
-// goes through to the file system underneath.
+// The `call`-th (from 0) new-file write fails at its open (no file is made) or its write (half
+// of the bytes reach the file); or the `call`-th sync of a file fails (the disk did not take
+// what was written); or the `call`-th rename or link fails without touching the files. Every
+// other call goes through to the file system underneath.
 class FaultyFiles : public ForwardingFiles {
  public:
   FaultyFiles(FileSystem& inner, WriteStep step, int call)
       : ForwardingFiles(inner), step_(step), call_(call) {}
   bool fired() const { return fired_; }
 
-  bool WriteNewFile(const std::u16string& file, std::string_view bytes, bool executable) override {
-    if (step_ > WriteStep::kSync || !Fires(new_file_writes_)) {
-      return inner_.WriteNewFile(file, bytes, executable);
+  bool WriteNewFile(const std::u16string& file, std::string_view bytes,
+                    uint32_t permissions) override {
+    if (step_ > WriteStep::kWrite || !Fires(new_file_writes_)) {
+      return inner_.WriteNewFile(file, bytes, permissions);
     }
-    if (step_ == WriteStep::kWrite)
-      inner_.WriteNewFile(file, bytes.substr(0, bytes.size() / 2), executable);
-    if (step_ == WriteStep::kSync) inner_.WriteNewFile(file, bytes, executable);
+    if (step_ == WriteStep::kWrite) {
+      inner_.WriteNewFile(file, bytes.substr(0, bytes.size() / 2), permissions);
+    }
     return false;
+  }
+  bool SyncFile(const std::u16string& file) override {
+    if (step_ == WriteStep::kSync && Fires(syncs_)) return false;
+    return inner_.SyncFile(file);
   }
   bool Rename(const std::u16string& from, const std::u16string& to, std::string& error) override {
     if (step_ == WriteStep::kRename && Fires(renames_)) return Fail(error);
@@ -108,7 +119,7 @@ class FaultyFiles : public ForwardingFiles {
   WriteStep step_;
   int call_;
   bool fired_ = false;
-  int new_file_writes_ = 0, renames_ = 0, links_ = 0;
+  int new_file_writes_ = 0, syncs_ = 0, renames_ = 0, links_ = 0;
 };
 
 // Runs `attempt(files, what)` once for every fault it can meet over `inner`: for each step of

@@ -58,7 +58,7 @@ class LongEntryTest : public engine::testing::MemoryFolderTest {
   // Stores the entry and a short one after it, rebuilds the catalog, and looks it up.
   std::u16string StoreAndLookUp(const StoreEntry& entry, size_t* cut) {
     WriteBytes(DataPath(u"a.ddl"), StoreBytes({entry, {u"短文", u"", u"短。"}}, cut));
-    EXPECT_TRUE(engine::RebuildCatalogs(files_, folders_.data).AllStored());
+    EXPECT_TRUE(engine::RebuildCatalogs(files_, folders_.data).AllMade());
     return engine::FindEntry(files_, folders_.data, entry.headword).entry;
   }
 };
