@@ -1,6 +1,7 @@
 // Putting right what a crash left.
 #include "app/recovery.h"
 
+#include "app/word_list_unpacker.h"
 #include "host/file_set.h"
 #include "host/file_writes.h"
 
@@ -14,6 +15,9 @@ void RemoveCrashLeftovers(host::FileSystem& files, const engine::ProgramFolders&
       if (name.starts_with(host::kTemporaryPrefix)) files.Remove(folder + name);
     }
   }
+  // The copy of the unpacker a window that died left (it reads itself through its running
+  // process, so even one still unpacking goes on).
+  if (!files.IsLink(folders.notes)) files.Remove(UnpackerCopy(folders));
 }
 
 bool InstallUnfinished(const host::FileSystem& files, const engine::ProgramFolders& folders) {

@@ -13,7 +13,8 @@ namespace app {
 // Finishes or rolls back a replacement by the installer or the unpacker that a crash cut short
 // (host/file_set.h) in the data folder and in the notes folder, and removes the files that
 // saves, catalog rebuilds and unpacker copies were writing under temporary names
-// (host::kTemporaryPrefix); a folder that is a link is left alone. Only for a program that holds
+// (host::kTemporaryPrefix), and the window's copy of the unpacker "data.exe"; a folder that is
+// a link is left alone. Only for a program that holds
 // the notes folder's lock alone: then no other program runs on the folder, so none of those
 // writes is under way.
 void RemoveCrashLeftovers(host::FileSystem& files, const engine::ProgramFolders& folders);

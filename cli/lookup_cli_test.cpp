@@ -1,5 +1,9 @@
 // Runs the built zelora-lookup on a small program folder and checks its exact output.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +23,8 @@
 #include "testing/test_process.h"
 #include "testing/test_support.h"
 #include "testing/write_faults.h"
+
+extern char** environ;
 
 namespace cli {
 namespace {
@@ -141,12 +147,14 @@ TEST_F(LookupCliTest, ALookupDoesNotWaitForEverForTheNotesFolder) {
 TEST_F(LookupCliTest, ALookupAloneRemovesWhatACrashedSaveLeft) {
   for (const bool another_program : {true, false}) {
     WriteBytes(DataPath(u".zelora-save-41-7-0"), "\"half a sa");
+    WriteBytes(NotesPath(u"data.exe"), "the copy a window that died left");
     app::NotesFolderLock other(files_);
     if (another_program) {
       ASSERT_TRUE(other.Open(folders_.notes) && other.Share());
     }
     EXPECT_EQ(Lookup({"-C", Folder(), "find", "春风"}).status, 0);
     EXPECT_EQ(Exists(DataPath(u".zelora-save-41-7-0")), another_program);
+    EXPECT_EQ(Exists(NotesPath(u"data.exe")), another_program);
   }
 }
 
@@ -268,6 +276,56 @@ TEST_F(LookupCliTest, WrongArgumentsAndMissingFolders) {
   }
 }
 
+// Runs the lookup with standard output going to `output` (its write end), standard error to a
+// pipe read here; the exit status and standard error.
+std::pair<int, std::string> LookupInto(int output, const std::vector<std::string>& arguments) {
+  int errors[2];
+  if (::pipe(errors) != 0) return {-1, ""};
+  std::vector<std::string> words{ZELORA_LOOKUP_BINARY};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, errors[1], STDERR_FILENO);
+  pid_t child = 0;
+  const bool started = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(errors[1]);
+  std::string err;
+  char block[4096];
+  for (ssize_t n; (n = ::read(errors[0], block, sizeof block)) > 0;) err.append(block, n);
+  ::close(errors[0]);
+  int status = 0;
+  if (!started || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return {-1, err};
+  return {WEXITSTATUS(status), err};
+}
+
+// Output that cannot be written (a full disk, a pipe nobody reads) is said on standard error
+// and exits with 74, for the lookups and for meter alike.
+TEST_F(LookupCliTest, AnOutputThatCannotBeWrittenExitsWith74) {
+  WriteStoreAndCatalog(u"平水韵", {{u"东韵", u"平声上平一东：东风中"}, {u"董韵", u"仄声上声一董：董"}});
+  const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(full, 0);
+  int pipe_ends[2];
+  ASSERT_EQ(::pipe2(pipe_ends, O_CLOEXEC), 0);
+  ::close(pipe_ends[0]);  // nobody reads
+  for (const int output : {full, pipe_ends[1]}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"-C", Folder(), "find", "春风"},
+          std::vector<std::string>{"-C", Folder(), "meter", "东风董东中"},
+          std::vector<std::string>{"--help"}}) {
+      const auto [status, err] = LookupInto(output, args);
+      EXPECT_EQ(status, 74) << args.back();
+      EXPECT_NE(err.find("zelora-lookup: cannot write the output: "), std::string::npos) << err;
+    }
+  }
+  ::close(full);
+  ::close(pipe_ends[1]);
+}
+
 TEST_F(LookupCliTest, MissingWordListsAreUnpackedFromTheArchiveFirst) {
   std::filesystem::remove_all(root_ / "编写说明");
   std::string error;
@@ -280,8 +338,9 @@ TEST_F(LookupCliTest, MissingWordListsAreUnpackedFromTheArchiveFirst) {
   EXPECT_TRUE(Exists(NotesPath(u"二字词汇")));
   EXPECT_FALSE(Exists(NotesPath(u"data.exe"))) << "the unpacker's copy is removed";
 
-  // The lookup's copy has a name of its own: a dangling link standing at "data.exe" is neither
-  // written through nor touched, and nothing lands outside.
+  // The lookup's copy has a name of its own: a dangling link standing at "data.exe" is never
+  // written through (a lookup alone removes it as a dead window's leftover), and nothing lands
+  // outside.
   const std::filesystem::path notes = root_ / "编写说明";
   std::filesystem::remove_all(notes);
   std::filesystem::create_directories(notes);
@@ -290,7 +349,7 @@ TEST_F(LookupCliTest, MissingWordListsAreUnpackedFromTheArchiveFirst) {
   run = Lookup({"-C", Folder(), "compose", "秋"});
   EXPECT_EQ(run.out, "秋：\r\n【组词部分】\r\n秋月 \r\n");
   EXPECT_TRUE(std::filesystem::is_empty(root_ / "outside"));
-  EXPECT_TRUE(std::filesystem::is_symlink(notes / "data.exe"));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(notes / "data.exe")));
 
   // A damaged archive is reported: the lookup answers without the lists and fails.
   std::filesystem::remove_all(root_ / "编写说明");

@@ -1,6 +1,9 @@
 // zelora-lookup: the dictionary's lookups from a terminal or a script. Runs the same flows
 // as the window over a program folder and prints the final view text.
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -24,6 +27,15 @@ namespace {
 
 constexpr int kFailed = 1;          // what was asked could not be done
 constexpr int kWrongArguments = 2;  // the arguments do not fit the usage
+constexpr int kOutputFailed = 74;   // the output could not be written (sysexits' EX_IOERR)
+
+// Writes out what standard output holds; on a failure (a full disk, a closed pipe) says so on
+// standard error and answers kOutputFailed, otherwise `status`.
+int Finish(int status) {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+  std::fprintf(stderr, "zelora-lookup: cannot write the output: %s\n", std::strerror(errno));
+  return kOutputFailed;
+}
 
 std::u16string FromArgument(const std::string& text) {
   return host::FromUtf8(std::u8string(text.begin(), text.end()));
@@ -111,7 +123,9 @@ constexpr std::string_view kHelpEnd =
     "     not written), a rebuild that could not store a catalog, a lookup whose missing word\n"
     "     lists could not be unpacked, or a program folder that cannot be read or has no data\n"
     "     folder\n"
-    "  2  wrong arguments\n";
+    "  2  wrong arguments\n"
+    "Every command, meter too, exits with 74 when its output cannot be written (a full disk,\n"
+    "a closed pipe), saying so on standard error.\n";
 
 std::string Usage() {
   std::string usage = "usage: zelora-lookup [-C FOLDER] ";
@@ -175,12 +189,14 @@ int main(int argc, char** argv) {
   mallopt(M_MMAP_THRESHOLD, 32 << 20);
   mallopt(M_TRIM_THRESHOLD, 64 << 20);
 #endif
+  // A closed pipe makes a write fail instead of ending the program, so that it can say so.
+  std::signal(SIGPIPE, SIG_IGN);
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
     std::printf("%s\n%s", Usage().c_str(), Help().c_str());
-    return 0;
+    return Finish(0);
   }
-  if (const std::optional<int> status = cli::RunMeterCommand(args)) return *status;
+  if (const std::optional<int> status = cli::RunMeterCommand(args)) return Finish(*status);
   const std::optional<Request> request = Parse(args);
   if (!request) {
     std::fprintf(stderr, "%s\n", Usage().c_str());
@@ -233,5 +249,5 @@ int main(int argc, char** argv) {
   const bool done = request->command->run(session, console, request->argument) && lists_ready;
   const std::u8string view = host::ToUtf8(console.ViewText());
   std::fwrite(view.data(), 1, view.size(), stdout);
-  return done ? 0 : kFailed;
+  return Finish(done ? 0 : kFailed);
 }
