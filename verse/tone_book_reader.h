@@ -1,0 +1,17 @@
+// Reading a tone book out of a program folder: the one place verse reaches a file, through
+// the book's catalog like any lookup. Everything else in verse works on what this returns.
+#pragma once
+#include <optional>
+#include <string_view>
+
+#include "engine/app_state.h"
+#include "verse/tone_book.h"
+
+namespace verse {
+
+// The book whose store is stem & ".ddl" in the data folder, made from the entries its catalog
+// stem & ".mul" names. nullopt when the catalog cannot be read (or stem is no name inside the
+// data folder) or names no group.
+std::optional<ToneBook> ReadToneBook(const engine::AppState& state, std::u16string_view stem);
+
+}  // namespace verse
