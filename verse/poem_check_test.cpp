@@ -150,6 +150,21 @@ TEST_F(MeterTest, TheRhymeAndTheUnknownCharacters) {
   EXPECT_EQ(result.known, 19u);
 }
 
+// The neighbours come from the book's own entry: without it a first line rhyming in 冬韵 is
+// off the rhyme.
+TEST(MeterNeighboursTest, ABookWithoutItsNeighbourLineLendsNoGroup) {
+  testing::EntryList entries = testing::PlainToneEntries();
+  entries.erase(entries.begin());  // the book's own entry
+  const std::optional<ToneBook> book = testing::BookOf(kClassicalBook, entries);
+  ASSERT_TRUE(book);
+  const PoemLines poem = SplitPoem(u"平平仄仄冬，仄仄仄平平。仄仄平平仄，平平仄仄平。");
+  const MeterResult result = CheckMeter(*book, poem.lines);
+  EXPECT_EQ(result.verdict, Verdict::kBreaks);
+  ASSERT_EQ(result.breaches.size(), 1u);
+  EXPECT_EQ(result.breaches[0].kind, BreachKind::kOffRhyme);
+  EXPECT_TRUE(result.licences.empty());
+}
+
 TEST(SplitPoemTest, LinesAndBadInput) {
   struct Case {
     const char* what;

@@ -7,8 +7,13 @@
 
 #include <unicode/uchar.h>
 
+#include "engine/rhyme.h"
+
 namespace verse {
 namespace {
+
+// The engine's rhyme expansion skips a group's bracketed headword and its description.
+static_assert(engine::kRhymeHeadingLength == 4 + kRhymeDescriptionLength);
 
 bool IsHan(char16_t c) { return u_hasBinaryProperty(c, UCHAR_IDEOGRAPHIC); }
 

@@ -1,8 +1,9 @@
 // A rhyme book as the meter check reads it: its groups and the tone of each character, made
-// from the entries its catalog names (engine::ReadCatalogedEntries, or entries in memory), so
-// that what a user edits in the store counts. The data builder writes these entries with the
-// constants below. A group entry is its headword (a name and "韵"), seven characters of
-// description ending in "：", then its members:
+// from the entries its catalog names (or from entries in memory), so that what a user edits
+// in the store counts.
+//
+// The data builder writes these entries with the constants below. A group entry is its
+// headword (a name and "韵"), seven characters of description ending in "：", then its members:
 //   【东韵】平声上平一东：东风空…␍␊冻…   a group of one tone class (平声 or 仄声): the members
 //                                      poets rhyme in it, then (optional) rare readings
 //   【啊韵】中华通韵一啊：家花…␍␊下话…   any other description: level members, then oblique
@@ -11,9 +12,9 @@
 // characters (the characters the book lists in both tones, and those a reviewer found used in
 // both though the book lists one):
 //   【平仄用例】唐宋律诗绝句中，…：␍␊平仄两用：看听…␍␊只用平声：风何…␍␊只用仄声：不…
-// The book's own entry, whose headword is the book's name, may hold a line of the level groups
+// The book's own entry, whose headword is the book's name, may hold lines of the level groups
 // whose members a first line may borrow for each other (首句借邻韵), each set of neighbours
-// named by the first characters of their headwords:
+// named by the first characters of their headwords, sets apart:
 //   【平水韵】píng shuǐ yùn␍␊…␍␊邻韵：东冬 江阳 支微齐 …
 // In these lines other characters between the named ones (spaces, punctuation) are passed
 // over. Entries of any other shape (a section's entry) are passed over.
