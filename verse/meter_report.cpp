@@ -93,8 +93,6 @@ std::u16string GroupList(const ToneBook& book, const std::vector<size_t>& groups
   return text.empty() ? std::u16string(1, kUnknownMark) : text;
 }
 
-bool IsLevel(Tone t) { return t == Tone::kLevel; }
-
 bool Contains(const std::vector<size_t>& groups, size_t group) {
   return std::find(groups.begin(), groups.end(), group) != groups.end();
 }
@@ -203,7 +201,7 @@ std::u16string FormatMeter(const ToneBook& book, const MeterResult& result) {
     text += kNoteIndent;
     switch (breach.kind) {
       case BreachKind::kWrongTone: {
-        const bool level = IsLevel(tone_of(breach.line, breach.position));
+        const bool level = tone_of(breach.line, breach.position) == Tone::kLevel;
         text += Place(breach.line, breach.position) + Quoted(character(breach.line, breach.position)) +
                 std::u16string(kShouldBe) + Mark(!level) + std::u16string(kButIs) + Mark(level);
         break;

@@ -42,7 +42,7 @@ void CheckLine(const std::vector<Tone>& tones, int line, LineType type, bool che
                const std::vector<Tone>* next, std::optional<LineType> next_type,
                MeterResult& result) {
   const int length = static_cast<int>(tones.size());
-  const int offset = length - 5;
+  const int offset = length - kShortLine;
   const auto core = [&](int j) { return tones[offset + j - 1]; };  // the last five, 1-based
   const bool twistable = type.rhythm_level && !type.end_level;     // 平平平仄仄
   const bool oblique_oblique = !type.rhythm_level && !type.end_level;  // 仄仄平平仄

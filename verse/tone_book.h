@@ -39,8 +39,9 @@ inline constexpr char16_t kRhymeSuffix = u'韵';  // second character of every g
 // The description after a group's headword, "平声上平一东：", ends in kRhymeDescriptionEnd.
 inline constexpr size_t kRhymeDescriptionLength = 7;
 inline constexpr std::u16string_view kRhymeDescriptionEnd = u"：";
-inline constexpr std::u16string_view kLevelClass = u"平声";    // opens a level group's description
-inline constexpr std::u16string_view kObliqueClass = u"仄声";  // opens an oblique group's description
+// The tone classes that open a level and an oblique group's description.
+inline constexpr std::u16string_view kLevelClass = u"平声";
+inline constexpr std::u16string_view kObliqueClass = u"仄声";
 
 inline constexpr std::u16string_view kToneUsageHeadword = u"平仄用例";
 inline constexpr std::u16string_view kBothTonesLabel = u"平仄两用：";    // either tone
