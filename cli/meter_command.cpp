@@ -5,9 +5,11 @@
 #include <filesystem>
 
 #include "engine/folders.h"
-#include "engine/meter.h"
-#include "engine/tone_book.h"
+#include "host/files.h"
 #include "host/path_text.h"
+#include "verse/meter_report.h"
+#include "verse/poem_check.h"
+#include "verse/tone_book_reader.h"
 
 namespace cli {
 namespace {
@@ -28,26 +30,26 @@ int BadInput(const std::string& message) {
   return kMeterBadInput;
 }
 
-std::string Describe(const engine::PoemLines& poem) {
+std::string Describe(const verse::PoemLines& poem) {
   const std::string lines = std::to_string(poem.lines.size()) + " lines";
   switch (*poem.problem) {
-    case engine::PoemProblem::kNoText:
+    case verse::PoemProblem::kNoText:
       return "no Chinese text to check";
-    case engine::PoemProblem::kNotChinese:
+    case verse::PoemProblem::kNotChinese:
       return "'" + Utf8(poem.offending) + "' is not Chinese: a poem is Chinese characters, " +
              "lines ending at punctuation, spaces or line breaks";
-    case engine::PoemProblem::kTooManyLines:
+    case verse::PoemProblem::kTooManyLines:
       return lines + ": a poem has at most 8";
-    case engine::PoemProblem::kLineCount:
+    case verse::PoemProblem::kLineCount:
       return lines + ": the check takes 1, 4 or 8";
-    case engine::PoemProblem::kUnequalLines: {
+    case verse::PoemProblem::kUnequalLines: {
       std::string lengths;
       for (const std::u32string& line : poem.lines) {
         lengths += (lengths.empty() ? "" : ", ") + std::to_string(line.size());
       }
       return "lines of " + lengths + " characters: all lines must be as long";
     }
-    case engine::PoemProblem::kLineLength:
+    case verse::PoemProblem::kLineLength:
       return "lines of " + std::to_string(poem.lines[0].size()) +
              " characters: a line has 5 or 7";
   }
@@ -65,7 +67,7 @@ std::optional<int> RunMeterCommand(const std::vector<std::string>& args) {
   }
   if (i >= args.size() || args[i] != "meter") return std::nullopt;
   ++i;
-  std::u16string book_name(engine::kClassicalBook);
+  std::u16string book_name(verse::kClassicalBook);
   if (i + 1 < args.size() && args[i] == "--book") {
     book_name = FromArgument(args[i + 1]);
     i += 2;
@@ -81,22 +83,22 @@ std::optional<int> RunMeterCommand(const std::vector<std::string>& args) {
   if (!fs::is_directory(folder_path, error)) return BadInput(folder + ": no such folder");
   const engine::ProgramFolders folders =
       engine::FoldersOf(host::FromPath(fs::absolute(folder_path, error).lexically_normal()));
-  const std::optional<engine::ToneBook> book =
-      engine::ToneBook::Read(host::DiskFiles(), folders.data, book_name);
+  const std::optional<verse::ToneBook> book =
+      verse::ReadToneBook(host::DiskFiles(), folders.data, book_name);
   if (!book) {
     return BadInput("no rhyme book " + Utf8(book_name) + " in " +
                     Utf8(folders.data) + " (its catalog names no rhyme group)");
   }
 
-  const engine::PoemLines poem = engine::SplitPoem(FromArgument(args[i]));
+  const verse::PoemLines poem = verse::SplitPoem(FromArgument(args[i]));
   if (poem.problem) return BadInput(Describe(poem));
-  const engine::MeterResult result = engine::CheckMeter(*book, poem.lines);
+  const verse::MeterResult result = verse::CheckMeter(*book, poem.lines);
   if (result.known == 0) {
     return BadInput("the book " + Utf8(book_name) + " lists none of these characters");
   }
-  const std::u8string report = host::ToUtf8(engine::FormatMeter(*book, result));
+  const std::u8string report = host::ToUtf8(verse::FormatMeter(*book, result));
   std::fwrite(report.data(), 1, report.size(), stdout);
-  return result.verdict == engine::MeterResult::Verdict::kKeeps ? kMeterKeeps : kMeterBreaks;
+  return result.verdict == verse::MeterResult::Verdict::kKeeps ? kMeterKeeps : kMeterBreaks;
 }
 
 }  // namespace cli

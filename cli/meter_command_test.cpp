@@ -69,6 +69,8 @@ TEST_F(MeterCommandTest, BadInputIsStatusTwoWithAMessage) {
       {{"，。"}, "no Chinese text"},
       {{"某某某某某"}, "lists none of these characters"},
       {{"--book", "唐韵", "平平仄仄平"}, "no rhyme book 唐韵"},
+      {{"--book", "../平水韵", "平平仄仄平"}, "no rhyme book ../平水韵"},
+      {{"--book", "中华通韵.ddl", "平平仄仄平"}, "no rhyme book 中华通韵.ddl"},
       {{}, "usage: zelora-lookup"},
       {{"平平仄仄平", "平平仄仄平"}, "usage: zelora-lookup"},
   };

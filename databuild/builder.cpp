@@ -250,7 +250,9 @@ void Build(const fs::path& sources_root, const fs::path& output, BuildReport& re
   std::vector<StoreEntry> modern_entries = {BookFolderEntry(
       std::u16string(kModernBook), ModernBookText(), readings,
       {&chinese.idioms, &chinese.words, &english})};
-  std::vector<StoreEntry> classical_entries;
+  std::vector<StoreEntry> classical_entries = {BookFolderEntry(
+      std::u16string(kClassicalBook), PingshuiBookText(), readings,
+      {&chinese.idioms, &chinese.words, &english})};
   for (size_t section = 0; section < kPingshuiSections.size(); ++section) {
     classical_entries.push_back(BookFolderEntry(std::u16string(kPingshuiSections[section].folder),
                                             PingshuiSectionText(section), readings,

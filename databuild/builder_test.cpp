@@ -24,6 +24,7 @@
 #include "testing/fake_host.h"
 #include "testing/test_process.h"
 #include "testing/test_support.h"
+#include "verse/tone_book_reader.h"
 
 namespace databuild {
 namespace {
@@ -315,6 +316,7 @@ TEST_F(SliceBuildTest, RhymeGroupsFollowCommonReadingsAndTheTableOfSharedUse) {
 TEST_F(SliceBuildTest, EveryBookAndSectionFolderReachesItsEntry) {
   const std::pair<std::u16string, std::u16string> cases[] = {
       {u"中华通韵", u"\r\n一啊　a ia ua\r\n"},
+      {u"平水韵", u"\r\n邻韵：东冬 江阳 支微齐"},
       {u"上平声", u"平水韵上平声十五韵：一东 二冬 三江"},
       {u"下平声", u"平水韵下平声十五韵：一先"},
       {u"上声", u"平水韵上声二十九韵：一董"},
@@ -331,6 +333,23 @@ TEST_F(SliceBuildTest, EveryBookAndSectionFolderReachesItsEntry) {
   for (const PingshuiSection& section : kPingshuiSections) {
     EXPECT_TRUE(fs::is_directory(*output_ / host::ToPath(u"平水韵") / host::ToPath(section.folder)));
   }
+}
+
+// What the builder writes into the 平水韵 is what the meter check reads: the reviewed two-tone
+// characters on 【平仄用例】's 平仄两用 line, the neighbouring groups in the book's own entry.
+TEST_F(SliceBuildTest, TheMeterCheckReadsTheClassicalBookAsWritten) {
+  const std::optional<verse::ToneBook> book = verse::ReadToneBook(files_, folders_.data, verse::kClassicalBook);
+  ASSERT_TRUE(book);
+  const auto group = [&book](std::u16string_view headword) {
+    const auto& groups = book->Groups();
+    return static_cast<size_t>(
+        std::find_if(groups.begin(), groups.end(),
+                     [&](const verse::ToneGroup& g) { return g.headword == headword; }) -
+        groups.begin());
+  };
+  EXPECT_TRUE(book->AreNeighbours(group(u"东韵"), group(u"冬韵")));
+  EXPECT_FALSE(book->AreNeighbours(group(u"东韵"), group(u"江韵")));
+  EXPECT_EQ(book->ToneOf(u'漫'), verse::Tone::kEither) << "reviewed; the slice lists it in 寒 only";
 }
 
 TEST_F(SliceBuildTest, TheHelpArticleLosesOnlyItsHeadingAtStartUp) {
@@ -352,8 +371,8 @@ TEST_F(SliceBuildTest, TheReportCountsWhatWasLeftOut) {
   ASSERT_EQ(report_->stores.size(), 6u);
   EXPECT_EQ(Utf8(report_->stores[0].name), "中华通韵.ddl");
   EXPECT_EQ(report_->stores[0].entries, 1u + 16u);    // the book's own entry and its groups
-  // The sections' entries, the groups and 【平仄用例】.
-  EXPECT_EQ(report_->stores[1].entries, 5u + 106u + 1u);
+  // The book's own entry, the sections' entries, the groups and 【平仄用例】.
+  EXPECT_EQ(report_->stores[1].entries, 1u + 5u + 106u + 1u);
   ASSERT_EQ(report_->sources.size(), 2u);
   const std::map<std::string, size_t> chinese = {
       {"an explanation that was only a form the source lost", 1},

@@ -1,28 +1,26 @@
-// Fuzzes the meter check: a rhyme book made of random group entries and a random poem, drawn
-// either from a few characters the book knows (to reach the pattern checks) or from any text.
-// Every breach and licence must point into the poem, and the verdict must follow them.
+// Fuzzes the meter check: a rhyme book made in memory of random entries (groups, the usage
+// entry, the book's own entry with its line of neighbours, or any text a damaged catalog
+// gives) and a random poem, drawn either from a few characters the book knows (to reach the
+// pattern checks) or from any text. Every breach and licence must point into the poem, and the
+// verdict must follow them.
 #include <fuzzer/FuzzedDataProvider.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "engine/app_state.h"
-#include "engine/meter.h"
+#include "engine/entry_stores.h"
 #include "engine/text_rules.h"
-#include "engine/tone_book.h"
 #include "host/path_text.h"
+#include "verse/meter_report.h"
+#include "verse/poem_check.h"
+#include "verse/tone_book.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 void Check(bool holds, const char* what) {
   if (holds) return;
@@ -30,57 +28,53 @@ void Check(bool holds, const char* what) {
   std::abort();
 }
 
-void Write(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), bytes.size());
-}
-
-// The store 平水韵.ddl with the given entries and the catalog the rebuild makes for it.
-void WriteBook(const fs::path& data, const std::vector<std::pair<std::u16string, std::u16string>>& entries) {
-  std::string store;
-  std::u16string catalog = u"平水韵.mul";
-  for (const auto& [headword, body] : entries) {
-    store += engine::EncodeGbk(u"【结尾】\r\n【");
-    catalog += u"\r\n【" + headword + u"】";
-    for (char digit : std::to_string(store.size() + 1)) catalog.push_back(digit);
-    store += engine::EncodeGbk(headword + u"】" + body + u"\r\n");
-  }
-  store += engine::EncodeGbk(u"【结尾】\r\n");
-  Write(data / "平水韵.ddl", store);
-  Write(data / "平水韵.mul", engine::EncodeGbk(u"\"" + catalog + u"\"\r\n"));
-}
-
 constexpr std::u16string_view kAlphabet = u"平仄东冬阳中看某，。\r\n 𠀀a";
-constexpr std::u16string_view kUsagePieces[] = {
-    u"平仄两用：", u"只用平声：", u"只用仄声：", u"\r\n", u"东", u"中", u"看", u"某", u"：", u"\r",
+constexpr std::u16string_view kHeadwords[] = {u"东韵", u"冬韵", u"阳韵", u"董韵", u"平仄用例",
+                                              u"平水韵", u"上平声", u""};
+// Pieces of the usage entry's and the neighbour line's text.
+constexpr std::u16string_view kPieces[] = {
+    u"平仄两用：", u"只用平声：", u"只用仄声：", u"邻韵：", u"\r\n", u"东", u"冬", u"阳",
+    u"中", u"看", u"某", u"：", u"\r", u" ",
 };
+constexpr std::u16string_view kDescriptions[] = {u"平声上平一东：", u"仄声上声一董：",
+                                                 u"中华通韵一啊："};
+
+// An entry's text: mostly "【headword】" and a body, as the catalog read cuts it, sometimes
+// what a damaged catalog gives instead (nothing, or another entry's text).
+std::u16string EntryText(FuzzedDataProvider& input, std::u16string_view headword) {
+  switch (input.ConsumeIntegralInRange(0, 3)) {
+    case 0:
+      return u"";
+    case 1:
+      return engine::DecodeGbk(input.ConsumeRandomLengthString(64));
+    default:
+      break;
+  }
+  std::u16string text = u"【" + std::u16string(headword) + u"】";
+  if (input.ConsumeBool()) {
+    text += kDescriptions[input.ConsumeIntegralInRange<size_t>(0, std::size(kDescriptions) - 1)];
+    text += engine::DecodeGbk(input.ConsumeRandomLengthString(64));
+  } else {
+    const size_t pieces = input.ConsumeIntegralInRange<size_t>(0, 12);
+    for (size_t i = 0; i < pieces; ++i) {
+      text += kPieces[input.ConsumeIntegralInRange<size_t>(0, std::size(kPieces) - 1)];
+    }
+  }
+  return text + u"\r";
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider input(data, size);
-  const fs::path folder =
-      fs::temp_directory_path() / ("zelora_meter_fuzz_" + std::to_string(getpid()));
-  fs::remove_all(folder);
-  fs::create_directories(folder / "数据文件");
-
-  const std::u16string headwords[] = {u"东韵", u"冬韵", u"阳韵", u"董韵"};
-  std::vector<std::pair<std::u16string, std::u16string>> entries;
-  for (const std::u16string& headword : headwords) {
-    if (input.ConsumeBool()) continue;
-    std::u16string body = input.ConsumeBool() ? u"平声上平一东：" : u"仄声上声一董：";
-    body += engine::DecodeGbk(input.ConsumeRandomLengthString(64));
-    entries.emplace_back(headword, std::move(body));
+  std::vector<engine::CatalogedEntry> entries;
+  const size_t count = input.ConsumeIntegralInRange<size_t>(0, 8);
+  for (size_t i = 0; i < count; ++i) {
+    std::u16string headword(
+        kHeadwords[input.ConsumeIntegralInRange<size_t>(0, std::size(kHeadwords) - 1)]);
+    std::u16string text = EntryText(input, headword);
+    entries.push_back({std::move(headword), std::move(text)});
   }
-  if (input.ConsumeBool()) {
-    // The usage entry, its labelled lines in any order, number and content.
-    std::u16string body = u"用法：";
-    const size_t pieces = input.ConsumeIntegralInRange<size_t>(0, 12);
-    for (size_t i = 0; i < pieces; ++i) {
-      body += kUsagePieces[input.ConsumeIntegralInRange<size_t>(0, std::size(kUsagePieces) - 1)];
-    }
-    entries.emplace_back(u"平仄用例", std::move(body));
-  }
-  WriteBook(folder / "数据文件", entries);
 
   std::u16string text;
   if (input.ConsumeBool()) {
@@ -93,31 +87,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     text = host::FromUtf8(std::u8string(bytes.begin(), bytes.end()));
   }
 
-  engine::AppState state;
-  engine::SetProgramFolder(state, host::FromPath(folder));
-  const std::optional<engine::ToneBook> book = engine::ToneBook::Read(state, engine::kClassicalBook);
-  const engine::PoemLines poem = engine::SplitPoem(text);
+  const std::optional<verse::ToneBook> book =
+      verse::ToneBook::FromEntries(verse::kClassicalBook, entries);
+  const verse::PoemLines poem = verse::SplitPoem(text);
   if (book && !poem.problem) {
-    const engine::MeterResult result = engine::CheckMeter(*book, poem.lines);
+    const verse::MeterResult result = verse::CheckMeter(*book, poem.lines);
     const auto inside = [&](int line, int position) {
       return line >= 1 && line <= result.line_count && position >= 0 &&
              position <= result.line_length;
     };
-    for (const engine::MeterBreach& b : result.breaches) {
+    for (const verse::MeterBreach& b : result.breaches) {
       Check(inside(b.line, b.position), "a breach outside the poem");
     }
-    for (const engine::MeterLicence& l : result.licences) {
+    for (const verse::MeterLicence& l : result.licences) {
       Check(inside(l.line, l.position), "a licence outside the poem");
-      if (l.kind == engine::LicenceKind::kBorrowedRhyme) {
+      if (l.kind == verse::LicenceKind::kBorrowedRhyme) {
         Check(l.group < book->Groups().size(), "a borrowed group the book lacks");
       }
     }
-    Check((result.verdict == engine::MeterResult::Verdict::kBreaks) == !result.breaches.empty(),
+    Check((result.verdict == verse::MeterResult::Verdict::kBreaks) == !result.breaches.empty(),
           "the verdict does not follow the breaches");
     Check(result.marks.empty() || result.marks.size() == poem.lines.size(),
           "marks for some lines only");
-    engine::FormatMeter(*book, result);
+    verse::FormatMeter(*book, result);
   }
-  fs::remove_all(folder);
   return 0;
 }

@@ -11,8 +11,6 @@ using engine::kLineBreak;
 constexpr std::u16string_view kNameSeparator = u"，";  // between the form and the pattern
 constexpr std::u16string_view kCoupletMiddle = u"，";  // the marks of a couplet: «…，…。»
 constexpr std::u16string_view kCoupletEnd = u"。";
-// What the marks mean.
-constexpr std::u16string_view kLegend = u"平：平声　仄：仄声　⊙：可平可仄";
 constexpr std::u16string_view kExampleLabel = u"例：";  // before the example's poet
 constexpr std::u16string_view kTitleOpen = u"《";
 constexpr std::u16string_view kTitleClose = u"》";
@@ -79,17 +77,17 @@ const std::vector<PatternExample>& PatternExamples() {
 std::vector<StoreEntry> MeterPatternEntries() {
   std::vector<StoreEntry> entries;
   for (const PatternExample& example : PatternExamples()) {
-    const engine::MeterPattern& pattern = example.pattern;
-    StoreEntry entry{engine::PatternShortName(pattern),
-                     engine::FormName(pattern.line_length, pattern.line_count) +
-                         std::u16string(kNameSeparator) + engine::PatternName(pattern),
+    const verse::MeterPattern& pattern = example.pattern;
+    StoreEntry entry{verse::PatternShortName(pattern),
+                     verse::FormName(pattern.line_length, pattern.line_count) +
+                         std::u16string(kNameSeparator) + verse::PatternName(pattern),
                      u""};
-    const std::vector<std::u16string> marks = engine::PatternMarks(pattern);
+    const std::vector<std::u16string> marks = verse::PatternMarks(pattern);
     for (size_t line = 0; line + 1 < marks.size(); line += 2) {
       entry.text += marks[line] + std::u16string(kCoupletMiddle) + marks[line + 1] +
                     std::u16string(kCoupletEnd) + std::u16string(kLineBreak);
     }
-    entry.text += std::u16string(kLegend) + std::u16string(kLineBreak);
+    entry.text += std::u16string(verse::kMarkLegend) + std::u16string(kLineBreak);
     entry.text += std::u16string(kExampleLabel) + std::u16string(example.poet) +
                   std::u16string(kTitleOpen) + std::u16string(example.title) +
                   std::u16string(kTitleClose) + std::u16string(kLineBreak);
@@ -100,11 +98,11 @@ std::vector<StoreEntry> MeterPatternEntries() {
 }
 
 void MakeMeterPatternFolders(const std::filesystem::path& parent) {
-  for (const engine::MeterPattern& pattern : engine::StandardPatterns()) {
+  for (const verse::MeterPattern& pattern : verse::StandardPatterns()) {
     std::filesystem::create_directories(
         parent / host::ToPath(kMeterBook) /
-        host::ToPath(engine::FormName(pattern.line_length, pattern.line_count)) /
-        host::ToPath(engine::PatternShortName(pattern)));
+        host::ToPath(verse::FormName(pattern.line_length, pattern.line_count)) /
+        host::ToPath(verse::PatternShortName(pattern)));
   }
 }
 

@@ -7,15 +7,15 @@
 //   例：王之涣《登鹳雀楼》
 //   白日依山尽，黄河入海流。
 //   欲穷千里目，更上一层楼。
-// The marks come from the engine's meter check, so that an entry shows the pattern a poem
-// is checked against.
+// The names, marks and legend come from verse/forms.h, which the meter check reads too, so that
+// an entry shows the pattern a poem is checked against.
 #pragma once
 #include <filesystem>
 #include <string_view>
 #include <vector>
 
 #include "databuild/products/entries.h"
-#include "engine/meter.h"
+#include "verse/forms.h"
 
 namespace databuild {
 
@@ -25,13 +25,13 @@ inline constexpr std::u16string_view kMeterStore = u"格律.ddl";  // the store,
 
 // A famous poem that keeps a pattern.
 struct PatternExample {
-  engine::MeterPattern pattern;
+  verse::MeterPattern pattern;
   std::u16string_view poet;
   std::u16string_view title;
   std::u16string_view text;  // the lines with their punctuation, as the anthology prints them
 };
 
-// The sixteen patterns with their examples, in the engine's order of the standard patterns.
+// The sixteen patterns with their examples, in the order of verse::StandardPatterns().
 const std::vector<PatternExample>& PatternExamples();
 
 // The store's entries, headed by the patterns' short names (五绝仄起不入韵).

@@ -1,5 +1,5 @@
 // The tone patterns' store and folders as the builder makes them, and their example poems
-// checked by the engine against a slice of the rhyme books.
+// checked by the meter check against a slice of the rhyme books.
 #include "databuild/products/meter_patterns.h"
 
 #include <gtest/gtest.h>
@@ -10,11 +10,12 @@
 #include "databuild/builder.h"
 #include "engine/folders.h"
 #include "engine/entry_stores.h"
-#include "engine/meter.h"
-#include "engine/tone_book.h"
 #include "host/path_text.h"
 #include "testing/fake_host.h"
 #include "testing/test_support.h"
+#include "verse/meter_report.h"
+#include "verse/poem_check.h"
+#include "verse/tone_book_reader.h"
 
 namespace databuild {
 namespace {
@@ -24,21 +25,21 @@ using engine::testing::Utf8;
 
 TEST(MeterPatternsTest, EachExampleKeepsItsPatternWithoutLicences) {
   const engine::ProgramFolders folders = engine::FoldersOf(host::FromPath(fs::path(METER_SLICE)));
-  const std::optional<engine::ToneBook> book =
-      engine::ToneBook::Read(host::DiskFiles(), folders.data, engine::kClassicalBook);
+  const std::optional<verse::ToneBook> book =
+      verse::ReadToneBook(host::DiskFiles(), folders.data, verse::kClassicalBook);
   ASSERT_TRUE(book);
-  ASSERT_EQ(PatternExamples().size(), engine::StandardPatterns().size());
+  ASSERT_EQ(PatternExamples().size(), verse::StandardPatterns().size());
   for (const PatternExample& example : PatternExamples()) {
-    const std::string what = Utf8(engine::PatternShortName(example.pattern)) + " " +
+    const std::string what = Utf8(verse::PatternShortName(example.pattern)) + " " +
                              Utf8(example.poet) + " " + Utf8(example.title);
-    const engine::PoemLines poem = engine::SplitPoem(example.text);
+    const verse::PoemLines poem = verse::SplitPoem(example.text);
     ASSERT_FALSE(poem.problem) << what;
-    const engine::MeterResult result = engine::CheckMeter(*book, poem.lines);
-    const std::string report = Utf8(engine::FormatMeter(*book, result));
-    EXPECT_EQ(result.verdict, engine::MeterResult::Verdict::kKeeps) << what << "\n" << report;
+    const verse::MeterResult result = verse::CheckMeter(*book, poem.lines);
+    const std::string report = Utf8(verse::FormatMeter(*book, result));
+    EXPECT_EQ(result.verdict, verse::MeterResult::Verdict::kKeeps) << what << "\n" << report;
     ASSERT_TRUE(result.pattern) << what;
-    EXPECT_EQ(Utf8(engine::PatternShortName(*result.pattern)),
-              Utf8(engine::PatternShortName(example.pattern)))
+    EXPECT_EQ(Utf8(verse::PatternShortName(*result.pattern)),
+              Utf8(verse::PatternShortName(example.pattern)))
         << what << "\n" << report;
     EXPECT_TRUE(result.licences.empty()) << what << "\n" << report;
   }
@@ -52,11 +53,11 @@ TEST(MeterPatternsTest, EveryPatternFolderReachesItsEntry) {
       BuildDictionary(fs::path(DATABUILD_SLICE), output, report);
   ASSERT_FALSE(failure) << *failure;
   const engine::ProgramFolders folders = engine::FoldersOf(host::FromPath(output));
-  for (const engine::MeterPattern& pattern : engine::StandardPatterns()) {
-    const std::u16string leaf = engine::PatternShortName(pattern);
+  for (const verse::MeterPattern& pattern : verse::StandardPatterns()) {
+    const std::u16string leaf = verse::PatternShortName(pattern);
     EXPECT_TRUE(fs::is_directory(
         output / host::ToPath(kMeterBook) /
-        host::ToPath(engine::FormName(pattern.line_length, pattern.line_count)) /
+        host::ToPath(verse::FormName(pattern.line_length, pattern.line_count)) /
         host::ToPath(leaf)))
         << Utf8(leaf);
     const std::u16string entry = engine::FindEntry(host::DiskFiles(), folders.data, leaf).entry;

@@ -17,10 +17,11 @@
 
 #include "databuild/products/rhyme_groups.h"
 #include "databuild/readers/sources.h"
+#include "verse/tone_book.h"
 
 namespace databuild {
 
-inline constexpr std::u16string_view kClassicalBook = u"平水韵";  // store stem, topic folder
+using verse::kClassicalBook;  // store stem, topic folder
 inline constexpr size_t kPingshuiGroupCount = 106;
 
 struct PingshuiGroup {
@@ -40,11 +41,11 @@ struct PingshuiSection {
 };
 
 inline constexpr std::array<PingshuiSection, 5> kPingshuiSections = {{
-    {u"上平声", u"上平", u"平声"},
-    {u"下平声", u"下平", u"平声"},
-    {u"上声", u"上声", u"仄声"},
-    {u"去声", u"去声", u"仄声"},
-    {u"入声", u"入声", u"仄声"},
+    {u"上平声", u"上平", verse::kLevelClass},
+    {u"下平声", u"下平", verse::kLevelClass},
+    {u"上声", u"上声", verse::kObliqueClass},
+    {u"去声", u"去声", verse::kObliqueClass},
+    {u"入声", u"入声", verse::kObliqueClass},
 }};
 
 extern const std::array<PingshuiGroup, kPingshuiGroupCount> kPingshuiGroups;
@@ -53,6 +54,11 @@ extern const std::array<PingshuiGroup, kPingshuiGroupCount> kPingshuiGroups;
 // number of its groups, then the groups in the book's order, each with its number
 // («平水韵上平声十五韵：一东 二冬 三江 …»), since the topic folders stand in code-point order.
 std::u16string PingshuiSectionText(size_t section);
+
+// The book's own entry text after its explanation: the line of level groups whose members a
+// first line may borrow for each other (首句借邻韵), which the meter check reads
+// (verse::kNeighbourLabel): «邻韵：东冬 江阳 支微齐 …».
+std::u16string PingshuiBookText();
 
 // The headwords of both rhyme books' groups, which no other store may hold: the lookup must
 // reach the group.

@@ -18,12 +18,16 @@
 #include "databuild/products/entries.h"
 #include "databuild/products/readings.h"
 #include "databuild/text/pinyin.h"
+#include "verse/tone_book.h"
 
 namespace databuild {
 
-inline constexpr char16_t kRhymeSuffix = u'韵';  // second character of every group's headword
-inline constexpr size_t kRhymeDescriptionLength = 7;  // "平声上平一东：" after the headword
-inline constexpr std::u16string_view kModernBook = u"中华通韵";  // store stem, topic folder
+// The group entries' format, which the meter check reads (verse/tone_book.h): the suffix of
+// every group's headword, the length of "平声上平一东：" after it; the modern book's store stem
+// and topic folder.
+using verse::kModernBook;
+using verse::kRhymeDescriptionLength;
+using verse::kRhymeSuffix;
 
 struct RhymeGroupText {
   std::vector<std::u16string> folder;  // the topic folder below the program folder, by part

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <iterator>
 
+#include "verse/forms.h"
+#include "verse/tone_book.h"
+
 namespace databuild {
 namespace {
 
@@ -11,7 +14,7 @@ enum class BookTone : uint8_t { kNone, kLevel, kOblique, kBoth };
 
 bool IsLevelGroup(size_t group) {
   return kPingshuiSections[static_cast<size_t>(kPingshuiGroups[group].section)].tone_class ==
-         u"平声";
+         verse::kLevelClass;
 }
 
 BookTone ToneInBook(char16_t c, const PingshuiMembers& members) {
@@ -43,8 +46,8 @@ bool RhymesLevel(const std::vector<std::u16string>& lines, const PingshuiMembers
   return true;
 }
 
-// A fixed position of a poem and the tone it needs, which may follow the poem's unknown (the
-// tone of the first line's 2nd character).
+// A fixed position of a poem (0-based) and the tone it needs, which may follow the poem's
+// unknown (the tone of the first line's 2nd character).
 struct Slot {
   size_t line;
   size_t position;
@@ -57,32 +60,40 @@ struct Slot {
   bool counts;
 };
 
+// The positions the patterns of a poem fix, whether it starts level (平起) or oblique; the
+// first line's end is left out, since it may rhyme or not.
 std::vector<Slot> FixedSlots(size_t lines, size_t length) {
+  const int count = static_cast<int>(lines), line_length = static_cast<int>(length);
+  const std::vector<verse::FixedPosition> level_start =
+      verse::FixedPositions({line_length, count, true, false});
+  const std::vector<verse::FixedPosition> oblique_start =
+      verse::FixedPositions({line_length, count, false, false});
   std::vector<Slot> slots;
-  for (size_t line = 0; line < lines; ++line) {
-    // Line types along the poem: the first, then opposite (对), same (粘), opposite …
-    const bool as_first = ((line + 1) / 2) % 2 == 0;
-    const bool rhymes = line % 2 == 1;
-    for (size_t position = 1; position < length - 1; position += 2) {
-      const bool alternate = (position / 2) % 2 == 1;  // the 4th character is the 2nd's opposite
-      slots.push_back({line, position, true, as_first != alternate,
-                       rhymes || position != length - 2});
-    }
-    if (rhymes) {
-      slots.push_back({line, length - 1, false, true, false});  // a rhyme: level
-    } else if (line > 0) {
-      slots.push_back({line, length - 1, false, false, true});  // not rhyming: oblique
-    }
+  for (size_t i = 0; i < level_start.size(); ++i) {
+    const verse::FixedPosition& fixed = level_start[i];
+    const bool end = fixed.position == line_length;
+    if (fixed.line == 1 && end) continue;
+    const bool rhymes = fixed.line % 2 == 0;
+    const bool licensed = !rhymes && fixed.position == line_length - 1;
+    slots.push_back({static_cast<size_t>(fixed.line - 1), static_cast<size_t>(fixed.position - 1),
+                     fixed.level != oblique_start[i].level, fixed.level,
+                     !(rhymes && end) && !licensed});
   }
   return slots;
 }
 
 }  // namespace
 
+const std::array<ReviewedTwoToneCharacters, 3> kReviewedTwoToneCharacters = {{
+    {u"看听望忘叹漫醒探", u"one meaning, both tones in verse"},
+    {u"思过论教凭令禁任", u"a level verb beside an oblique noun or use"},
+    {u"为重应更胜乘骑占", u"two words, both common in verse"},
+}};
+
 bool HasRegulatedShape(const std::vector<std::u16string>& lines) {
-  if (lines.size() != 4 && lines.size() != 8) return false;
+  if (lines.empty()) return false;
   const size_t length = lines[0].size();
-  return (length == 5 || length == 7) &&
+  return verse::IsRegulatedShape(lines.size(), length) &&
          std::all_of(lines.begin(), lines.end(),
                      [length](const std::u16string& line) { return line.size() == length; });
 }
@@ -135,13 +146,21 @@ ToneUsage DecideToneUsage(const std::unordered_map<char16_t, ToneSlots>& slots,
     uint32_t uses;
     std::u16string ToneUsage::* line;
   };
+  std::u16string reviewed;
+  for (const ReviewedTwoToneCharacters& row : kReviewedTwoToneCharacters) {
+    reviewed += row.characters;
+  }
   std::vector<Decided> decided;
   ToneUsage usage;
   for (const auto& [character, groups] : members.groups) {
-    if (ToneInBook(character, members) != BookTone::kBoth) continue;
     const auto found = slots.find(character);
     const ToneSlots count = found == slots.end() ? ToneSlots{} : found->second;
     const uint32_t uses = count.level + count.oblique;
+    if (reviewed.find(character) != std::u16string::npos) {
+      decided.push_back({character, uses, &ToneUsage::both});
+      continue;
+    }
+    if (ToneInBook(character, members) != BookTone::kBoth) continue;
     if (uses < kMinToneSlots) {
       ++usage.too_rare;
       continue;
@@ -164,10 +183,11 @@ ToneUsage DecideToneUsage(const std::unordered_map<char16_t, ToneSlots>& slots,
 
 StoreEntry ToneUsageEntry(ToneUsage& usage) {
   const auto make = [&usage] {
-    return StoreEntry{std::u16string(kToneUsageHeadword), std::u16string(kToneUsageDescription),
-                      std::u16string(kBothTonesLabel) + usage.both + u"\r\n" +
-                          std::u16string(kLevelOnlyLabel) + usage.level + u"\r\n" +
-                          std::u16string(kObliqueOnlyLabel) + usage.oblique};
+    return StoreEntry{std::u16string(verse::kToneUsageHeadword),
+                      std::u16string(kToneUsageDescription),
+                      std::u16string(verse::kBothTonesLabel) + usage.both + u"\r\n" +
+                          std::u16string(verse::kLevelOnlyLabel) + usage.level + u"\r\n" +
+                          std::u16string(verse::kObliqueOnlyLabel) + usage.oblique};
   };
   // Too long for the lookup's read: the longest line gives up its last (rarest) character.
   for (;;) {

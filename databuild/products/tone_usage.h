@@ -1,18 +1,20 @@
 // Tones in real use: where the regulated verse of the corpus puts each character. In a
 // regulated poem (4 or 8 lines, all of 5 or all of 7 characters, rhyming in one level group)
-// the 2nd, 4th and 6th characters of every line have fixed tones, alternating along the line;
-// the second line is the opposite of the first (对), the third like the second (粘), and so
-// on; so one unknown per poem, the tone of the first line's 2nd character (平起 or 仄起),
-// fixes them all. The rhyme lines end level, the other lines after the first end oblique.
-// Each poem's unknown is taken from the characters the book gives one tone only (majority);
-// a poem where too many of them stand against its pattern breaks form and is skipped. The
-// slots of the poems kept are counted per character, and decide the tone of the characters
-// the book lists in both tones: the 平水韵's entry 【平仄用例】. A rhyme and the position where
-// the licences (拗) put the other tone judge a poem's fit but are not counted as uses.
+// the positions its pattern fixes (verse::FixedPositions: the 2nd, 4th and 6th characters,
+// and the ends of the lines after the first) follow from one unknown per poem, the tone of
+// the first line's 2nd character (平起 or 仄起). Each poem's unknown is taken from the
+// characters the book gives one tone only (majority); a poem where too many of them stand
+// against its pattern breaks form and is skipped. The slots of the poems kept are counted per
+// character, and decide the tone of the characters the book lists in both tones: the
+// 平水韵's entry 【平仄用例】, which the meter check reads (verse/tone_book.h). A rhyme and the
+// position where the licences (拗) put the other tone judge a poem's fit but are not counted
+// as uses. Reviewed characters stand on its 平仄两用 line whatever the slots say.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -21,8 +23,6 @@
 #include "databuild/report.h"
 
 namespace databuild {
-
-inline constexpr std::u16string_view kToneUsageHeadword = u"平仄用例";  // the entry's headword
 
 // How often regulated verse puts a character in a level or an oblique slot.
 struct ToneSlots {
@@ -36,8 +36,8 @@ struct ToneSlotReport {
   size_t skipped = 0;    // of them, breaking form (or with too few characters to judge)
 };
 
-// Whether the lines have the shape of regulated verse: 4 or 8 lines, all of 5 or all of 7
-// characters (a damaged line is "" and breaks the shape).
+// Whether the lines have the shape of regulated verse (verse::IsRegulatedShape), all of one
+// length (a damaged line is "" and breaks the shape).
 bool HasRegulatedShape(const std::vector<std::u16string>& lines);
 
 // Counts the slots of the poems (each its verse lines) that have regulated shape, rhyme in one
@@ -49,6 +49,15 @@ std::unordered_map<char16_t, ToneSlots> CountToneSlots(
     const std::vector<std::vector<std::u16string>>& poems, const PingshuiMembers& members,
     ToneSlotReport& report);
 
+// Characters poets use in both tones, reviewed by hand: they stand on the entry's 平仄两用 line
+// wherever the book lists them, even where the corpus puts them in one tone's slots or the
+// book lists one tone only (探).
+struct ReviewedTwoToneCharacters {
+  std::u16string_view characters;
+  std::u16string_view reason;
+};
+extern const std::array<ReviewedTwoToneCharacters, 3> kReviewedTwoToneCharacters;
+
 // What the slots decide for the characters the book lists in both tones.
 struct ToneUsage {
   std::u16string both;     // in real use in both tones, most used first
@@ -58,7 +67,8 @@ struct ToneUsage {
   size_t left_out = 0;     // decided, but left out to fit the lookup's read (the rarest)
 };
 
-// Decides each two-tone character with at least kMinToneSlots slots: both tones when the
+// Puts each reviewed two-tone character the book lists on the both-tones line, then decides
+// each other two-tone character with at least kMinToneSlots slots: both tones when the
 // minority tone has at least kMinMinorityPerMille of them (and kMinMinoritySlots), otherwise
 // the tone of its majority. Over the Tang and Song shi, the characters the book gives one tone
 // stand in a slot of the other in 0.05 % of their uses (median): a minority of 0.5 % and ten
@@ -72,8 +82,8 @@ inline constexpr uint32_t kMinMinoritySlots = 10;      // uses of the minority t
 ToneUsage DecideToneUsage(const std::unordered_map<char16_t, ToneSlots>& slots,
                           const PingshuiMembers& members);
 
-// The entry 【平仄用例】: a line of description, then three lines, each a label and its
-// characters:
+// The entry 【平仄用例】: a line of description, then three lines, each a label
+// (verse::kBothTonesLabel …) and its characters:
 //   唐宋律诗绝句中，韵书平仄两收的字在格律位置上的用法：
 //   平仄两用：看听思…
 //   只用平声：风何中…
@@ -82,9 +92,6 @@ ToneUsage DecideToneUsage(const std::unordered_map<char16_t, ToneSlots>& slots,
 // read.
 inline constexpr std::u16string_view kToneUsageDescription =
     u"唐宋律诗绝句中，韵书平仄两收的字在格律位置上的用法：";
-inline constexpr std::u16string_view kBothTonesLabel = u"平仄两用：";
-inline constexpr std::u16string_view kLevelOnlyLabel = u"只用平声：";
-inline constexpr std::u16string_view kObliqueOnlyLabel = u"只用仄声：";
 StoreEntry ToneUsageEntry(ToneUsage& usage);
 
 // The builder's step: counts the slots of the poems, decides and makes the entry, noting the

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/text_rules.h"
 #include "testing/test_support.h"
+#include "verse/tone_book.h"
 
 namespace databuild {
 namespace {
@@ -101,6 +103,40 @@ TEST(ToneUsageTest, DecidesTheCharactersTheBookListsInBothTones) {
   EXPECT_EQ(Utf8(entry.first_line), "唐宋律诗绝句中，韵书平仄两收的字在格律位置上的用法：");
   EXPECT_EQ(Utf8(entry.text), "平仄两用：行看\r\n只用平声：中\r\n只用仄声：不");
   EXPECT_EQ(usage.left_out, 0u);
+}
+
+// The reviewed two-tone characters stand on the 平仄两用 line whatever the slots say and
+// however the book lists them, and the meter check reads them from there.
+TEST(ToneUsageTest, TheReviewedCharactersStandOnTheBothTonesLine) {
+  PingshuiMembers book = SmallBook();
+  const auto add = [&book](char16_t c, char16_t group) {
+    for (size_t g = 0; g < kPingshuiGroups.size(); ++g) {
+      if (kPingshuiGroups[g].name == group) book.groups[c].push_back(g);
+    }
+  };
+  add(u'探', u'覃');  // level only in the book
+  add(u'叹', u'寒');
+  add(u'叹', u'翰');
+  add(u'听', u'青');
+  add(u'听', u'径');
+  const std::unordered_map<char16_t, ToneSlots> slots = {
+      {u'叹', {0, 50}},  // oblique slots only
+      {u'听', {2, 1}},   // too rare to decide
+  };
+  ToneUsage usage = DecideToneUsage(slots, book);
+  EXPECT_EQ(Utf8(usage.both), "叹听探看") << "most used first; 看 of the small book too";
+  EXPECT_EQ(Utf8(usage.oblique), "");
+  EXPECT_EQ(usage.too_rare, 0u);
+
+  bool cut = false;
+  const std::u16string text = engine::DecodeGbk(EntryBytes(ToneUsageEntry(usage), &cut));
+  const std::vector<engine::CatalogedEntry> entries = {
+      {u"覃韵", u"【覃韵】平声下平十三：探\r"},
+      {u"平仄用例", text.substr(0, text.size() - 1)},  // up to the CR before the end marker
+  };
+  const std::optional<verse::ToneBook> read = verse::ToneBook::FromEntries(u"平水韵", entries);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->ToneOf(u'探'), verse::Tone::kEither);
 }
 
 TEST(ToneUsageTest, TheEntryFitsTheLookupsRead) {

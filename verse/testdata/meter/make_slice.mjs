@@ -7,17 +7,18 @@
 //   数据文件/       the stores 平水韵 and 中华通韵 with their catalogs, each group holding only
 //                   the characters of the poems above and of the tests' own texts, members in
 //                   the order and on the line the program folder has them; the 平水韵's
-//                   【平仄用例】 likewise, each of its lines keeping its label
+//                   【平仄用例】 likewise, each of its lines keeping its label; a book's own
+//                   entry with its first line and its line of neighbouring groups («邻韵：»)
 // The corpus (MIT licence, by the chinese-poetry project) is in traditional characters: the
 // texts go through OpenCC's t2s (its phrase and character tables, Apache-2.0), the `opencc`
 // program of Debian's opencc package.
 //
-//   node engine/testdata/meter/make_slice.mjs [CORPUS [PROGRAM_FOLDER [OUT [--all]]]]
+//   node verse/testdata/meter/make_slice.mjs [CORPUS [PROGRAM_FOLDER [OUT [--all]]]]
 //
 // CORPUS defaults to data/sources/chinese-poetry, PROGRAM_FOLDER to build/zelora (made by
 // scripts/run --no-window), OUT to this folder. --all takes every Tang poem with tone marks
 // and every character, for a survey of the whole corpus in a folder outside the repository
-// (ZELORA_METER_SLICE=OUT build/engine/engine_tests --gtest_filter='MeterCorpus*'). Run it
+// (ZELORA_METER_SLICE=OUT build/verse/verse_tests --gtest_filter='MeterCorpus*'). Run it
 // again whenever the rhyme books change; the output is deterministic.
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
@@ -36,7 +37,8 @@ const kSections = ['五言絕句', '七言絕句', '五言律詩', '七言律詩
 const kStrainsStep = 100;  // every 100th Tang poem with tone marks
 const kBooks = ['平水韵', '中华通韵'];
 // Sources whose texts the tests check besides the slices' poems.
-const kTestSources = ['engine/meter_test.cpp', 'engine/meter_corpus_test.cpp',
+const kTestSources = ['verse/poem_check_test.cpp', 'verse/meter_report_test.cpp',
+                      'verse/test_books.h', 'verse/meter_corpus_test.cpp',
                       'databuild/products/meter_patterns.cpp'];
 
 const isHan = (c) => /\p{Unified_Ideograph}/u.test(c);
@@ -154,6 +156,13 @@ for (const book of kBooks) {
         return line.slice(0, colon) + keep(line.slice(colon));
       });
       entries.push({headword: usage[1], body: `【${usage[1]}】${usage[2]}\r\n${lines.join('\r\n')}\r\n`});
+      continue;
+    }
+    // The book's own entry: its first line and its line of neighbouring groups, when it has one.
+    const own = entry.startsWith(`【${book}】`) ? entry.slice(book.length + 2).split('\r\n') : null;
+    if (own && own.some((line) => line.startsWith('邻韵：'))) {
+      const lines = [own[0], ...own.filter((line) => line.startsWith('邻韵：'))];
+      entries.push({headword: book, body: `【${book}】${lines.join('\r\n')}\r\n`});
       continue;
     }
     const match = /^【(.韵)】(.{6}：)([^\r]*)(?:\r\n([^\r]*))?\r\n$/su.exec(entry);

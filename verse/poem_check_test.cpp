@@ -1,4 +1,4 @@
-#include "engine/meter.h"
+#include "verse/poem_check.h"
 
 #include <gtest/gtest.h>
 
@@ -6,29 +6,20 @@
 #include <vector>
 
 #include "testing/test_support.h"
+#include "verse/test_books.h"
 
-namespace engine {
+namespace verse {
 namespace {
 
-using testing::Utf8;
+using engine::testing::Utf8;
 using Verdict = MeterResult::Verdict;
 
-// A book in which the characters 平 and 仄 have their own tones, so that a poem written in them
-// is its own tone pattern; 平 rhymes in 东韵, 冬 in its neighbour 冬韵, 阳 in the distant 阳韵;
-// 中 has both tones and 某 is unknown.
-class MeterTest : public testing::ProgramFolderTest {
+// Checks poems against testing::PlainToneEntries, where 平 and 仄 stand for their tones.
+class MeterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ProgramFolderTest::SetUp();
-    WriteStoreAndCatalog(u"平水韵", {
-        {u"东韵", u"平声上平一东：平东中"},
-        {u"冬韵", u"平声上平二冬：冬"},
-        {u"阳韵", u"平声下平七阳：阳"},
-        {u"董韵", u"仄声上声一董：仄中"},
-    });
-    std::optional<ToneBook> read = ToneBook::Read(state_, kClassicalBook);
-    ASSERT_TRUE(read);
-    book_.emplace(std::move(*read));
+    book_ = testing::BookOf(kClassicalBook, testing::PlainToneEntries());
+    ASSERT_TRUE(book_);
   }
 
   MeterResult Check(std::u16string_view text) {
@@ -159,43 +150,19 @@ TEST_F(MeterTest, TheRhymeAndTheUnknownCharacters) {
   EXPECT_EQ(result.known, 19u);
 }
 
-TEST_F(MeterTest, TheReport) {
-  const MeterResult result = Check(u"平平仄仄冬，仄仄仄仄平。仄仄平平某，平平仄仄平。");
-  EXPECT_EQ(Utf8(FormatMeter(*book_, result)),
-            Utf8(u"五言绝句　平起首句入韵\r\n"
-                 u"平平仄仄冬　平平仄仄平　平平仄仄平\r\n"
-                 u"仄仄仄仄平　仄仄仄仄平　⊙仄仄平平\r\n"
-                 u"仄仄平平某　仄仄平平？　⊙仄平平仄\r\n"
-                 u"平平仄仄平　平平仄仄平　平平仄仄平\r\n"
-                 u"韵脚：冬（冬韵）、平、平；押东韵（平声上平一东）\r\n"
-                 u"韵书未收：某\r\n"
-                 u"出律\r\n"
-                 u"　第2句第4字“仄”应平而仄\r\n"
-                 u"　首句借邻韵冬韵\r\n"));
-  const MeterResult off = Check(u"仄仄平平仄，平平仄仄平。平平平仄仄，仄仄仄平冬。");
-  EXPECT_NE(FormatMeter(*book_, off).find(u"\r\n韵脚：平、冬（冬韵）；不同韵，主韵为东韵（平声上平一东）\r\n"),
-            std::u16string::npos)
-      << Utf8(FormatMeter(*book_, off));
-}
-
-TEST(MeterPatternTest, TheStandardPatterns) {
-  const std::vector<MeterPattern> patterns = StandardPatterns();
-  ASSERT_EQ(patterns.size(), 16u);
-  std::vector<std::u16string> names;
-  for (const MeterPattern& pattern : patterns) {
-    names.push_back(PatternShortName(pattern));
-    EXPECT_LE(names.back().size(), 8u) << "a leaf folder's name";
-  }
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(std::unique(names.begin(), names.end()), names.end());
-
-  EXPECT_EQ(PatternMarks({7, 8, true, true}),
-            (std::vector<std::u16string>{u"⊙平⊙仄仄平平", u"⊙仄平平仄仄平", u"⊙仄⊙平平仄仄",
-                                         u"⊙平⊙仄仄平平", u"⊙平⊙仄平平仄", u"⊙仄平平仄仄平",
-                                         u"⊙仄⊙平平仄仄", u"⊙平⊙仄仄平平"}));
-  EXPECT_EQ(PatternMarks({5, 4, false, false}),
-            (std::vector<std::u16string>{u"⊙仄平平仄", u"平平仄仄平", u"⊙平平仄仄", u"⊙仄仄平平"}));
-  EXPECT_EQ(Utf8(FormName(5, 8) + PatternName({5, 8, false, true})), "五言律诗仄起首句入韵");
+// The neighbours come from the book's own entry: without it a first line rhyming in 冬韵 is
+// off the rhyme.
+TEST(MeterNeighboursTest, ABookWithoutItsNeighbourLineLendsNoGroup) {
+  testing::EntryList entries = testing::PlainToneEntries();
+  entries.erase(entries.begin());  // the book's own entry
+  const std::optional<ToneBook> book = testing::BookOf(kClassicalBook, entries);
+  ASSERT_TRUE(book);
+  const PoemLines poem = SplitPoem(u"平平仄仄冬，仄仄仄平平。仄仄平平仄，平平仄仄平。");
+  const MeterResult result = CheckMeter(*book, poem.lines);
+  EXPECT_EQ(result.verdict, Verdict::kBreaks);
+  ASSERT_EQ(result.breaches.size(), 1u);
+  EXPECT_EQ(result.breaches[0].kind, BreachKind::kOffRhyme);
+  EXPECT_TRUE(result.licences.empty());
 }
 
 TEST(SplitPoemTest, LinesAndBadInput) {
@@ -230,4 +197,4 @@ TEST(SplitPoemTest, LinesAndBadInput) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace verse

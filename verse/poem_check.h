@@ -1,12 +1,6 @@
-// The tones and the rhyme of a poem checked against a rhyme book: the regulated forms of four
-// (绝句) or eight (律诗) lines of five or seven characters, or a single line.
-//
-// A line of five characters is one of four types, named by the tone of its second character
-// and of its last (平平仄仄平 …); a line of seven puts two characters before one of them
-// (仄仄平平仄仄平). The second, fourth and sixth characters alternate, the last is level where
-// the poem rhymes and oblique elsewhere. In a couplet the second line opposes the first (对);
-// a couplet's first line follows the line before it (粘). A standard pattern is fixed by the
-// first line's second character (平起 or 仄起) and whether the first line rhymes (首句入韵).
+// The check of a poem against a tone book: a text taken into lines, then each character's
+// tone, the form and the standard pattern that fits best (see verse/forms.h), the breaches and
+// licences, and the rhyme. Takes a single line, or four or eight lines of five or seven.
 #pragma once
 #include <cstddef>
 #include <optional>
@@ -14,29 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/tone_book.h"
+#include "verse/forms.h"
+#include "verse/tone_book.h"
 
-namespace engine {
-
-// A standard pattern of a quatrain or a regulated poem.
-struct MeterPattern {
-  int line_length;         // 5 or 7 characters
-  int line_count;          // 4 (绝句) or 8 (律诗)
-  bool level_start;        // 平起: the first line's second character is level
-  bool first_line_rhymes;  // 首句入韵
-};
-
-// The sixteen standard patterns: 五绝, 七绝, 五律, 七律, each 平起 and 仄起, each with the
-// first line rhyming and not.
-std::vector<MeterPattern> StandardPatterns();
-// «五言绝句»; for a single line «五言句».
-std::u16string FormName(int line_length, int line_count);
-// «平起首句入韵».
-std::u16string PatternName(const MeterPattern& pattern);
-// «五绝平起入韵»: at most eight characters, unique among the sixteen.
-std::u16string PatternShortName(const MeterPattern& pattern);
-// The pattern's lines in the marks 平, 仄 and ⊙ (either tone).
-std::vector<std::u16string> PatternMarks(const MeterPattern& pattern);
+namespace verse {
 
 // Why a text is not a poem the check takes.
 enum class PoemProblem {
@@ -127,9 +102,4 @@ struct MeterResult {
 // A character the book does not know fits either tone.
 MeterResult CheckMeter(const ToneBook& book, const std::vector<std::u32string>& lines);
 
-// The result as text, lines ending in CR LF: the form and pattern, each line with its tones
-// and its pattern's marks, the rhyme characters with their groups, then the verdict with
-// each breach or licence.
-std::u16string FormatMeter(const ToneBook& book, const MeterResult& result);
-
-}  // namespace engine
+}  // namespace verse

@@ -14,16 +14,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/app_state.h"
-#include "engine/meter.h"
-#include "engine/tone_book.h"
+#include "engine/folders.h"
 #include "host/path_text.h"
 #include "testing/test_support.h"
+#include "verse/meter_report.h"
+#include "verse/poem_check.h"
+#include "verse/tone_book_reader.h"
 
-namespace engine {
+namespace verse {
 namespace {
 
-using testing::Utf8;
+using engine::testing::Utf8;
 
 std::filesystem::path SliceFolder() {
   const char* survey = std::getenv("ZELORA_METER_SLICE");
@@ -49,10 +50,10 @@ std::vector<std::vector<std::u16string>> ReadTable(const std::string& name) {
 
 class MeterCorpusTest : public ::testing::Test {
  protected:
+  // The slice's book is read once, through its catalog, for all the tests.
   static void SetUpTestSuite() {
-    AppState state;
-    SetProgramFolder(state, host::FromPath(SliceFolder()));
-    std::optional<ToneBook> read = ToneBook::Read(state, kClassicalBook);
+    const engine::ProgramFolders folders = engine::FoldersOf(host::FromPath(SliceFolder()));
+    std::optional<ToneBook> read = ReadToneBook(host::DiskFiles(), folders.data, kClassicalBook);
     book_ = read ? new ToneBook(std::move(*read)) : nullptr;
   }
   static void TearDownTestSuite() {
@@ -205,4 +206,4 @@ TEST_F(MeterCorpusTest, RegulatedPoemsOfTheAnthologyKeepTheirForm) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace verse

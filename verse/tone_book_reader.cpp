@@ -1,0 +1,16 @@
+// Reading a tone book's entries through its catalog.
+#include "verse/tone_book_reader.h"
+
+#include "engine/entry_stores.h"
+
+namespace verse {
+
+std::optional<ToneBook> ReadToneBook(const host::FileSystem& files,
+                                     const std::u16string& data_folder, std::u16string_view stem) {
+  const std::optional<std::vector<engine::CatalogedEntry>> entries =
+      engine::ReadCatalogedEntries(files, data_folder, stem);
+  if (!entries) return std::nullopt;
+  return ToneBook::FromEntries(stem, *entries);
+}
+
+}  // namespace verse
