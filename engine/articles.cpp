@@ -3,6 +3,7 @@
 
 #include <unicode/uchar.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,19 @@ std::u16string_view WithoutWhiteSpace(std::u16string_view name) {
   while (!name.empty() && u_isUWhiteSpace(name.front())) name.remove_prefix(1);
   while (!name.empty() && u_isUWhiteSpace(name.back())) name.remove_suffix(1);
   return name;
+}
+
+// Whether the text holds an ASCII double quote. Catalogs run to megabytes: memchr finds the
+// quote's byte in the UTF-16 units, and each hit is checked as a whole unit.
+bool HoldsDoubleQuote(std::u16string_view text) {
+  const char* const bytes = reinterpret_cast<const char*>(text.data());
+  const size_t size = text.size() * sizeof(char16_t);
+  for (const char* at = bytes; (at = static_cast<const char*>(
+                                    std::memchr(at, '"', static_cast<size_t>(bytes + size - at))));
+       ++at) {
+    if (text[static_cast<size_t>(at - bytes) / sizeof(char16_t)] == u'"') return true;
+  }
+  return false;
 }
 
 SaveOutcome Store(host::FileSystem& files, const std::u16string& data_folder,
@@ -95,7 +109,7 @@ std::optional<std::u16string> SaveRefusal(const std::u16string& name, std::u16st
     return std::u16string(kSystemFile);
   }
   // The quoted format ends a field at the first double quote: such text would come back cut.
-  if (text.find(u'"') != std::u16string_view::npos) return std::u16string(kNoDoubleQuote);
+  if (HoldsDoubleQuote(text)) return std::u16string(kNoDoubleQuote);
   return std::nullopt;
 }
 

@@ -73,10 +73,12 @@ bool WriteAll(int descriptor, std::string_view bytes) {
   return true;
 }
 
-bool Sync(int descriptor) {
+// Waits until what was written through `descriptor` is on the disk: for a file its data and
+// its size (fdatasync, which spares the times of the file), for a folder its names (fsync).
+bool Sync(int descriptor, bool folder = false) {
   int result;
   do {
-    result = ::fsync(descriptor);
+    result = folder ? ::fsync(descriptor) : ::fdatasync(descriptor);
   } while (result != 0 && errno == EINTR);
   return result == 0;
 }
@@ -230,7 +232,7 @@ void DiskFileSystem::SyncFolder(const std::u16string& folder) {
   const int descriptor =
       OpenRetrying(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (descriptor < 0) return;
-  Sync(descriptor);
+  Sync(descriptor, /*folder=*/true);
   ::close(descriptor);
 }
 

@@ -2,6 +2,7 @@
 #include "host/file_set.h"
 
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -32,13 +33,19 @@ struct Journal {
   std::vector<Entry> entries;
 };
 
-// FNV-1a, 64 bits: enough to tell a journal cut short or a file changed since, not a secret.
+// FNV-1a over 64-bit words (and the last bytes one by one), 64 bits: enough to tell a journal
+// cut short or a file changed since, not a secret, and fast enough for megabytes of catalogs.
 uint64_t Digest(std::string_view bytes) {
-  uint64_t hash = 0xcbf29ce484222325ull;
-  for (const unsigned char byte : bytes) {
-    hash ^= byte;
-    hash *= 0x100000001b3ull;
+  constexpr uint64_t kPrime = 0x100000001b3ull;
+  uint64_t hash = 0xcbf29ce484222325ull ^ bytes.size();
+  size_t at = 0;
+  for (; at + 8 <= bytes.size(); at += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes.data() + at, sizeof word);
+    hash = (hash ^ word) * kPrime;
+    hash ^= hash >> 29;
   }
+  for (; at < bytes.size(); ++at) hash = (hash ^ static_cast<unsigned char>(bytes[at])) * kPrime;
   return hash;
 }
 

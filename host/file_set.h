@@ -15,9 +15,10 @@
 //   -8796a5b4c3d2e1f0 编写说明          new bytes; or a file that is new in the folder
 //   end 2 1a2b3c4d5e6f7081            the number of files and the digest of all lines above
 //
-// Digests are FNV-1a of 64 bits in hexadecimal. A journal cut short or changed fails its last
-// line and is kept with every file it may name: nothing is deleted on its word. Putting the old
-// files back removes a new file only when it still holds the bytes the journal wrote.
+// Digests are of 64 bits (FNV-1a over 64-bit words), in hexadecimal. A journal cut short or
+// changed fails its last line and is kept with every file it may name: nothing is deleted on
+// its word. Putting the old files back removes a new file only when it still holds the bytes
+// the journal wrote.
 #pragma once
 #include <chrono>
 #include <optional>
