@@ -1,6 +1,7 @@
 // Finding the program folder.
 #include "app/program_folder.h"
 
+#include "engine/articles.h"
 #include "engine/file_forms.h"
 #include "engine/folders.h"
 
@@ -18,6 +19,11 @@ std::optional<std::u16string> FindProgramFolder(const host::FileSystem& files,
   if (IsProgramFolder(files, current_folder)) return current_folder;
   if (IsProgramFolder(files, executable_folder)) return executable_folder;
   return std::nullopt;
+}
+
+std::optional<std::u16string> DataStamp(const host::FileSystem& files,
+                                        const engine::ProgramFolders& folders) {
+  return engine::ReadArticle(files, folders.data, std::u16string(kDataStampArticle));
 }
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include "app/flows.h"
 #include "host/path_text.h"
 
 extern char** environ;
@@ -24,6 +25,25 @@ std::string EscapeLine(std::u16string_view text) {
     }
   }
   return line;
+}
+
+std::u16string TerminalText(std::u16string_view view) {
+  for (const std::u16string_view guide : {app::kGuideText, app::kFolderHeader}) {
+    if (view.starts_with(guide)) view.remove_prefix(guide.size());
+  }
+  while (view.starts_with(u"\r\n")) view.remove_prefix(2);  // after the folder's header
+  std::u16string text;
+  text.reserve(view.size() + 1);
+  for (size_t i = 0; i < view.size(); ++i) {
+    if (view[i] != u'\r') {
+      text.push_back(view[i]);
+    } else {
+      text.push_back(u'\n');
+      if (i + 1 < view.size() && view[i + 1] == u'\n') ++i;
+    }
+  }
+  if (!text.empty() && text.back() != u'\n') text.push_back(u'\n');
+  return text;
 }
 
 bool RunAndWait(const std::u16string& program, const std::vector<std::u16string>& arguments) {

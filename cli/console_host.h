@@ -16,6 +16,11 @@ namespace cli {
 // One line for standard error: CR, LF and backslash written as \r, \n and \\.
 std::string EscapeLine(std::u16string_view text);
 
+// The view as a terminal shows an answer: without the window's guide lines above an entry or a
+// folder's composition, every line break (CR LF, or a CR alone) one LF, and a LF at the end
+// of a text that has any.
+std::u16string TerminalText(std::u16string_view view);
+
 // Runs a program with its arguments and waits for it; never through a shell. True when it ran
 // and exited with status 0.
 bool RunAndWait(const std::u16string& program, const std::vector<std::u16string>& arguments);

@@ -41,8 +41,11 @@ class LookupCliTest : public engine::testing::DiskFolderTest {
     WriteGbk(NotesPath(u"二字韵词"), u"\"立春 \"\r\n");
   }
 
+  // Runs the lookup printing the window's view (--view), which the tests compare exactly.
   Outcome Lookup(const std::vector<std::string>& args, const std::string& input = "") {
-    return host::testing::RunProcess(ZELORA_LOOKUP_BINARY, args, input);
+    std::vector<std::string> all{"--view"};
+    all.insert(all.end(), args.begin(), args.end());
+    return host::testing::RunProcess(ZELORA_LOOKUP_BINARY, all, input);
   }
   std::string Folder() const { return root_.string(); }
 };
@@ -246,34 +249,79 @@ TEST_F(LookupCliTest, LinksAndLineBreaksAreEscapedOnStandardError) {
   EXPECT_EQ(EscapeLine(u"a\r\nb\\"), "a\\r\\nb\\\\");
 }
 
-TEST_F(LookupCliTest, WrongArgumentsAndMissingFolders) {
+// Wrong arguments say what is wrong before the usage and exit with 2; --help and --version
+// answer on standard output.
+TEST_F(LookupCliTest, WrongArgumentsSayWhatIsWrong) {
   struct Case {
     std::vector<std::string> args;
     int status;
+    std::string said;  // what standard error (status 2) or output (status 0) holds
   } const cases[] = {
-      {{}, 2},
-      {{"find"}, 2},
-      {{"find", "a", "b"}, 2},
-      {{"rebuild", "x"}, 2},
-      {{"lookup", "x"}, 2},
-      {{"-C"}, 2},
-      {{"-C", "/no/such/folder", "find", "春"}, 1},
-      {{"--help"}, 0},
+      {{}, 2, "usage: zelora-lookup"},
+      {{"bogus"}, 2, "zelora-lookup: unknown command 'bogus'\nusage: zelora-lookup"},
+      {{"help"}, 2, "zelora-lookup: unknown command 'help'\nusage: zelora-lookup"},
+      {{"find"}, 2, "zelora-lookup: find takes one argument, TEXT\nusage: zelora-lookup"},
+      {{"find", "a", "b"}, 2, "zelora-lookup: find takes one argument, TEXT\nusage:"},
+      {{"rebuild", "x"}, 2, "zelora-lookup: rebuild takes no argument\nusage:"},
+      {{"compose", "春风"}, 2, "zelora-lookup: compose takes one character, not '春风'\nusage:"},
+      {{"-C"}, 2, "zelora-lookup: -C needs a folder\nusage:"},
+      {{"--help"}, 0, "Exit status (meter's own above):"},
+      {{"--version"}, 0, "zelora-lookup " ZELORA_VERSION "\ndata: "},
   };
   for (const Case& c : cases) {
-    const Outcome run = Lookup(c.args);
+    const Outcome run = host::testing::RunProcess(ZELORA_LOOKUP_BINARY, c.args);
     EXPECT_EQ(run.status, c.status) << ::testing::PrintToString(c.args);
-    if (c.status == 2) {
-      EXPECT_NE(run.err.find("usage: zelora-lookup"), std::string::npos);
-    }
-    if (c.status == 1) {
-      EXPECT_NE(run.err.find("/no/such/folder"), std::string::npos);
-    }
-    if (c.status == 0) {
-      EXPECT_NE(run.out.find("usage: zelora-lookup"), std::string::npos);
-      EXPECT_NE(run.out.find("Exit status of the other commands:"), std::string::npos);
-    }
+    const std::string& said = c.status == 0 ? run.out : run.err;
+    EXPECT_NE(said.find(c.said), std::string::npos) << ::testing::PrintToString(c.args) << said;
   }
+  const Outcome run = Lookup({"-C", "/no/such/folder", "find", "春"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "zelora-lookup: /no/such/folder: no such folder\n");
+}
+
+// Without --view an answer is what a terminal shows: no guide lines above an entry or a
+// folder's words, one LF a line, a LF at the end.
+TEST_F(LookupCliTest, ATerminalGetsTheAnswerWithoutTheWindowsGuideLines) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+  } const cases[] = {
+      {{"find", "春风"}, "【春风】吹面不寒。\n"},
+      {{"find", "春天"}, "春：\n【组词部分】\n春风 春雨 \n【韵词部分】\n立春 \n"},
+      {{"select", "春天"}, "春：\n【组词部分】\n春风 春雨 \n【韵词部分】\n立春 \n"},
+      {{"compose", "a"}, "请输入中文。\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"-C", Folder()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Outcome run = host::testing::RunProcess(ZELORA_LOOKUP_BINARY, args);
+    EXPECT_EQ(run.status, 0) << c.args[0];
+    EXPECT_EQ(run.out, c.out) << c.args[0];
+  }
+}
+
+// Without -C the program folder is the current folder when it is one, else the folder of the
+// program itself; with neither, the lookup says where it looked.
+TEST_F(LookupCliTest, ALookupStartedElsewhereUsesTheFolderItStandsIn) {
+  namespace fs = std::filesystem;
+  const fs::path copy = root_ / "zelora-lookup";
+  fs::copy_file(ZELORA_LOOKUP_BINARY, copy);
+  const fs::path elsewhere = root_ / "elsewhere";
+  fs::create_directories(elsewhere);
+  const fs::path before = fs::current_path();
+  fs::current_path(elsewhere);
+  const Outcome beside = host::testing::RunProcess(copy.string(), {"find", "春风"});
+  const Outcome alone = host::testing::RunProcess(ZELORA_LOOKUP_BINARY, {"find", "春风"});
+  fs::current_path(root_);
+  const Outcome here = host::testing::RunProcess(ZELORA_LOOKUP_BINARY, {"find", "春风"});
+  fs::current_path(before);
+  EXPECT_EQ(beside.status, 0) << beside.err;
+  EXPECT_EQ(beside.out, "【春风】吹面不寒。\n");
+  EXPECT_EQ(here.out, "【春风】吹面不寒。\n") << "the current folder is a program folder";
+  EXPECT_EQ(alone.status, 1);
+  EXPECT_NE(alone.err.find("zelora-lookup: no program folder: neither " + elsewhere.string()),
+            std::string::npos)
+      << alone.err;
 }
 
 // Runs the lookup with standard output going to `output` (its write end), standard error to a

@@ -1,5 +1,6 @@
 // zelora-lookup: the dictionary's lookups from a terminal or a script. Runs the same flows
-// as the window over a program folder and prints the final view text.
+// as the window over a program folder and prints what they found, as a terminal shows text
+// (or, with --view, the window's view itself).
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #endif
 
 #include "app/flows.h"
+#include "app/program_folder.h"
 #include "app/recovery.h"
 #include "app/session.h"
 #include "app/word_list_unpacker.h"
@@ -22,12 +24,213 @@
 #include "engine/catalog_rebuild.h"
 #include "engine/word_lists.h"
 #include "host/path_text.h"
+#include "verse/tone_book.h"
 
 namespace {
 
+constexpr int kDone = 0;
 constexpr int kFailed = 1;          // what was asked could not be done
 constexpr int kWrongArguments = 2;  // the arguments do not fit the usage
 constexpr int kOutputFailed = 74;   // the output could not be written (sysexits' EX_IOERR)
+
+std::u16string FromArgument(const std::string& text) {
+  return host::FromUtf8(std::u8string(text.begin(), text.end()));
+}
+
+// What a command runs on and with.
+struct Lookup {
+  app::Session& session;
+  cli::ConsoleHost& console;
+  std::string argument;  // the command's one argument, if it takes one
+  std::string book;      // meter: the rhyme book's store, --book
+};
+
+// A command's handler leaves its answer in the console's view and returns the exit status.
+using Handler = int (*)(Lookup& lookup);
+
+int Find(Lookup& lookup) {
+  std::u16string search_box = FromArgument(lookup.argument);
+  app::RunFind(lookup.session, lookup.console, search_box);
+  return kDone;
+}
+
+int Select(Lookup& lookup) {
+  std::u16string path = FromArgument(lookup.argument);
+  if (path.empty() || path[0] != host::kSeparator) path = lookup.session.folders.program + path;
+  while (path.size() > 1 && path.back() == host::kSeparator) path.pop_back();
+  app::RunFolderSelection(lookup.session, lookup.console, path);
+  return kDone;
+}
+
+int Compose(Lookup& lookup) {
+  lookup.console.SetViewText(engine::ComposeWords(
+      lookup.session.files, lookup.session.folders.notes, FromArgument(lookup.argument)));
+  return kDone;
+}
+
+int Rebuild(Lookup& lookup) {
+  const engine::RebuildOutcome rebuild =
+      engine::RebuildCatalogs(lookup.session.files, lookup.session.folders.data);
+  for (const std::u16string& message : rebuild.messages) lookup.console.ShowMessage(message);
+  if (!rebuild.failure.empty()) {
+    std::fprintf(stderr, "zelora-lookup: rebuild: the catalogs cannot be written: %s\n",
+                 rebuild.failure.c_str());
+  }
+  for (const std::u16string& catalog : rebuild.not_made) {
+    std::fprintf(stderr, "zelora-lookup: rebuild: %s was not made\n",
+                 host::Utf8Text(catalog).c_str());
+  }
+  lookup.console.SetViewText(rebuild.Summary());
+  return rebuild.AllMade() ? kDone : kFailed;
+}
+
+int Save(Lookup& lookup) {
+  std::string input;
+  char block[65536];
+  for (size_t n; (n = std::fread(block, 1, sizeof block, stdin)) > 0;) input.append(block, n);
+  lookup.console.SetViewText(FromArgument(input));
+  return app::RunSave(lookup.session, lookup.console) ? kDone : kFailed;
+}
+
+int Meter(Lookup& lookup) {
+  const cli::MeterAnswer answer =
+      cli::CheckPoem(lookup.session.files, lookup.session.folders, FromArgument(lookup.book),
+                     FromArgument(lookup.argument));
+  if (!answer.problem.empty()) {
+    std::fprintf(stderr, "zelora-lookup: meter: %s\n", answer.problem.c_str());
+  }
+  lookup.console.SetViewText(answer.report);
+  return answer.status;
+}
+
+struct Command {
+  std::string_view name;
+  std::string_view arguments;  // as the usage names them; "" for none
+  std::string_view help;       // what it does, lines of the help after the first indented
+  Handler run;
+  bool uses_word_lists;  // a missing list is unpacked first
+  int no_folder_status;  // the exit status when there is no program folder
+};
+
+constexpr Command kCommands[] = {
+    {"find", "TEXT", "look TEXT up as if typed into the search box", Find, true, kFailed},
+    {"select", "PATH", "look up the folder PATH (absolute, or relative to FOLDER)", Select, true,
+     kFailed},
+    {"compose", "CHAR", "the composition and rhyme words of the character CHAR", Compose, true,
+     kFailed},
+    {"rebuild", "", "rebuild every catalog from its entry store", Rebuild, false, kFailed},
+    {"save", "", "save the text read from standard input as an article", Save, false, kFailed},
+    {"meter", "[--book BOOK] TEXT",
+     "check the tones and rhyme of a poem (one line, or 4 or 8 lines of 5 or 7\n"
+     "characters) against the rhyme book BOOK (default 平水韵); exit status 0\n"
+     "when it keeps a regulated form, 1 when it breaks one or is 古体, 2 on bad\n"
+     "input",
+     Meter, false, cli::kMeterBadInput},
+};
+
+std::string Usage() {
+  std::string usage = "usage: zelora-lookup [--view] [-C FOLDER] ";
+  for (const Command& command : kCommands) {
+    if (command.name == "meter") {
+      usage += "\n       zelora-lookup [--view] [-C FOLDER] ";
+    } else if (&command != kCommands) {
+      usage += " | ";
+    }
+    usage += command.name;
+    if (!command.arguments.empty()) usage.append(" ").append(command.arguments);
+  }
+  return usage + "\n       zelora-lookup --help | --version";
+}
+
+std::string Help() {
+  std::string help =
+      "\n"
+      "Runs one lookup of the dictionary in the program folder FOLDER and prints what it\n"
+      "found, UTF-8, one line a line. Without -C the program folder is the current folder\n"
+      "when it holds the data folder 数据文件 or the installer qov.exe, else the folder of\n"
+      "zelora-lookup itself.\n"
+      "  --view         print the view as the window shows it instead: its guide lines, its\n"
+      "                 CR LF line breaks, no line break added at the end\n";
+  for (const Command& command : kCommands) {
+    std::string synopsis(command.name);
+    if (!command.arguments.empty() && command.name != "meter") {
+      synopsis.append(" ").append(command.arguments);
+    }
+    if (command.name == "meter") synopsis.append(" TEXT");
+    synopsis.resize(std::max<size_t>(synopsis.size() + 1, 15), ' ');
+    std::string text(command.help);
+    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) {
+      text.insert(at + 1, 17, ' ');
+    }
+    help.append("  ").append(synopsis).append(text).append("\n");
+  }
+  return help +
+         "  --version      the version of the program and the stamp of the dictionary data\n"
+         "Message boxes, opened documents and started programs are reported on standard error\n"
+         "as 'message: TEXT', 'open: TEXT' and 'launch: PROGRAM ARG...'.\n"
+         "Exit status (meter's own above):\n"
+         "  0   done; a lookup that finds nothing is done too\n"
+         "  1   failed, with the reason on standard error: a save that stored nothing (refused\n"
+         "      or not written), a rebuild that could not make a catalog, a lookup whose missing\n"
+         "      word lists could not be unpacked, or no program folder that can be read\n"
+         "  2   wrong arguments\n"
+         "  74  the output could not be written (a full disk, a closed pipe), for every command\n";
+}
+
+struct Request {
+  bool view = false;                  // print the window's view as it is
+  std::optional<std::string> folder;  // -C
+  const Command* command = nullptr;
+  std::string argument;
+  std::string book = "平水韵";
+};
+
+// Parses the arguments; on a mistake says what is wrong (the usage follows) and nullopt.
+std::optional<Request> Parse(const std::vector<std::string>& args, std::string& mistake) {
+  Request request;
+  size_t i = 0;
+  for (; i < args.size() && (args[i] == "--view" || args[i] == "-C"); ++i) {
+    if (args[i] == "--view") {
+      request.view = true;
+    } else if (i + 1 < args.size()) {
+      request.folder = args[++i];
+    } else {
+      mistake = "-C needs a folder";
+      return std::nullopt;
+    }
+  }
+  if (i >= args.size()) return std::nullopt;
+  for (const Command& command : kCommands) {
+    if (command.name == args[i]) request.command = &command;
+  }
+  if (request.command == nullptr) {
+    mistake = "unknown command '" + args[i] + "'";
+    return std::nullopt;
+  }
+  const std::string_view name = request.command->name;
+  std::vector<std::string> rest(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+  if (name == "meter" && rest.size() >= 2 && rest[0] == "--book") {
+    request.book = rest[1];
+    rest.erase(rest.begin(), rest.begin() + 2);
+  }
+  const size_t wanted = request.command->arguments.empty() ? 0 : 1;
+  if (rest.size() != wanted) {
+    mistake = std::string(name) +
+              (wanted == 0 ? " takes no argument" : " takes one argument, " +
+                                                        std::string(request.command->arguments));
+    return std::nullopt;
+  }
+  if (wanted == 1) request.argument = rest[0];
+  if (name == "compose") {
+    const std::u16string character = FromArgument(request.argument);
+    const bool pair = character.size() == 2 && character[0] >= 0xD800 && character[0] <= 0xDBFF;
+    if (character.size() != 1 && !pair) {
+      mistake = "compose takes one character, not '" + request.argument + "'";
+      return std::nullopt;
+    }
+  }
+  return request;
+}
 
 // Writes out what standard output holds; on a failure (a full disk, a closed pipe) says so on
 // standard error and answers kOutputFailed, otherwise `status`.
@@ -37,146 +240,50 @@ int Finish(int status) {
   return kOutputFailed;
 }
 
-std::u16string FromArgument(const std::string& text) {
-  return host::FromUtf8(std::u8string(text.begin(), text.end()));
+// The folder of this program's own executable.
+std::u16string ExecutableFolder() {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? u"" : host::FromPath(self.parent_path());
 }
 
-// A command runs on the session with the console as its host; true when what was asked was
-// done (a lookup that finds nothing is done too).
-using Handler = bool (*)(app::Session& session, cli::ConsoleHost& console,
-                         const std::string& argument);
-
-bool Find(app::Session& session, cli::ConsoleHost& console, const std::string& argument) {
-  std::u16string search_box = FromArgument(argument);
-  app::RunFind(session, console, search_box);
-  return true;
-}
-
-bool Select(app::Session& session, cli::ConsoleHost& console, const std::string& argument) {
-  std::u16string path = FromArgument(argument);
-  if (path.empty() || path[0] != host::kSeparator) path = session.folders.program + path;
-  while (path.size() > 1 && path.back() == host::kSeparator) path.pop_back();
-  app::RunFolderSelection(session, console, path);
-  return true;
-}
-
-bool Compose(app::Session& session, cli::ConsoleHost& console, const std::string& argument) {
-  console.SetViewText(
-      engine::ComposeWords(session.files, session.folders.notes, FromArgument(argument)));
-  return true;
-}
-
-bool Rebuild(app::Session& session, cli::ConsoleHost& console, const std::string&) {
-  const engine::RebuildOutcome rebuild =
-      engine::RebuildCatalogs(session.files, session.folders.data);
-  for (const std::u16string& message : rebuild.messages) console.ShowMessage(message);
-  if (!rebuild.failure.empty()) {
-    std::fprintf(stderr, "zelora-lookup: rebuild: the catalogs cannot be written: %s\n",
-                 rebuild.failure.c_str());
+// The program folder: -C, else the current folder or the executable's (app/program_folder.h).
+// nullopt, having said why on standard error, when there is none that can be read.
+std::optional<std::u16string> ProgramFolder(const Request& request) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  if (!request.folder) {
+    const std::u16string current = host::FromPath(fs::current_path(error));
+    const std::u16string own = ExecutableFolder();
+    const std::optional<std::u16string> found =
+        app::FindProgramFolder(host::DiskFiles(), current, own);
+    if (!found) {
+      std::fprintf(stderr,
+                   "zelora-lookup: no program folder: neither %s nor %s holds the data folder "
+                   "数据文件 or the installer qov.exe (give one with -C FOLDER)\n",
+                   host::Utf8Text(current).c_str(), host::Utf8Text(own).c_str());
+    }
+    return found;
   }
-  for (const std::u16string& catalog : rebuild.not_made) {
-    std::fprintf(stderr, "zelora-lookup: rebuild: %s was not made\n",
-                 host::Utf8Text(catalog).c_str());
+  const fs::path folder_path(std::u8string(request.folder->begin(), request.folder->end()));
+  if (!fs::is_directory(folder_path, error)) {
+    std::fprintf(stderr, "zelora-lookup: %s: no such folder\n", request.folder->c_str());
+    return std::nullopt;
   }
-  console.SetViewText(rebuild.Summary());
-  return rebuild.AllMade();
+  return host::FromPath(fs::absolute(folder_path, error).lexically_normal());
 }
 
-bool Save(app::Session& session, cli::ConsoleHost& console, const std::string&) {
-  std::string input;
-  char block[65536];
-  for (size_t n; (n = std::fread(block, 1, sizeof block, stdin)) > 0;) input.append(block, n);
-  console.SetViewText(FromArgument(input));
-  return app::RunSave(session, console);
-}
-
-struct Command {
-  std::string_view name;
-  std::string_view argument;  // the name of its one argument in the usage; "" for none
-  std::string_view help;      // what it does
-  Handler run;
-  bool uses_word_lists;  // a missing list is unpacked first
-};
-
-constexpr Command kCommands[] = {
-    {"find", "TEXT", "look TEXT up as if typed into the search box", Find, true},
-    {"select", "PATH", "look up the folder PATH (absolute, or relative to FOLDER)", Select, true},
-    {"compose", "CHAR", "the composition and rhyme words of CHAR", Compose, true},
-    {"rebuild", "", "rebuild every catalog from its entry store", Rebuild, false},
-    {"save", "", "save the text read from standard input as an article", Save, false},
-};
-
-// The meter command has a parser of its own (cli/meter_command.h).
-constexpr std::string_view kMeterUsage = "meter [--book BOOK] TEXT";
-constexpr std::string_view kMeterHelp =
-    "  meter TEXT     check the tones and rhyme of a poem (one line, or 4 or 8 lines of 5 or 7\n"
-    "                 characters) against the rhyme book BOOK (default 平水韵); exit status 0\n"
-    "                 when it keeps a regulated form, 1 when it breaks one or is 古体, 2 on bad\n"
-    "                 input\n";
-
-constexpr std::string_view kHelpEnd =
-    "Message boxes, opened documents and started programs are reported on standard error\n"
-    "as 'message: TEXT', 'open: TEXT' and 'launch: PROGRAM ARG...'.\n"
-    "Exit status of the other commands:\n"
-    "  0  done; a lookup that finds nothing is done too\n"
-    "  1  failed, with the reason on standard error: a save that stored nothing (refused or\n"
-    "     not written), a rebuild that could not store a catalog, a lookup whose missing word\n"
-    "     lists could not be unpacked, or a program folder that cannot be read or has no data\n"
-    "     folder\n"
-    "  2  wrong arguments\n"
-    "Every command, meter too, exits with 74 when its output cannot be written (a full disk,\n"
-    "a closed pipe), saying so on standard error.\n";
-
-std::string Usage() {
-  std::string usage = "usage: zelora-lookup [-C FOLDER] ";
-  for (const Command& command : kCommands) {
-    if (&command != kCommands) usage += " | ";
-    usage += command.name;
-    if (!command.argument.empty()) usage.append(" ").append(command.argument);
-  }
-  return usage + "\n       zelora-lookup [-C FOLDER] " + std::string(kMeterUsage);
-}
-
-std::string Help() {
-  std::string help =
-      "\nRuns one lookup of the dictionary in the program folder FOLDER (default: the current\n"
-      "folder) and prints the resulting view text, UTF-8, CR LF kept.\n";
-  for (const Command& command : kCommands) {
-    std::string synopsis(command.name);
-    if (!command.argument.empty()) synopsis.append(" ").append(command.argument);
-    synopsis.resize(std::max<size_t>(synopsis.size() + 1, 15), ' ');
-    help.append("  ").append(synopsis).append(command.help).append("\n");
-  }
-  return help + std::string(kMeterHelp) + std::string(kHelpEnd);
-}
-
-struct Request {
-  std::string folder = ".";
-  const Command* command = nullptr;
-  std::string argument;
-};
-
-// Parses the arguments; nullopt when they do not fit the usage.
-std::optional<Request> Parse(const std::vector<std::string>& args) {
-  Request request;
-  size_t i = 0;
-  if (i < args.size() && args[i] == "-C") {
-    if (i + 1 >= args.size()) return std::nullopt;
-    request.folder = args[i + 1];
-    i += 2;
-  }
-  if (i >= args.size()) return std::nullopt;
-  for (const Command& command : kCommands) {
-    if (command.name == args[i]) request.command = &command;
-  }
-  if (request.command == nullptr) return std::nullopt;
-  ++i;
-  if (!request.command->argument.empty()) {
-    if (i >= args.size()) return std::nullopt;
-    request.argument = args[i++];
-  }
-  if (i != args.size()) return std::nullopt;
-  return request;
+// The version, and the stamp of the data in the program folder found as for a lookup.
+int PrintVersion() {
+  std::printf("zelora-lookup %s\n", ZELORA_VERSION);
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const std::optional<std::u16string> folder = app::FindProgramFolder(
+      host::DiskFiles(), host::FromPath(fs::current_path(error)), ExecutableFolder());
+  const std::optional<std::u16string> stamp =
+      folder ? app::DataStamp(host::DiskFiles(), engine::FoldersOf(*folder)) : std::nullopt;
+  std::printf("data: %s\n", stamp ? host::Utf8Text(*stamp).c_str() : "none found");
+  return Finish(kDone);
 }
 
 }  // namespace
@@ -192,53 +299,50 @@ int main(int argc, char** argv) {
   // A closed pipe makes a write fail instead of ending the program, so that it can say so.
   std::signal(SIGPIPE, SIG_IGN);
   const std::vector<std::string> args(argv + 1, argv + argc);
-  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
     std::printf("%s\n%s", Usage().c_str(), Help().c_str());
-    return Finish(0);
+    return Finish(kDone);
   }
-  if (const std::optional<int> status = cli::RunMeterCommand(args)) return Finish(*status);
-  const std::optional<Request> request = Parse(args);
+  if (args.size() == 1 && args[0] == "--version") return PrintVersion();
+  std::string mistake;
+  const std::optional<Request> request = Parse(args, mistake);
   if (!request) {
+    if (!mistake.empty()) std::fprintf(stderr, "zelora-lookup: %s\n", mistake.c_str());
     std::fprintf(stderr, "%s\n", Usage().c_str());
     return kWrongArguments;
   }
+  const Command& command = *request->command;
 
-  namespace fs = std::filesystem;
-  std::error_code error;
-  const fs::path folder_path(std::u8string(request->folder.begin(), request->folder.end()));
-  if (!fs::is_directory(folder_path, error)) {
-    std::fprintf(stderr, "zelora-lookup: %s: no such folder\n", request->folder.c_str());
-    return kFailed;
-  }
+  const std::optional<std::u16string> folder = ProgramFolder(*request);
+  if (!folder) return command.no_folder_status;
   app::Session session(host::DiskFiles());
-  session.folders =
-      engine::FoldersOf(host::FromPath(fs::absolute(folder_path, error).lexically_normal()));
-  for (const fs::path& folder : {folder_path, host::ToPath(session.folders.data)}) {
-    fs::directory_iterator listing(folder, error);
+  session.folders = engine::FoldersOf(*folder);
+  namespace fs = std::filesystem;
+  for (const std::u16string& path : {session.folders.program, session.folders.data}) {
+    std::error_code error;
+    fs::directory_iterator listing(host::ToPath(path), error);
     if (error) {
-      const std::u8string name = folder.u8string();
       std::fprintf(stderr, "zelora-lookup: %s: cannot be read: %s\n",
-                   reinterpret_cast<const char*>(name.c_str()), error.message().c_str());
-      return kFailed;
+                   host::Utf8Text(path).c_str(), error.message().c_str());
+      return command.no_folder_status;
     }
   }
-  for (const std::u16string& folder : app::LinkedFolders(session.files, session.folders)) {
+  for (const std::u16string& linked : app::LinkedFolders(session.files, session.folders)) {
     std::fprintf(stderr,
                  "zelora-lookup: %s is a link: its files are read, nothing is written or "
                  "deleted there\n",
-                 host::Utf8Text(folder).c_str());
+                 host::Utf8Text(linked).c_str());
   }
   cli::ConsoleHost console(stderr);
   // A lookup that could not get its word lists says so, and answers without them.
   bool lists_ready = true;
   app::NotesFolderLock notes_lock(session.files);  // held until the lookup is done
-  if (request->command->uses_word_lists) {
+  if (command.uses_word_lists) {
     std::string unpack_error;
     lists_ready = app::UnpackMissingWordLists(session.files, session.folders, cli::RunAndWait,
                                               notes_lock, unpack_error);
     if (!lists_ready) std::fprintf(stderr, "zelora-lookup: %s\n", unpack_error.c_str());
   }
-
   if (app::InstallUnfinished(session.files, session.folders)) {
     std::fprintf(stderr,
                  "zelora-lookup: %s: an installation was cut short and its journal is kept with "
@@ -246,8 +350,11 @@ int main(int argc, char** argv) {
                  host::Utf8Text(session.folders.data).c_str());
   }
 
-  const bool done = request->command->run(session, console, request->argument) && lists_ready;
-  const std::u8string view = host::ToUtf8(console.ViewText());
-  std::fwrite(view.data(), 1, view.size(), stdout);
-  return Finish(done ? 0 : kFailed);
+  Lookup lookup{session, console, request->argument, request->book};
+  int status = command.run(lookup);
+  if (status == kDone && !lists_ready) status = kFailed;
+  const std::u16string& view = console.ViewText();
+  const std::u8string output = host::ToUtf8(request->view ? view : cli::TerminalText(view));
+  std::fwrite(output.data(), 1, output.size(), stdout);
+  return Finish(status);
 }

@@ -1,8 +1,7 @@
-// The meter command: bad input reported on standard error, the report on standard output.
+// The meter command: the report, or why the input is no poem the check takes.
 #include "cli/meter_command.h"
 
-#include <cstdio>
-#include <filesystem>
+#include <optional>
 
 #include "engine/folders.h"
 #include "host/files.h"
@@ -14,21 +13,9 @@
 namespace cli {
 namespace {
 
-constexpr char kMeterUsage[] = "usage: zelora-lookup [-C FOLDER] meter [--book BOOK] TEXT";
+std::string Utf8(std::u16string_view text) { return host::Utf8Text(text); }
 
-std::string Utf8(std::u16string_view text) {
-  const std::u8string bytes = host::ToUtf8(text);
-  return std::string(bytes.begin(), bytes.end());
-}
-
-std::u16string FromArgument(const std::string& text) {
-  return host::FromUtf8(std::u8string(text.begin(), text.end()));
-}
-
-int BadInput(const std::string& message) {
-  std::fprintf(stderr, "zelora-lookup: meter: %s\n", message.c_str());
-  return kMeterBadInput;
-}
+MeterAnswer BadInput(const std::string& problem) { return {kMeterBadInput, u"", problem}; }
 
 std::string Describe(const verse::PoemLines& poem) {
   const std::string lines = std::to_string(poem.lines.size()) + " lines";
@@ -58,47 +45,21 @@ std::string Describe(const verse::PoemLines& poem) {
 
 }  // namespace
 
-std::optional<int> RunMeterCommand(const std::vector<std::string>& args) {
-  size_t i = 0;
-  std::string folder = ".";
-  if (args.size() >= 2 && args[0] == "-C") {
-    folder = args[1];
-    i = 2;
-  }
-  if (i >= args.size() || args[i] != "meter") return std::nullopt;
-  ++i;
-  std::u16string book_name(verse::kClassicalBook);
-  if (i + 1 < args.size() && args[i] == "--book") {
-    book_name = FromArgument(args[i + 1]);
-    i += 2;
-  }
-  if (i + 1 != args.size()) {
-    std::fprintf(stderr, "%s\n", kMeterUsage);
-    return kMeterBadInput;
-  }
-
-  namespace fs = std::filesystem;
-  std::error_code error;
-  const fs::path folder_path(std::u8string(folder.begin(), folder.end()));
-  if (!fs::is_directory(folder_path, error)) return BadInput(folder + ": no such folder");
-  const engine::ProgramFolders folders =
-      engine::FoldersOf(host::FromPath(fs::absolute(folder_path, error).lexically_normal()));
-  const std::optional<verse::ToneBook> book =
-      verse::ReadToneBook(host::DiskFiles(), folders.data, book_name);
+MeterAnswer CheckPoem(const host::FileSystem& files, const engine::ProgramFolders& folders,
+                      std::u16string_view book_name, std::u16string_view text) {
+  const std::optional<verse::ToneBook> book = verse::ReadToneBook(files, folders.data, book_name);
   if (!book) {
-    return BadInput("no rhyme book " + Utf8(book_name) + " in " +
-                    Utf8(folders.data) + " (its catalog names no rhyme group)");
+    return BadInput("no rhyme book " + Utf8(book_name) + " in " + Utf8(folders.data) +
+                    " (its catalog names no rhyme group)");
   }
-
-  const verse::PoemLines poem = verse::SplitPoem(FromArgument(args[i]));
+  const verse::PoemLines poem = verse::SplitPoem(text);
   if (poem.problem) return BadInput(Describe(poem));
   const verse::MeterResult result = verse::CheckMeter(*book, poem.lines);
   if (result.known == 0) {
     return BadInput("the book " + Utf8(book_name) + " lists none of these characters");
   }
-  const std::u8string report = host::ToUtf8(verse::FormatMeter(*book, result));
-  std::fwrite(report.data(), 1, report.size(), stdout);
-  return result.verdict == verse::MeterResult::Verdict::kKeeps ? kMeterKeeps : kMeterBreaks;
+  return {result.verdict == verse::MeterResult::Verdict::kKeeps ? kMeterKeeps : kMeterBreaks,
+          verse::FormatMeter(*book, result), ""};
 }
 
 }  // namespace cli

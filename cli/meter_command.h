@@ -1,9 +1,11 @@
 // zelora-lookup meter: a poem's tones and rhyme checked against a rhyme book of the program
 // folder, read through its catalog like any lookup.
 #pragma once
-#include <optional>
 #include <string>
-#include <vector>
+#include <string_view>
+
+#include "engine/folders.h"
+#include "host/files.h"
 
 namespace cli {
 
@@ -12,10 +14,14 @@ inline constexpr int kMeterKeeps = 0;     // the poem keeps a regulated form (li
 inline constexpr int kMeterBreaks = 1;    // it breaks one, or is 古体
 inline constexpr int kMeterBadInput = 2;  // not a poem the check takes, or no book to check with
 
-// Runs "[-C FOLDER] meter [--book BOOK] TEXT" when `args` (the arguments after the program's
-// name) ask for it: prints the report on standard output (UTF-8, CR LF), or a message on
-// standard error for bad input, and returns the exit status. BOOK is the stem of a rhyme
-// book's store (default 平水韵). nullopt when the arguments are not a meter command.
-std::optional<int> RunMeterCommand(const std::vector<std::string>& args);
+struct MeterAnswer {
+  int status = kMeterBadInput;
+  std::u16string report;  // the report (lines ending in CR LF); empty for bad input
+  std::string problem;    // why the input is bad; empty otherwise
+};
+
+// Checks `poem` against the rhyme book whose store is `book` & ".ddl" in the data folder.
+MeterAnswer CheckPoem(const host::FileSystem& files, const engine::ProgramFolders& folders,
+                      std::u16string_view book, std::u16string_view poem);
 
 }  // namespace cli

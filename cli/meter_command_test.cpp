@@ -23,7 +23,7 @@ class MeterCommandTest : public engine::testing::DiskFolderTest {
     WriteStoreAndCatalog(u"中华通韵", {{u"翁韵", u"中华通韵十五：平仄东\r\n"}});
   }
   Outcome Meter(const std::vector<std::string>& args) {
-    std::vector<std::string> all{"-C", root_.string(), "meter"};
+    std::vector<std::string> all{"--view", "-C", root_.string(), "meter"};
     all.insert(all.end(), args.begin(), args.end());
     return host::testing::RunProcess(ZELORA_LOOKUP_BINARY, all);
   }
