@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "app/publisher.h"
+#include "app/side_commands.h"
 #include "app/word_list_unpacker.h"
 #include "engine/articles.h"
 #include "engine/entry_stores.h"
@@ -46,7 +47,7 @@ void RunFind(Session& session, host::Host& host, std::u16string& search_box) {
   const std::u16string query = engine::LookupKey(host.ViewText());
   if (query.empty()) {
     host.ShowMessage(kEmptyQuery);
-    host.OpenDocument(kSecondPage);
+    OpenPage(session, host, kHelpPage);
     return;
   }
   if (query == kEndWord) {
@@ -101,7 +102,7 @@ void RunFolderSelection(Session& session, host::Host& host, const std::u16string
       const std::optional<std::u16string> expansion =
           engine::ExpandRhymeGroup(session.files, session.folders.notes, lookup.entry, word);
       if (!expansion) {
-        host.OpenDocument(kSecondPage);
+        OpenPage(session, host, kHelpPage);
         return;
       }
       host.SetViewText(*expansion);
@@ -112,7 +113,7 @@ void RunFolderSelection(Session& session, host::Host& host, const std::u16string
                        ComposeFirstCharacter(session, word));
     }
   } catch (const std::exception&) {
-    host.OpenDocument(kSecondPage);
+    OpenPage(session, host, kHelpPage);
     return;
   }
   ApplyLinkRule(host);

@@ -31,8 +31,8 @@ inline constexpr std::u16string_view kGuideText =
 
 // Find: search_box is the search box's text; when not empty it becomes the view and is emptied.
 // Then the view's lookup key is looked up: article, else entry, else composition of its first
-// character. An empty key shows "你查找的内容为空。" and opens the second web page; "结尾"
-// empties the view.
+// character. An empty key shows "你查找的内容为空。" and opens the help page; "结尾" empties the
+// view.
 void RunFind(Session& session, host::Host& host, std::u16string& search_box);
 
 // Folder selection: selected_path is the full path of the selected folder-list entry, with

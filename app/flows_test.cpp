@@ -14,7 +14,10 @@ namespace {
 
 class FlowsTest : public engine::testing::MemoryFolderTest {
  protected:
-  FlowsTest() { session_.folders = folders_; }
+  FlowsTest() {
+    session_.folders = folders_;
+    WriteBytes(HelpPage(), "<html></html>");
+  }
   // The nine lists with only the «春» groups of the two-character lists filled.
   void WriteSpringLists() {
     WriteGbk(NotesPath(u"二字词汇"), u"\"春风 春雨 秋月 \"\r\n");
@@ -31,6 +34,9 @@ class FlowsTest : public engine::testing::MemoryFolderTest {
     RunFolderSelection(session_, host_, folders_.program + name);
     return host_.view;
   }
+  // The help page, shipped in the program folder.
+  std::u16string HelpPage() const { return folders_.program + std::u16string(kHelpPage); }
+
   Session session_{files_};
   static constexpr std::u16string_view kSpring =
       u"春：\r\n【组词部分】\r\n春风 春雨 \r\n【韵词部分】\r\n立春 新春 \r\n";
@@ -61,7 +67,7 @@ TEST_F(FlowsTest, FindWithNothingToLookUpSaysSoAndOpensTheSecondPage) {
   host_.view = u"  \r\n";
   EXPECT_EQ(Find(u""), u"  \r\n") << "the view stays";
   EXPECT_EQ(host_.messages, std::vector<std::u16string>{std::u16string(kEmptyQuery)});
-  EXPECT_EQ(host_.opened, std::vector<std::u16string>{std::u16string(kSecondPage)});
+  EXPECT_EQ(host_.opened, std::vector<std::u16string>{HelpPage()});
 }
 
 TEST_F(FlowsTest, FindOfTheEndWordEmptiesTheView) {
@@ -147,7 +153,7 @@ TEST_F(FlowsTest, AFolderLookupThatFailsOpensTheSecondPage) {
   // No rhyme lists: the expansion cannot run.
   host_.view = u"之前";
   Select(u"东韵");
-  EXPECT_EQ(host_.opened, std::vector<std::u16string>{std::u16string(kSecondPage)});
+  EXPECT_EQ(host_.opened, std::vector<std::u16string>{HelpPage()});
 }
 
 TEST_F(FlowsTest, SelectingAFolderDeletesTheUnpackerCopy) {

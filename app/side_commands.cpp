@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/publisher.h"
+#include "engine/file_forms.h"
 #include "engine/text_rules.h"
 
 namespace app {
@@ -12,27 +13,35 @@ void OpenSelectedFolder(const Session& session, host::Host& host) {
   host.OpenFileBrowser(session.selected_path);
 }
 
-void OpenMessageBoard(host::Host& host) { host.OpenDocument(kMessageBoardPage); }
+void OpenPage(const Session& session, host::Host& host, std::u16string_view page) {
+  const std::u16string path = session.folders.program + std::u16string(page);
+  if (engine::IsOrdinaryFile(session.files, path)) {
+    host.OpenDocument(path);
+  } else {
+    host.ShowMessage(std::u16string(kPageMissing) + path);
+  }
+}
 
-void ShowSupport(host::Host& host) {
-  host.SetViewText(SupportText());
+void OpenAboutPage(const Session& session, host::Host& host) {
+  OpenPage(session, host, kAboutPage);
+}
+
+void ShowSupport(const Session& session, host::Host& host) {
+  host.SetViewText(SupportText(session.folders));
   host.ShowBanner(true);
 }
 
-std::u16string SupportText() {
+std::u16string SupportText(const engine::ProgramFolders& folders) {
   // The paragraphs open with two ideographic spaces, as Chinese prose does.
   const std::u16string_view lines[] = {
       u"",
       u"　　感谢您对此软件的支持！本软件为免费软件，您可以使用全部功能。",
       u"",
-      u"　　本软件从开发制作以来，作者本人付出了相当多的时间和精力。因此如果您对本人的努力表示认可"
-      u"，"
-      u"并愿意为此给予奖励，您可以向下面的银行账号汇款，汇款数目由您决定。有了您的奖赏，作者才会投"
-      u"入"
-      u"更多的精力，来使软件变得更加完善。",
+      u"　　Zelora 不收费，也不接受汇款。如果它对您有用，您可以这样支持它：把它介绍给需要的人；"
+      u"发现错误的释义、缺少的词语或者程序的问题时告诉我们（怎样报告，介绍页里有写）；"
+      u"也可以帮忙核对韵书、诗例和释义。",
       u"",
-      u"　　在您汇款以后，请与本人取得联系，如果您有自己的经营项目，您将可以通过本软件发布您的商业"
-      u"信息。",
+      u"　　介绍页写明了本程序的许可、词典数据的来源和各自的许可证。",
       u"",
   };
   std::u16string text;
@@ -40,20 +49,7 @@ std::u16string SupportText() {
     text += line;
     text += engine::kLineBreak;
   }
-  const std::u16string_view details[][2] = {
-      {u"开户银行：", kBankBranch},
-      {u"银行账号：", kAccountNumber},
-      {u"户　　名：", kAccountHolder},
-      {u"联系电话：", kTelephone},
-  };
-  for (const auto& [label, value] : details) {
-    text += label;
-    text += value;
-    text += engine::kLineBreak;
-  }
-  text += u"留言地址：";
-  text += kMessageBoardPage;
-  return text;
+  return text + u"介绍页：" + folders.program + std::u16string(kAboutPage);
 }
 
 }  // namespace app

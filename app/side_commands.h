@@ -1,6 +1,6 @@
 // The three labels that act as commands: the title opens the last selected folder in the
-// file browser, the web label opens the publisher's message board, and the support label
-// shows the support text and brings the banner back.
+// file browser, the web label opens the page about Zelora, and the support label shows the
+// support text and brings the banner back.
 #pragma once
 #include <string>
 
@@ -13,14 +13,18 @@ namespace app {
 // selection).
 void OpenSelectedFolder(const Session& session, host::Host& host);
 
-// The web label: opens the publisher's message-board page.
-void OpenMessageBoard(host::Host& host);
+// Opens the page `page` (kHelpPage, kAboutPage) of the program folder; says so when it is not
+// there.
+void OpenPage(const Session& session, host::Host& host, std::u16string_view page);
+
+// The web label: opens the page about Zelora.
+void OpenAboutPage(const Session& session, host::Host& host);
 
 // The support label: the view becomes the support text and the banner is shown again.
-void ShowSupport(host::Host& host);
+void ShowSupport(const Session& session, host::Host& host);
 
-// The support text: the thanks, the request and the payment details, line by line, CR LF
-// after every line but the last.
-std::u16string SupportText();
+// The support text: the thanks, how to support Zelora, and where the page about it stands,
+// CR LF after every line but the last.
+std::u16string SupportText(const engine::ProgramFolders& folders);
 
 }  // namespace app

@@ -22,46 +22,45 @@ TEST(SideCommandsTest, TitleOpensTheFileBrowserOnTheLastSelection) {
   EXPECT_TRUE(host.launched.empty());
 }
 
-TEST(SideCommandsTest, WebLabelOpensTheMessageBoard) {
-  host::FakeHost host;
-  OpenMessageBoard(host);
-  EXPECT_EQ(host.opened, std::vector<std::u16string>{std::u16string(kMessageBoardPage)});
+class PagesTest : public engine::testing::MemoryFolderTest {
+ protected:
+  PagesTest() { session_.folders = folders_; }
+  Session session_{files_};
+};
+
+// A page shipped in the program folder opens; a missing one is named in a message.
+TEST_F(PagesTest, APageOpensOrIsSaidToBeMissing) {
+  const std::u16string about = folders_.program + std::u16string(kAboutPage);
+  OpenAboutPage(session_, host_);
+  EXPECT_TRUE(host_.opened.empty());
+  EXPECT_EQ(host_.messages, std::vector<std::u16string>{std::u16string(kPageMissing) + about});
+  WriteBytes(about, "<html></html>");
+  host_.messages.clear();
+  OpenAboutPage(session_, host_);
+  EXPECT_EQ(host_.opened, std::vector<std::u16string>{about});
+  EXPECT_TRUE(host_.messages.empty());
 }
 
-TEST(SideCommandsTest, SupportLabelShowsTheTextAndTheBanner) {
-  host::FakeHost host;
-  host.banner_shown = false;  // as start-up leaves it
-  ShowSupport(host);
-  EXPECT_EQ(Utf8(host.view), Utf8(SupportText()));
-  EXPECT_TRUE(host.banner_shown);
-  ShowSupport(host);
-  EXPECT_EQ(Utf8(host.view), Utf8(SupportText())) << "a second click shows the same";
-  EXPECT_TRUE(host.banner_shown);
+TEST_F(PagesTest, SupportLabelShowsTheTextAndTheBanner) {
+  host_.banner_shown = false;  // as start-up leaves it
+  ShowSupport(session_, host_);
+  EXPECT_EQ(Utf8(host_.view), Utf8(SupportText(folders_)));
+  EXPECT_TRUE(host_.banner_shown);
+  ShowSupport(session_, host_);
+  EXPECT_EQ(Utf8(host_.view), Utf8(SupportText(folders_))) << "a second click shows the same";
+  EXPECT_TRUE(host_.banner_shown);
 }
 
-TEST(SideCommandsTest, SupportTextLineByLine) {
-  const std::u16string expected =
-      u"\r\n"
-      u"\u3000\u3000感谢您对此软件的支持！本软件为免费软件，您可以使用全部功能。\r\n"
-      u"\r\n"
-      u"\u3000\u3000本软件从开发制作以来，作者本人付出了相当多的时间和精力。因此如果您对本人的努力"
-      u"表示"
-      u"认可，并愿意为此给予奖励，您可以向下面的银行账号汇款，汇款数目由您决定。有了您的奖赏，作者"
-      u"才"
-      u"会投入更多的精力，来使软件变得更加完善。\r\n"
-      u"\r\n"
-      u"\u3000\u3000在您汇款以后，请与本人取得联系，如果您有自己的经营项目，您将可以通过本软件发布"
-      u"您的"
-      u"商业信息。\r\n"
-      u"\r\n"
-      u"开户银行：" +
-      std::u16string(kBankBranch) + u"\r\n" + u"银行账号：" + std::u16string(kAccountNumber) +
-      u"\r\n" + u"户\u3000\u3000名：" + std::u16string(kAccountHolder) + u"\r\n" + u"联系电话：" +
-      std::u16string(kTelephone) + u"\r\n" + u"留言地址：" + std::u16string(kMessageBoardPage);
-  const std::u16string text = SupportText();
-  ASSERT_EQ(text.size(), expected.size());
-  for (size_t i = 0; i < expected.size(); ++i) {
-    ASSERT_EQ(text[i], expected[i]) << "character " << i;
+// The support text thanks the user, says how to support Zelora without asking for money, and
+// ends with the place of the page about it; no made-up account, telephone or address.
+TEST_F(PagesTest, TheSupportTextHoldsNoPlaceholder) {
+  const std::u16string text = SupportText(folders_);
+  EXPECT_TRUE(text.starts_with(u"\r\n\u3000\u3000感谢您对此软件的支持！")) << Utf8(text);
+  EXPECT_TRUE(text.ends_with(u"\r\n介绍页：" + folders_.program + std::u16string(kAboutPage)))
+      << Utf8(text);
+  for (const std::u16string_view placeholder :
+       {u"银行", u"汇款数目", u"联系电话", u"0000", u"example.org"}) {
+    EXPECT_EQ(text.find(placeholder), std::u16string::npos) << Utf8(placeholder);
   }
 }
 

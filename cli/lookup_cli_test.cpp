@@ -61,7 +61,7 @@ TEST_F(LookupCliTest, EachCommandPrintsTheFinalView) {
       {"find falls through to the composition", {"find", "春天"},
        u"春：\r\n【组词部分】\r\n春风 春雨 \r\n【韵词部分】\r\n立春 \r\n", ""},
       {"find nothing", {"find", " "}, u" ",
-       "message: 你查找的内容为空。\nopen: https://example.org/zelora/help\n"},
+       "message: 你查找的内容为空。\nmessage: 找不到这一页：" + Folder() + "/zelora-help.html\n"},
       {"select a relative folder", {"select", "春天"},
        u"词库查询结果：欲查下级项目可双击或回车！\r\n春：\r\n【组词部分】\r\n春风 春雨 \r\n"
        u"【韵词部分】\r\n立春 \r\n", ""},

@@ -34,10 +34,9 @@ void QtHost::OpenDocument(std::u16string_view target) {
   const QUrl url(text, QUrl::TolerantMode);
   static const QStringList kWebSchemes = {QStringLiteral("http"), QStringLiteral("https"),
                                           QStringLiteral("ftp"), QStringLiteral("mailto")};
-  if (url.isValid() && kWebSchemes.contains(url.scheme(), Qt::CaseInsensitive)) {
-    QDesktopServices::openUrl(url);
-  } else {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(text));
+  const bool web = url.isValid() && kWebSchemes.contains(url.scheme(), Qt::CaseInsensitive);
+  if (!QDesktopServices::openUrl(web ? url : QUrl::fromLocalFile(text))) {
+    ShowMessage(u"打不开：" + std::u16string(target));
   }
 }
 

@@ -22,7 +22,8 @@ class QtHost : public Host {
   // A modal box titled "Zelora" with the text (never read as rich text) and an OK button.
   void ShowMessage(std::u16string_view text) override;
   // A web address (http, https, ftp, mailto) opens in the browser; anything else is taken as
-  // a local file and opened with the desktop's application for it. Nothing is executed.
+  // a local file and opened with the desktop's application for it. Nothing is executed. When
+  // the desktop cannot open it, a message box says so ("打不开：" and the target).
   void OpenDocument(std::u16string_view target) override;
   // QProcess::startDetached: program and arguments apart, no shell, no waiting.
   bool Launch(const std::u16string& program, const std::vector<std::u16string>& arguments) override;

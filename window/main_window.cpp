@@ -142,7 +142,7 @@ void MainWindow::BuildControls() {
              QColor(0x00, 0x00, 0xFF));
 
   web_label_ = new CommandLabel(Caption(kWebLabelCaption), client_,
-                                [this] { HandleEvent([this] { app::OpenMessageBoard(*host_); }); });
+                                [this] { HandleEvent([this] { app::OpenAboutPage(session_, *host_); }); });
   web_label_->setObjectName(QStringLiteral("Label2"));
   web_label_->setAutoFillBackground(true);
   SetColours(web_label_, QPalette::Window, palette().color(QPalette::Button), QPalette::WindowText,
@@ -152,7 +152,7 @@ void MainWindow::BuildControls() {
   prompt_label_->setObjectName(QStringLiteral("Label3"));
 
   support_label_ = new CommandLabel(Caption(kSupportCaption), client_,
-                                    [this] { HandleEvent([this] { app::ShowSupport(*host_); }); });
+                                    [this] { HandleEvent([this] { app::ShowSupport(session_, *host_); }); });
   support_label_->setObjectName(QStringLiteral("Label4"));
   support_label_->setFont(FontOf(kSongFamilies, 12));
   support_label_->setAutoFillBackground(true);

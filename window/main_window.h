@@ -73,7 +73,7 @@ class MainWindow : public QMainWindow {
   FolderList* folder_list_ = nullptr;   // the folder list: selecting a folder looks it up
   QListWidget* file_list_ = nullptr;    // a hidden helper, kept in the layout
   QLabel* title_label_ = nullptr;       // the title: opens the last selected folder
-  QLabel* web_label_ = nullptr;         // the web label: opens the message board
+  QLabel* web_label_ = nullptr;            // the web label: opens the page about Zelora
   QLabel* prompt_label_ = nullptr;      // the prompt above the search box
   QLabel* support_label_ = nullptr;     // "支持作者": the support text and the banner
   QLabel* banner_ = nullptr;            // the banner

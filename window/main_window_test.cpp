@@ -62,6 +62,7 @@ class MainWindowTest : public engine::testing::DiskFolderTest {
   void Install() const {
     WriteArticle(u"编写说明", u"【编写说明】\r\n查字请按查找。");
     WriteBytes(Program(u"Qov.dll"), "unpacker");
+    WriteBytes(Program(app::kAboutPage), "<html></html>");
   }
   void ShowActive() {
     window_->show();
@@ -342,11 +343,11 @@ TEST_F(MainWindowTest, LabelCommands) {
   EXPECT_EQ(host_.browsed, std::vector<std::u16string>{u""}) << "nothing selected yet";
 
   QTest::mouseClick(Label("Label2"), Qt::LeftButton);
-  EXPECT_EQ(host_.opened, std::vector<std::u16string>{std::u16string(app::kMessageBoardPage)});
+  EXPECT_EQ(host_.opened, std::vector<std::u16string>{Program(app::kAboutPage)});
 
   ASSERT_TRUE(Label("Image1")->pixmap().isNull());
   QTest::mouseClick(Label("Label4"), Qt::LeftButton);
-  EXPECT_EQ(Utf8(Shown()), Utf8(QString::fromStdU16String(app::ToDisplayText(app::SupportText()))));
+  EXPECT_EQ(Utf8(Shown()), Utf8(QString::fromStdU16String(app::ToDisplayText(app::SupportText(folders_)))));
   EXPECT_FALSE(Label("Image1")->pixmap().isNull()) << "the banner is back";
   QTest::mouseClick(Label("Label4"), Qt::LeftButton);
   EXPECT_FALSE(Label("Image1")->pixmap().isNull());
@@ -364,7 +365,7 @@ TEST_F(MainWindowTest, ADoubleClickOnALabelActsOnce) {
                        label->mapTo(window_.get(), label->rect().center()));
   };
   double_click("Label2");
-  EXPECT_EQ(host_.opened, std::vector<std::u16string>{std::u16string(app::kMessageBoardPage)});
+  EXPECT_EQ(host_.opened, std::vector<std::u16string>{Program(app::kAboutPage)});
   double_click("Label1");
   EXPECT_EQ(host_.browsed.size(), 1u);
   // Two clicks far enough apart are two gestures.
