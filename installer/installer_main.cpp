@@ -13,8 +13,20 @@
 
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
+  if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+    std::printf(
+        "usage: qov.exe\n\n"
+        "The installer of Zelora, a Linux program despite its name. It fills the data folder\n"
+        "数据文件 beside it with the dictionary's entry stores, their catalogs and the help\n"
+        "article it carries, replacing the shipped files as one set (a kill part of the way\n"
+        "leaves the old set or the new one) and leaving the user's own articles alone, and\n"
+        "makes the notes folder 编写说明 and the custom folder 自定义词典 when they are\n"
+        "missing. It takes no options. Exit status 0 when installed, 1 on a failure (the\n"
+        "reason on standard error), 2 on arguments.\n");
+    return 0;
+  }
   if (argc > 1) {
-    std::fprintf(stderr, "usage: %s\n", argv[0]);
+    std::fprintf(stderr, "usage: %s (--help tells what it does)\n", argv[0]);
     return 2;
   }
   const installer::OwnProgram own = installer::FindOwnProgram(argv[0]);

@@ -18,8 +18,21 @@ int main(int argc, char** argv) {
     const std::string option = argv[i];
     if (option == "-Y" || option == "-y") {
       overwrite = true;
+    } else if (option == "--help" || option == "-h") {
+      std::printf(
+          "usage: data.exe [-A] [-Y]\n\n"
+          "The word-list unpacker of Zelora, a Linux program despite its name: Qov.dll beside\n"
+          "the program, copied into the notes folder 编写说明 (as data.exe by the window) and\n"
+          "started there, writes the nine word lists it carries into the folder it stands in,\n"
+          "as one set (a kill part of the way leaves the old set or the new one).\n"
+          "  -A  all files (the only mode)\n"
+          "  -Y  replace the lists that stand there; without it they are kept\n"
+          "When no program holds the notes folder's lock once the lists are in, the window that\n"
+          "started it has closed meanwhile, and the lists are removed again. Exit status 0 when\n"
+          "unpacked, 1 on a failure (the reason on standard error), 2 on arguments.\n");
+      return 0;
     } else if (option != "-A" && option != "-a") {
-      std::fprintf(stderr, "usage: %s [-A] [-Y]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [-A] [-Y] (--help tells what it does)\n", argv[0]);
       return 2;
     }
   }

@@ -1,15 +1,49 @@
-# Installs a program folder into share/zelora; run by `cmake --install` (see CMakeLists.txt).
-# The programs themselves are installed as targets, so their copies in the folder are left
-# out. The notes folder is installed empty: the word lists and the lock in it belong to a
-# running window, and start-up fills it again. ZELORA_INSTALL_FROM names the folder to
-# install (default: the one scripts/run lays out in the build folder); the install test
-# passes its own to `cmake -P cmake_install.cmake`.
-if(NOT DEFINED ZELORA_INSTALL_FROM)
-  set(ZELORA_INSTALL_FROM "${ZELORA_BUILT_PROGRAM_FOLDER}")
+# Installs the shipped program folder into share/zelora; run by `cmake --install` (see
+# CMakeLists.txt). What ships is made by the build: the dictionary data zelora-mkdata wrote
+# (the stores, catalogs and help article of 数据文件, the topic folders; not the word lists,
+# which Qov.dll carries), the installer qov.exe and the unpacker Qov.dll that scripts/run packed,
+# and the pages. Nothing of the program folder the build lays out for its own use is installed:
+# articles a user saved there, catalogs rebuilt there, custom folders and notes stay behind.
+# The notes folder and the custom folder are installed empty. ZELORA_INSTALL_DATA and
+# ZELORA_INSTALL_PACKED name the folders to install from (defaults: the build's dictionary and
+# program folder); the install test passes its own to `cmake -P cmake_install.cmake`.
+if(NOT DEFINED ZELORA_INSTALL_DATA)
+  set(ZELORA_INSTALL_DATA "${ZELORA_BUILT_DATA}")
 endif()
+if(NOT DEFINED ZELORA_INSTALL_PACKED)
+  set(ZELORA_INSTALL_PACKED "${ZELORA_BUILT_PROGRAM_FOLDER}")
+endif()
+foreach(needed "${ZELORA_INSTALL_DATA}/数据文件" "${ZELORA_INSTALL_PACKED}/qov.exe"
+               "${ZELORA_INSTALL_PACKED}/Qov.dll")
+  if(NOT EXISTS "${needed}")
+    message(FATAL_ERROR "${needed} is missing: run scripts/run --no-window before installing")
+  endif()
+endforeach()
 set(destination "${CMAKE_INSTALL_PREFIX}/share/zelora")
-string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\1" from_pattern "${ZELORA_INSTALL_FROM}")
-file(INSTALL "${ZELORA_INSTALL_FROM}/" DESTINATION "${destination}" USE_SOURCE_PERMISSIONS
-     REGEX "^${from_pattern}/zelora(-lookup)?$" EXCLUDE
-     REGEX "^${from_pattern}/编写说明/" EXCLUDE)
-file(MAKE_DIRECTORY "$ENV{DESTDIR}${destination}/编写说明")
+file(INSTALL "${ZELORA_INSTALL_DATA}/" DESTINATION "${destination}"
+     PATTERN "词表" EXCLUDE
+     PATTERN ".*" EXCLUDE)
+file(INSTALL "${ZELORA_INSTALL_PACKED}/qov.exe" "${ZELORA_INSTALL_PACKED}/Qov.dll"
+     DESTINATION "${destination}" USE_SOURCE_PERMISSIONS)
+file(GLOB pages "${ZELORA_PAGES}/*.html")
+file(INSTALL ${pages} DESTINATION "${destination}")
+foreach(folder 编写说明 自定义词典)
+  file(MAKE_DIRECTORY "$ENV{DESTDIR}${destination}/${folder}")
+endforeach()
+
+# The programs in bin/, as links to the program folder, where they find their data.
+file(MAKE_DIRECTORY "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/bin")
+foreach(program zelora zelora-lookup)
+  set(link "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/bin/${program}")
+  file(REMOVE "${link}")
+  file(CREATE_LINK "${destination}/${program}" "${link}" SYMBOLIC)
+  message(STATUS "Installing: ${link}")
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${link}")
+endforeach()
+
+# The desktop entry names the folder it is installed to, known only now.
+set(ZELORA_PROGRAM_FOLDER "${destination}")
+set(entry "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/share/applications/zelora.desktop")
+configure_file("${ZELORA_DESKTOP_ENTRY}" "${entry}" @ONLY)
+message(STATUS "Installing: ${entry}")
+list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${entry}")
