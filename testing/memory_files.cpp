@@ -164,36 +164,32 @@ void MemoryFiles::AddFolder(const std::u16string& folder) {
   }
 }
 
-void MemoryFiles::Put(const std::u16string& file, std::string_view bytes) {
+void MemoryFiles::Place(const std::u16string& path, Node node, bool follow_last) {
   std::lock_guard<std::recursive_mutex> guard(mutex_);
-  AddFolder(FolderOf(file));
-  const std::optional<std::u16string> resolved = Resolve(file, true);
-  if (!resolved) return;
+  AddFolder(FolderOf(path));
+  if (const std::optional<std::u16string> resolved = Resolve(path, follow_last)) {
+    nodes_[*resolved] = std::move(node);
+  }
+}
+
+void MemoryFiles::Put(const std::u16string& file, std::string_view bytes) {
   Node node;
   node.kind = Node::Kind::kFile;
   node.bytes = std::make_shared<const std::string>(bytes);
-  nodes_[*resolved] = std::move(node);
+  Place(file, std::move(node), /*follow_last=*/true);
 }
 
 void MemoryFiles::AddLink(const std::u16string& link, const std::u16string& target) {
-  std::lock_guard<std::recursive_mutex> guard(mutex_);
-  AddFolder(FolderOf(link));
-  const std::optional<std::u16string> resolved = Resolve(link, false);
-  if (!resolved) return;
   Node node;
   node.kind = Node::Kind::kLink;
   node.target = target;
-  nodes_[*resolved] = std::move(node);
+  Place(link, std::move(node), /*follow_last=*/false);
 }
 
 void MemoryFiles::AddSpecial(const std::u16string& path) {
-  std::lock_guard<std::recursive_mutex> guard(mutex_);
-  AddFolder(FolderOf(path));
-  const std::optional<std::u16string> resolved = Resolve(path, false);
-  if (!resolved) return;
   Node node;
   node.kind = Node::Kind::kSpecial;
-  nodes_[*resolved] = std::move(node);
+  Place(path, std::move(node), /*follow_last=*/false);
 }
 
 std::optional<std::string> MemoryFiles::Bytes(const std::u16string& file) const {

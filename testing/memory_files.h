@@ -78,6 +78,9 @@ class MemoryFiles : public FileSystem {
   // trailing separator; nullopt when a component on the way is missing or no folder.
   std::optional<std::u16string> Resolve(const std::u16string& path, bool follow_last) const;
   const Node* Find(const std::u16string& path, bool follow_last) const;
+  // Puts the node at the path (through a link standing there when `follow_last`), making the
+  // missing folders on the way.
+  void Place(const std::u16string& path, Node node, bool follow_last);
   // Calls visit(name, path, node) for every entry directly in a resolved folder.
   template <typename Visit>
   void ForEachChild(const std::u16string& folder, Visit visit) const;
