@@ -27,6 +27,7 @@
 #include "databuild/readers/poetry.h"
 #include "databuild/readers/sources.h"
 #include "databuild/readers/unihan.h"
+#include "databuild/text/classical_text.h"
 #include "databuild/text/source_text.h"
 #include "engine/folders.h"
 #include "engine/articles.h"
@@ -221,29 +222,31 @@ void Build(const fs::path& sources_root, const fs::path& output, BuildReport& re
     for (const StoreEntry& entry : store) headwords.push_back(entry.headword);
   }
 
-  // The poems: their words and lines for the lists and the entries, and the rhyme characters
-  // of the shi for the order of the 平水韵's members (the anthologies' poems stand in the shi
-  // as well and are not counted twice).
+  // The poems, read once: their words and lines for the lists and the entries, and the rhyme
+  // characters of the shi for the order of the 平水韵's members (the anthologies' poems stand
+  // in the shi as well and are not counted twice).
+  const PoetryCorpus poetry =
+      ReadPoetry(sources_root, ClassicalText(sources.opencc_phrases, sources.opencc_characters));
   PoetryTally tally([&](const std::u16string& pair) {
     return chinese.headwords.contains(pair) || sources.corpus.contains(pair);
   });
   std::vector<std::u16string> shi_rhymes;
   std::vector<std::vector<std::u16string>> regulated;  // for the tones in real use
-  const PoetryCounts poetry = ReadPoetry(sources_root, [&](const Poem& poem) {
+  for (const Poem& poem : poetry.poems) {
     tally.Add(poem);
-    if (poem.source != PoemSource::kTangShi && poem.source != PoemSource::kSongShi) return;
+    if (poem.source != PoemSource::kTangShi && poem.source != PoemSource::kSongShi) continue;
     if (HasRegulatedShape(poem.lines)) regulated.push_back(poem.lines);
     if (std::u16string rhymes = ShiRhymeCharacters(poem.lines); !rhymes.empty()) {
       shi_rhymes.push_back(std::move(rhymes));
     }
-  });
-  for (const auto& [source, count] : poetry.poems) {
+  }
+  for (const auto& [source, count] : poetry.counts.poems) {
     report.poems.emplace_back(PoemSourceName(source), count);
   }
-  report.poem_lines = poetry.lines;
-  report.poem_lines_lost = poetry.lost_lines;
-  report.poems_ranked = poetry.ranked;
-  for (const auto& [file, count] : poetry.damaged) report.damaged[file] += count;
+  report.poem_lines = poetry.counts.lines;
+  report.poem_lines_lost = poetry.counts.lost_lines;
+  report.poems_ranked = poetry.counts.ranked;
+  for (const auto& [file, count] : poetry.counts.damaged) report.damaged[file] += count;
   stopwatch.Lap(report, "make the word entries and read the poems");
 
   // The books' and sections' own entries, which their topic folders reach.
@@ -306,11 +309,11 @@ void Build(const fs::path& sources_root, const fs::path& output, BuildReport& re
       [&](const std::u16string& word) { return store_headwords.contains(word); }));
   report.listed_from_corpus = listed.words.size() - report.listed_with_entry;
 
-  // The example lines of the listed words, read before the lists are ordered.
+  // The example lines of the listed words, chosen before the lists are ordered.
   ExampleLines examples(
       std::unordered_set<std::u16string>(listed.words.begin(), listed.words.end()));
-  ReadPoetry(sources_root, [&examples](const Poem& poem) { examples.Add(poem); });
-  stopwatch.Lap(report, "read the example lines");
+  for (const Poem& poem : poetry.poems) examples.Add(poem);
+  stopwatch.Lap(report, "choose the example lines");
 
   // The one test of whether a word leads its group: a Chinese explanation or example lines.
   const auto leads_its_group = [&](const std::u16string& word) {

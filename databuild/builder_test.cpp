@@ -490,6 +490,9 @@ TEST_F(BuildRunTest, ADamagedSourceFileIsNamedAndThePreviousBuildStays) {
       {"a corpus of no words", "jieba/dict.txt", "\n\n", "jieba/dict.txt: holds no words"},
       {"a missing character table", "opencc/TSCharacters.txt", "",
        "opencc/TSCharacters.txt: missing"},
+      {"a missing phrase table", "opencc/TSPhrases.txt", "", "opencc/TSPhrases.txt: missing"},
+      {"a phrase table of no rows", "opencc/TSPhrases.txt", "\n",
+       "opencc/TSPhrases.txt: holds no rows"},
   };
   const fs::path output = root_ / "program";
   BuildReport good;
@@ -530,6 +533,7 @@ TEST_F(BuildRunTest, ADamagedRecordIsCountedAndLeftOut) {
        "var raw資料 = `\\\n#東\n東春方也\nEAA德紅東春方也|同齊也\n`;\n"},
       {"a count that is no number", "jieba/dict.txt", "春风 many n\n春雨 120 n\n"},
       {"a character without its simplified form", "opencc/TSCharacters.txt", "東\n韓\t韩\n"},
+      {"a phrase with nothing after its tab", "opencc/TSPhrases.txt", "龍鍾\t\n乾坤\t乾坤\n"},
   };
   for (const Case& c : cases) {
     const fs::path sources = CopyOfSlice();
