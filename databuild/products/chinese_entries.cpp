@@ -6,6 +6,7 @@
 #include "databuild/products/pingshui.h"
 #include "databuild/text/cleaning.h"
 #include "databuild/text/repairs.h"
+#include "databuild/text/source_text.h"
 #include "engine/text_rules.h"
 
 namespace databuild {
@@ -55,12 +56,7 @@ std::u16string RepairedSenses(std::u16string_view headword, std::u16string_view 
     if (zhu > 0) counts[kZhuText] += zhu;
   }
   if (dropped) NumberSensesAgain(lines);
-  std::u16string text;
-  for (const std::u16string& line : lines) {
-    if (!text.empty()) text += kLineBreak;
-    text += line;
-  }
-  return text;
+  return JoinLines(lines);
 }
 
 }  // namespace

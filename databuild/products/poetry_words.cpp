@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "databuild/text/code_page.h"
-#include "engine/text_rules.h"
+#include "databuild/text/source_text.h"
 
 namespace databuild {
 namespace {
@@ -312,7 +312,6 @@ std::vector<std::u16string> ExampleLines::Lines(const std::u16string& word) cons
 void AddExampleLines(const ExampleLines& examples, const std::vector<std::u16string>& listed,
                      const std::vector<std::vector<StoreEntry>*>& stores,
                      std::vector<StoreEntry>& alone_store, ExampleCounts& counts) {
-  using engine::kLineBreak;
   std::unordered_set<std::u16string> seen;  // headwords of the stores; the first gets the lines
   const auto give = [&](StoreEntry& entry) {
     if (!seen.insert(entry.headword).second) return;
@@ -322,10 +321,7 @@ void AddExampleLines(const ExampleLines& examples, const std::vector<std::u16str
     bool cut = false;
     while (!lines.empty()) {
       entry.text = explanation;
-      for (const std::u16string& line : lines) {
-        if (!entry.text.empty()) entry.text += kLineBreak;
-        entry.text += line;
-      }
+      for (const std::u16string& line : lines) AppendLine(entry.text, line);
       EntryBytes(entry, &cut);
       if (!cut) break;
       lines.pop_back();

@@ -75,19 +75,14 @@ char16_t AreaCharacter(unsigned char lead, unsigned char trail) {
   return c;
 }
 
-int HexDigit(char16_t c) {
-  if (c >= u'0' && c <= u'9') return c - u'0';
-  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-  return -1;
-}
-
 // A lost character's code at `at`: four lower-case hex digits starting with b–f, not inside
 // a Latin word or number.
 bool CodeAt(std::u16string_view text, size_t at) {
   if (at + 4 > text.size()) return false;
   if (text[at] < u'b' || text[at] > u'f') return false;
   for (size_t i = 0; i < 4; ++i) {
-    if (HexDigit(text[at + i]) < 0) return false;
+    const char16_t c = text[at + i];  // the source writes its codes in lower case
+    if (HexDigitValue(c) < 0 || (c >= u'A' && c <= u'F')) return false;
   }
   const auto latin = [](char16_t c) {
     return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');

@@ -1,6 +1,7 @@
-// Converting and splitting the sources' text.
+// Converting, splitting and joining text.
 #include "databuild/text/source_text.h"
 
+#include "engine/text_rules.h"
 #include "host/path_text.h"
 
 namespace databuild {
@@ -35,6 +36,24 @@ std::vector<std::u16string> Characters(std::u16string_view text) {
     if (pair) ++i;
   }
   return characters;
+}
+
+int HexDigitValue(char16_t c) {
+  if (c >= u'0' && c <= u'9') return c - u'0';
+  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+  return -1;
+}
+
+void AppendLine(std::u16string& text, std::u16string_view line) {
+  if (!text.empty()) text += engine::kLineBreak;
+  text += line;
+}
+
+std::u16string JoinLines(const std::vector<std::u16string>& lines) {
+  std::u16string text;
+  for (const std::u16string& line : lines) AppendLine(text, line);
+  return text;
 }
 
 }  // namespace databuild
