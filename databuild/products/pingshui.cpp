@@ -175,29 +175,6 @@ std::u16string ModernForms::FoldedInto(const std::u16string& own_form) const {
   return target == variant_targets_.end() ? u"" : target->second;
 }
 
-// clang-format off
-const std::array<ReviewedReading, 14> kReviewedReadings = {{
-    {u'间', u"山", u"the source writes 间 jiān as 閒 (古閑切), which OpenCC turns into 闲 only"},
-    {u'间', u"襇", u"the source writes 间 jiàn as 閒 (古莧切)"},
-    {u'着', u"藥", u"着 is the later form of 著 zhuó, zháo (張略切, 直略切); 著 keeps its own"},
-    {u'烹', u"庚", u"the source writes 烹 as 亨 (撫庚切: 煑也，俗作烹)"},
-    {u'淘', u"豪", u"the source writes 淘汰 as 洮汰 (洮 土刀切: 清汰也)"},
-    {u'忘', u"陽", u"the source gives the level reading only by reference (忘 漾韵: 又音亡)"},
-    {u'衰', u"灰", u"cuī beside 回 and 来, as the 平水韵 lists it (集韵 仓回切); not in the 广韵"},
-    {u'漫', u"桓", u"the level reading of 漫漫, as the 平水韵 lists it (集韵 谟官切); not in the 广韵"},
-    // Common characters the source names only in another character's gloss.
-    {u'罕', u"旱", u"the source writes 罕 as 䍐 (呼旱切: 希也; 亦作罕)"},
-    {u'狠', u"很", u"很 胡墾切: 俗作狠"},
-    {u'票', u"宵", u"𤐫 撫招切: 今作票"},
-    {u'摹', u"模", u"摸 莫胡切: 亦作摹"},
-    {u'嗅', u"宥", u"齅 許救切: 亦作嗅"},
-    {u'拽', u"薛", u"抴 羊列切: 亦作拽"},
-}};
-const std::array<ReviewedReading, 1> kReviewedFalseReadings = {{
-    {u'列', u"虞", u"the source's 列 under 陟輸切 stands in for a rare character (殊殺字，從歹)"},
-}};
-// clang-format on
-
 namespace {
 
 constexpr char kVariantOfOwnReadings[] = "a variant of a character with readings of its own";
@@ -211,18 +188,18 @@ char16_t Member(const std::u16string& form) {
 }  // namespace
 
 PingshuiMembers FindPingshuiMembers(const std::vector<GuangyunCharacter>& guangyun,
-                                    const ModernForms& forms, PingshuiReport& report) {
+                                    const ModernForms& forms, const ReviewedReadings& reviewed,
+                                    PingshuiReport& report) {
   std::unordered_map<std::u16string, size_t> group_of_rhyme;
   for (size_t group = 0; group < kPingshuiGroups.size(); ++group) {
     for (char16_t rhyme : kPingshuiGroups[group].guangyun_rhymes) {
       group_of_rhyme.emplace(std::u16string(1, rhyme), group);
     }
   }
-  const auto is_false = [](char16_t character, const std::u16string& rhyme) {
-    return std::any_of(kReviewedFalseReadings.begin(), kReviewedFalseReadings.end(),
-                       [&](const ReviewedReading& reading) {
-                         return reading.character == character && reading.rhyme == rhyme;
-                       });
+  const auto is_false = [&reviewed](char16_t character, const std::u16string& rhyme) {
+    const std::vector<ReviewedReading>& false_readings = reviewed.false_readings;
+    return std::find(false_readings.begin(), false_readings.end(),
+                     ReviewedReading{character, rhyme}) != false_readings.end();
   };
 
   PingshuiMembers found;
@@ -281,9 +258,8 @@ PingshuiMembers FindPingshuiMembers(const std::vector<GuangyunCharacter>& guangy
     }
     add(form[0], group->second);
   }
-  for (const ReviewedReading& reading : kReviewedReadings) {
-    if (const auto group = group_of_rhyme.find(std::u16string(reading.rhyme));
-        group != group_of_rhyme.end()) {
+  for (const ReviewedReading& reading : reviewed.added) {
+    if (const auto group = group_of_rhyme.find(reading.rhyme); group != group_of_rhyme.end()) {
       add(reading.character, group->second);
     }
   }

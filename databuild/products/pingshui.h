@@ -80,17 +80,22 @@ class ModernForms {
   std::unordered_map<std::u16string, std::u16string> variant_targets_;  // CC-CEDICT's folds
 };
 
-// A reading the source lacks or writes under another character, reviewed one by one: the
-// character stands in the group of `rhyme` (a 广韵 rhyme as the source writes it).
+// A reading reviewed one by one: the character in the group of `rhyme` (a 广韵 rhyme as the
+// source writes it).
 struct ReviewedReading {
   char16_t character;
-  std::u16string_view rhyme;
-  std::u16string_view reason;
+  std::u16string rhyme;
+  bool operator==(const ReviewedReading&) const = default;
 };
-extern const std::array<ReviewedReading, 14> kReviewedReadings;
-// A reading the source gives a character that is not the character's (a stand-in for a rare
-// one): left out.
-extern const std::array<ReviewedReading, 1> kReviewedFalseReadings;
+// The reviewed readings (data/reviewed/pingshui_readings.tsv and
+// pingshui_false_readings.tsv).
+struct ReviewedReadings {
+  std::vector<ReviewedReading> added;  // readings the source lacks or writes under another
+                                       // character
+  // Readings the source gives a character that are not the character's (a stand-in for a
+  // rare one): left out.
+  std::vector<ReviewedReading> false_readings;
+};
 
 // What became of the 广韵's characters.
 struct PingshuiReport {
@@ -115,7 +120,8 @@ struct PingshuiMembers {
 // the code page lacks may stand as the form its gloss names (𩏑 亦作韓 → 韩) on the same
 // terms.
 PingshuiMembers FindPingshuiMembers(const std::vector<GuangyunCharacter>& guangyun,
-                                    const ModernForms& forms, PingshuiReport& report);
+                                    const ModernForms& forms, const ReviewedReadings& reviewed,
+                                    PingshuiReport& report);
 
 // How often the corpus's regulated verse rhymes a character in a group: (group, character)
 // → the number of rhyme positions.

@@ -37,19 +37,10 @@ inline constexpr size_t kClassicalFloor[5] = {0, 0, 20, 10, 6};
 // character (此 何 不 一 千 上 里 来 …); the noun, name, place, idiom, fixed-phrase and
 // descriptive tags hold mostly words (荒径, 芳辰, 河朔, 沧浪, 鹑衣) from kLexiconFloor on.
 // Every word this admitted was then read in its lines; those the poems use as two words
-// (山高, 照人, 白云飞) stand in a reviewed table and are left out.
-bool IsClassicalLexiconWord(std::u16string_view word, std::u16string_view tag, size_t unit_lines);
+// (山高, 照人, 白云飞: `not_words`, data/reviewed/not_words.tsv) are left out.
+bool IsClassicalLexiconWord(std::u16string_view word, std::u16string_view tag, size_t unit_lines,
+                            const std::unordered_set<std::u16string>& not_words);
 inline constexpr size_t kLexiconFloor[5] = {0, 0, 30, 12, 8};
-
-// One reviewed classical word no lexicon holds, and why it is a word.
-struct ReviewedWord {
-  std::u16string_view word;
-  std::u16string_view reason;
-};
-const std::vector<ReviewedWord>& ReviewedClassicalWords();
-
-// Whether the reviewed table leaves `word` out though the lexicon holds it (山高, 照人).
-bool IsReviewedNotWord(std::u16string_view word);
 
 // Counts the corpus: distinct lines that use each word as a unit, and lines that end with
 // each word of two to four characters.
@@ -63,10 +54,11 @@ class PoetryTally {
   void Add(const Poem& poem);
 
   // Words used as a unit in at least kClassicalFloor distinct lines, that `is_word` (an
-  // entry or the lexicon) or the reviewed table vouches for; in code-point order.
-  // `below_floor` and `no_evidence` count the candidates left out.
+  // entry or the lexicon) or `reviewed_words` (data/reviewed/classical_words.tsv) vouches
+  // for; in code-point order. `below_floor` and `no_evidence` count the candidates left out.
   std::vector<std::u16string> ClassicalWords(
-      const std::function<bool(const std::u16string&)>& is_word, size_t* below_floor,
+      const std::function<bool(const std::u16string&)>& is_word,
+      const std::unordered_set<std::u16string>& reviewed_words, size_t* below_floor,
       size_t* no_evidence) const;
 
   // How many lines end with `word` as a word (see the constructor).

@@ -77,8 +77,8 @@ TEST(PoetryTallyTest, FloorCountsDistinctLinesAndEvidenceDecides) {
 
   size_t below = 0, without = 0;
   const std::vector<std::u16string> words = tally.ClassicalWords(
-      [](const std::u16string& word) { return word == u"秋风" || word == u"白露"; }, &below,
-      &without);
+      [](const std::u16string& word) { return word == u"秋风" || word == u"白露"; }, {u"江枫"},
+      &below, &without);
   std::vector<std::string> got;
   for (const auto& word : words) got.push_back(Utf8(word));
   EXPECT_EQ(got, (std::vector<std::string>{"江枫", "秋风"}));
@@ -118,15 +118,8 @@ TEST(PoetryTallyTest, LexiconEvidenceNeedsAWordTagAndNoFunctionCharacter) {
       {u"白云飞", u"nr", 400, false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(IsClassicalLexiconWord(c.word, c.tag, c.lines), c.admitted) << Utf8(c.word);
-  }
-}
-
-TEST(PoetryTallyTest, ReviewedTablesAgree) {
-  for (const ReviewedWord& row : ReviewedClassicalWords()) {
-    EXPECT_FALSE(IsReviewedNotWord(row.word)) << Utf8(row.word);  // in both tables
-    EXPECT_FALSE(row.reason.empty()) << Utf8(row.word);
-    EXPECT_TRUE(row.word.size() >= 2 && row.word.size() <= 4) << Utf8(row.word);
+    EXPECT_EQ(IsClassicalLexiconWord(c.word, c.tag, c.lines, {u"山高", u"白云飞"}), c.admitted)
+        << Utf8(c.word);
   }
 }
 

@@ -207,7 +207,7 @@ TEST(PingshuiGroupsTest, RhymesUsedTogetherMakeOneGroup) {
   };
   PingshuiReport report;
   const std::vector<RhymeGroupText> groups =
-      BuildPingshuiGroups(FindPingshuiMembers(guangyun, forms, report), {},
+      BuildPingshuiGroups(FindPingshuiMembers(guangyun, forms, {{{u'漫', u"桓"}}, {}}, report), {},
                           FrequencyOf({{u'中', 9}, {u'东', 5}}));
   ASSERT_EQ(groups.size(), kPingshuiGroupCount);
   // No poem rhymes anything here: every member stands on the second line.

@@ -26,11 +26,20 @@ std::vector<std::pair<std::u16string, std::u16string>> Rows(
   return out;
 }
 
+// A few rows of a reviewed variant table.
+const std::vector<ClassicalVariant> kVariants = {
+    {u"疎", u"疏"}, {u"簷", u"檐"}, {u"鴈", u"雁"}, {u"劒", u"剑"}, {u"遶", u"绕"}};
+
 TEST(ClassicalTextTest, ConvertsByPhraseThenCharacterThenVariantTable) {
-  const ClassicalText text(Rows({{u"乾坤", u"乾坤"}, {u"壺裏乾坤", u"壶里乾坤"},
-                                 {u"龍鍾", u"龙钟 龙锺"}}),
-                           Rows({{u"乾", u"干 乾"}, {u"壺", u"壶"}, {u"裏", u"里"},
-                                 {u"風", u"风"}, {u"東", u"东"}, {u"於", u"于 於"}}));
+  const auto phrases =
+      Rows({{u"乾坤", u"乾坤"}, {u"壺裏乾坤", u"壶里乾坤"}, {u"龍鍾", u"龙钟 龙锺"}});
+  const auto characters = Rows({{u"乾", u"干 乾"},
+                                {u"壺", u"壶"},
+                                {u"裏", u"里"},
+                                {u"風", u"风"},
+                                {u"東", u"东"},
+                                {u"於", u"于 於"}});
+  const ClassicalText text(phrases, characters, kVariants);
   const struct {
     std::u16string in, out;
   } cases[] = {
@@ -46,14 +55,6 @@ TEST(ClassicalTextTest, ConvertsByPhraseThenCharacterThenVariantTable) {
       {u"", u""},
   };
   for (const auto& c : cases) EXPECT_EQ(Utf8(text.Simplify(c.in)), Utf8(c.out)) << Utf8(c.in);
-}
-
-TEST(ClassicalTextTest, VariantTableMapsEachFormToAnotherCharacter) {
-  for (const ClassicalVariant& row : ClassicalVariants()) {
-    EXPECT_NE(row.variant, row.standard) << Utf8(row.variant);
-    EXPECT_EQ(Characters(row.variant).size(), 1u) << Utf8(row.variant);
-    EXPECT_EQ(Characters(row.standard).size(), 1u) << Utf8(row.standard);
-  }
 }
 
 TEST(SplitVerseTest, TakesLinesApart) {
@@ -107,7 +108,8 @@ TEST(ReadPoetryTest, SliceReadsEverySourceSimplified) {
   const Sources sources = ReadSources(Slice());
   PoetryCounts counts;
   const std::vector<Poem> poems =
-      ReadAll(Slice(), ClassicalText(sources.opencc_phrases, sources.opencc_characters), &counts);
+      ReadAll(Slice(), ClassicalText(sources.opencc_phrases, sources.opencc_characters, kVariants),
+              &counts);
   for (PoemSource source : {PoemSource::kTangShi, PoemSource::kSongShi, PoemSource::kSongCi,
                             PoemSource::kTang300, PoemSource::kQianjiashi}) {
     EXPECT_GT(counts.poems[source], 0u) << Utf8(PoemSourceName(source));
@@ -180,7 +182,7 @@ class SmallCorpus {
 
  private:
   fs::path root_;
-  const ClassicalText text_{Rows({{u"乾坤", u"乾坤"}}), Rows({{u"風", u"风"}, {u"東", u"东"}})};
+  const ClassicalText text_{Rows({{u"乾坤", u"乾坤"}}), Rows({{u"風", u"风"}, {u"東", u"东"}}), {}};
 };
 
 TEST(ReadPoetryTest, DamagedRecordsAreCountedAndLeftOut) {

@@ -176,31 +176,6 @@ constexpr std::u16string_view kQuoteStops = u"，。、；：？！,.;:?!（）(
 
 // ---- 著 ----
 
-struct ZhuRow {
-  std::u16string_view written;
-  bool in_text;  // also corrected inside explanations (no other reading of the letters)
-};
-
-// Reviewed: each is a word whose standard form has 著 (zhù: "to write", "manifest"), as the
-// source writes it. Words of two characters that also occur as a verb with the particle 着
-// («编着辫子», «论着») are corrected only as headwords.
-constexpr ZhuRow kZhuRows[] = {
-    {u"以微知着", true}, {u"见微知着", true}, {u"视微知着", true}, {u"识微知着", true},
-    {u"睹着知微", true}, {u"仰屋着书", true}, {u"着书立说", true}, {u"劣迹昭着", true},
-    {u"恶迹昭着", true}, {u"臭名昭着", true}, {u"罪恶昭着", true}, {u"彰明昭着", true},
-    {u"彰明较着", true}, {u"威望素着", true}, {u"日新月着", true}, {u"深切着明", true},
-    {u"深切着白", true}, {u"遐迩着闻", true}, {u"鸿篇巨着", true}, {u"着作等身", true},
-    {u"着述等身", true}, {u"着作权", true},   {u"显着", true},     {u"着名", true},
-    {u"着作", true},     {u"着称", true},     {u"着述", true},     {u"昭着", true},
-    {u"卓着", true},     {u"土着", true},     {u"巨着", true},     {u"着录", true},
-    {u"拙着", true},     {u"彰着", true},     {u"炳着", true},     {u"名着", false},
-    {u"专着", false},    {u"论着", false},    {u"编着", false},    {u"原着", false},
-    {u"译着", false},    {u"遗着", false},    {u"着者", false},    {u"懋着", false},
-    {u"撰着", false},    {u"着撰", false},    {u"纂着", false},    {u"章着", false},
-    {u"较着", false},    {u"着明", false},    {u"着闻", false},    {u"着姓", false},
-    {u"着绩", false},    {u"素着", false},    {u"宣着", false},
-};
-
 constexpr char16_t kZhe = u'着';
 constexpr char16_t kZhu = u'著';
 
@@ -340,66 +315,44 @@ std::u16string RestoreOpeningQuotes(std::u16string_view line, RepairCounts& coun
   return out;
 }
 
-const std::vector<ZhuWord>& ZhuWords() {
-  static const std::vector<ZhuWord>* const words = [] {
-    static std::vector<std::u16string> standards;
-    standards.reserve(std::size(kZhuRows));
-    auto* list = new std::vector<ZhuWord>;
-    for (const ZhuRow& row : kZhuRows) {
-      standards.push_back(WithZhu(row.written));
-    }
-    for (size_t i = 0; i < std::size(kZhuRows); ++i) {
-      list->push_back({kZhuRows[i].written, standards[i]});
-    }
-    return list;
-  }();
-  return *words;
+ZhuWords::ZhuWords(std::vector<ZhuRow> rows) : rows_(std::move(rows)) {
+  for (size_t row = 0; row < rows_.size(); ++row) {
+    standards_.push_back(WithZhu(rows_[row].written));
+    if (rows_[row].also_in_text) in_text_by_length_.push_back(row);
+  }
+  // Longest first, so that 劣迹昭着 is one change, not 昭着 inside it.
+  std::stable_sort(
+      in_text_by_length_.begin(), in_text_by_length_.end(),
+      [this](size_t a, size_t b) { return rows_[a].written.size() > rows_[b].written.size(); });
 }
 
-std::u16string StandardZhu(std::u16string_view text, size_t* changed) {
+std::u16string ZhuWords::Standard(std::u16string_view text, size_t* changed) const {
   if (text.find(kZhe) == std::u16string_view::npos) return std::u16string(text);
-  std::u16string out(text);
-  const bool whole_word = [&] {
-    for (const ZhuRow& row : kZhuRows) {
-      if (row.written == text) return true;
-    }
-    return false;
-  }();
-  if (whole_word) {
+  if (std::any_of(rows_.begin(), rows_.end(),
+                  [&](const ZhuRow& row) { return row.written == text; })) {
     ++*changed;
     return WithZhu(text);
   }
-  // Longest rows first, so that 劣迹昭着 is one change, not 昭着 inside it.
-  static const std::vector<const ZhuRow*> by_length = [] {
-    std::vector<const ZhuRow*> rows;
-    for (const ZhuRow& row : kZhuRows) {
-      if (row.in_text) rows.push_back(&row);
-    }
-    std::stable_sort(rows.begin(), rows.end(), [](const ZhuRow* a, const ZhuRow* b) {
-      return a->written.size() > b->written.size();
-    });
-    return rows;
-  }();
-  for (const ZhuRow* row : by_length) {
-    for (size_t at = out.find(row->written); at != std::u16string::npos;
-         at = out.find(row->written, at + row->written.size())) {
-      const std::u16string standard = WithZhu(row->written);
-      out.replace(at, row->written.size(), standard);
+  std::u16string out(text);
+  for (size_t row : in_text_by_length_) {
+    const std::u16string& written = rows_[row].written;
+    for (size_t at = out.find(written); at != std::u16string::npos;
+         at = out.find(written, at + written.size())) {
+      out.replace(at, written.size(), standards_[row]);
       ++*changed;
     }
   }
   return out;
 }
 
-std::u16string ZhuReading(std::u16string_view headword, std::u16string_view reading,
-                          size_t* changed) {
+std::u16string ZhuWords::Reading(std::u16string_view headword, std::u16string_view reading,
+                                 size_t* changed) const {
   if (headword.find(kZhu) == std::u16string_view::npos) return std::u16string(reading);
   const std::vector<std::u16string_view> syllables = SplitSpaces(reading);
   if (syllables.size() != headword.size()) return std::u16string(reading);
   // The positions of 著 that stand in a word of the table.
   std::vector<bool> zhu(headword.size(), false);
-  for (const ZhuRow& row : kZhuRows) {
-    const std::u16string standard = WithZhu(row.written);
+  for (const std::u16string& standard : standards_) {
     for (size_t at = headword.find(standard); at != std::u16string_view::npos;
          at = headword.find(standard, at + 1)) {
       for (size_t i = 0; i < standard.size(); ++i) {

@@ -62,21 +62,34 @@ std::u16string RepairGarbledText(std::u16string_view text, const CharacterWeight
 inline constexpr size_t kLongestQuote = 8;
 std::u16string RestoreOpeningQuotes(std::u16string_view line, RepairCounts& counts);
 
-// The words whose standard form is written with 著 but which the source wrote with 着
-// («显着», «着名», «劣迹昭着»), as reviewed: each with its reading of 著.
-struct ZhuWord {
-  std::u16string_view written;   // as the source writes it, with 着
-  std::u16string_view standard;  // with 著
+// One reviewed word whose standard form is written with 著 but which the source writes with 着
+// («显着», «着名», «劣迹昭着»; data/reviewed/zhu_words.tsv).
+struct ZhuRow {
+  std::u16string written;  // as the source writes it, with 着
+  bool also_in_text;       // corrected inside explanations too, not only as a whole headword
 };
-const std::vector<ZhuWord>& ZhuWords();
 
-// The text with every word of ZhuWords written in its standard form. 着急, 着落, 着想 … keep 着.
-std::u16string StandardZhu(std::u16string_view text, size_t* changed);
+// The reviewed words, which put 著 where the standard has it. 着急, 着落, 着想 … keep 着.
+class ZhuWords {
+ public:
+  explicit ZhuWords(std::vector<ZhuRow> rows);
 
-// A reading of `headword` (after StandardZhu) with the syllable of each 著 that stands in a
-// word of ZhuWords made zhù («zhāo zhe» of 昭著 becomes «zhāo zhù»). Syllables are the
-// space-separated tokens, one per character; a reading of another shape is returned as it is.
-std::u16string ZhuReading(std::u16string_view headword, std::u16string_view reading,
-                          size_t* changed);
+  // The text with 著 where the table says: a text that is a word of the table is that word in
+  // its standard form; inside a longer text the words marked also_in_text are, the longer
+  // words first, then in the table's order. Adds the words changed to *changed.
+  std::u16string Standard(std::u16string_view text, size_t* changed) const;
+
+  // A reading of `headword` (after Standard) with the syllable of each 著 that stands in a word
+  // of the table made zhù («zhāo zhe» of 昭著 becomes «zhāo zhù»). Syllables are the
+  // space-separated tokens, one per character; a reading of another shape is returned as it
+  // is. Adds 1 to *changed when a syllable changed.
+  std::u16string Reading(std::u16string_view headword, std::u16string_view reading,
+                         size_t* changed) const;
+
+ private:
+  std::vector<ZhuRow> rows_;
+  std::vector<std::u16string> standards_;  // each row with 著
+  std::vector<size_t> in_text_by_length_;  // the rows also corrected in texts, longest first
+};
 
 }  // namespace databuild

@@ -112,6 +112,8 @@ TEST(RepairsTest, LostOpeningQuotes) {
 }
 
 TEST(RepairsTest, ZhuWhereTheStandardHasIt) {
+  const ZhuWords zhu(
+      {{u"劣迹昭着", true}, {u"显着", true}, {u"着名", true}, {u"昭着", true}, {u"编着", false}});
   struct Case {
     const char* what;
     std::u16string text;
@@ -127,13 +129,13 @@ TEST(RepairsTest, ZhuWhereTheStandardHasIt) {
   };
   for (const Case& c : cases) {
     size_t changed = 0;
-    EXPECT_EQ(Utf8(StandardZhu(c.text, &changed)), Utf8(c.standard)) << c.what;
+    EXPECT_EQ(Utf8(zhu.Standard(c.text, &changed)), Utf8(c.standard)) << c.what;
     EXPECT_EQ(changed, c.changed) << c.what;
   }
   size_t changed = 0;
-  EXPECT_EQ(Utf8(ZhuReading(u"劣迹昭著", u"liè jì zhāo zhe", &changed)), "liè jì zhāo zhù");
-  EXPECT_EQ(Utf8(ZhuReading(u"着急", u"zháo jí", &changed)), "zháo jí");
-  EXPECT_EQ(Utf8(ZhuReading(u"显著", u"xiǎn", &changed)), "xiǎn");  // not one per character
+  EXPECT_EQ(Utf8(zhu.Reading(u"劣迹昭著", u"liè jì zhāo zhe", &changed)), "liè jì zhāo zhù");
+  EXPECT_EQ(Utf8(zhu.Reading(u"着急", u"zháo jí", &changed)), "zháo jí");
+  EXPECT_EQ(Utf8(zhu.Reading(u"显著", u"xiǎn", &changed)), "xiǎn");  // not one per character
   EXPECT_EQ(changed, 1u);
 }
 
