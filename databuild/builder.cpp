@@ -16,9 +16,10 @@
 #include "databuild/products/chinese_entries.h"
 #include "databuild/products/english_entries.h"
 #include "databuild/products/entries.h"
+#include "databuild/products/example_lines.h"
 #include "databuild/products/meter_patterns.h"
 #include "databuild/products/pingshui.h"
-#include "databuild/products/poetry_words.h"
+#include "databuild/products/poetry_tally.h"
 #include "databuild/products/readings.h"
 #include "databuild/products/rhyme_groups.h"
 #include "databuild/products/standard_forms.h"
@@ -176,7 +177,7 @@ std::vector<StoreEntry> RhymeEntries(std::span<const RhymeGroupText> groups,
   return entries;
 }
 
-// The classical words of the poems (databuild/products/poetry_words.h) that the lists do
+// The classical words of the poems (databuild/products/poetry_tally.h) that the lists do
 // not hold yet join them: a word with an entry or in the lexicon, or one of the reviewed
 // table, that passes the headword checks.
 void AddClassicalWords(const PoetryTally& tally,

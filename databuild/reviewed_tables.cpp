@@ -8,6 +8,7 @@
 #include <map>
 #include <string_view>
 
+#include "databuild/products/pingshui_table.h"
 #include "databuild/text/source_text.h"
 
 namespace databuild {
@@ -22,8 +23,6 @@ constexpr char kPingshuiReadingsFile[] = "pingshui_readings.tsv";
 constexpr char kPingshuiFalseReadingsFile[] = "pingshui_false_readings.tsv";
 constexpr char kClassicalVariantsFile[] = "classical_variants.tsv";
 constexpr char kZhuWordsFile[] = "zhu_words.tsv";
-
-constexpr char16_t kZhe = u'着';
 
 // One table file: its rows, with the line each stands on.
 class TableFile {

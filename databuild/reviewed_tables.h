@@ -15,9 +15,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "databuild/products/pingshui.h"
+#include "databuild/products/pingshui_members.h"
 #include "databuild/text/classical_text.h"
-#include "databuild/text/repairs.h"
+#include "databuild/text/zhu_words.h"
 
 namespace databuild {
 

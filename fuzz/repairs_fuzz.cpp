@@ -10,8 +10,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "databuild/text/repairs.h"
+#include "databuild/text/garbled_text.h"
+#include "databuild/text/opening_quotes.h"
+#include "databuild/text/self_pointing_senses.h"
 #include "databuild/text/source_text.h"
+#include "databuild/text/zhu_words.h"
 
 namespace {
 

@@ -3,9 +3,12 @@
 
 #include <unordered_map>
 
-#include "databuild/products/pingshui.h"
+#include "databuild/products/pingshui_table.h"
 #include "databuild/text/cleaning.h"
+#include "databuild/text/garbled_text.h"
+#include "databuild/text/opening_quotes.h"
 #include "databuild/text/repairs.h"
+#include "databuild/text/self_pointing_senses.h"
 #include "databuild/text/source_text.h"
 #include "engine/text_rules.h"
 

@@ -10,7 +10,7 @@
 #include "databuild/products/readings.h"
 #include "databuild/readers/sources.h"
 #include "databuild/report.h"
-#include "databuild/text/repairs.h"
+#include "databuild/text/zhu_words.h"
 
 namespace databuild {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <unordered_map>
 
-#include "databuild/products/pingshui.h"
+#include "databuild/products/pingshui_table.h"
 #include "databuild/text/cleaning.h"
 #include "databuild/text/pinyin.h"
 #include "databuild/text/source_text.h"

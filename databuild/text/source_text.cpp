@@ -1,6 +1,8 @@
 // Converting, splitting and joining text.
 #include "databuild/text/source_text.h"
 
+#include <algorithm>
+
 #include "engine/text_rules.h"
 #include "host/path_text.h"
 
@@ -36,6 +38,11 @@ std::vector<std::u16string> Characters(std::u16string_view text) {
     if (pair) ++i;
   }
   return characters;
+}
+
+bool HasSurrogate(std::u16string_view text) {
+  return std::any_of(text.begin(), text.end(),
+                     [](char16_t c) { return c >= 0xD800 && c <= 0xDFFF; });
 }
 
 int HexDigitValue(char16_t c) {

@@ -21,6 +21,9 @@ std::vector<std::u16string_view> SplitSpaces(std::u16string_view text);
 // The characters of a text, each as one unit or a surrogate pair.
 std::vector<std::u16string> Characters(std::u16string_view text);
 
+// Whether the text holds a surrogate: a character beyond the first plane.
+bool HasSurrogate(std::u16string_view text);
+
 // The value of a hexadecimal digit (0-9, a-f, A-F); -1 for any other character.
 int HexDigitValue(char16_t c);
 
