@@ -8,6 +8,7 @@
 
 #include "databuild/builder.h"
 #include "databuild/reviewed_tables.h"
+#include "databuild/text/source_text.h"
 
 namespace {
 
@@ -33,12 +34,6 @@ constexpr char kHelp[] =
 std::filesystem::path PathOf(const char* argument) {
   const std::string text(argument);
   return std::filesystem::path(std::u8string(text.begin(), text.end()));
-}
-
-// The folder as the messages name it, in UTF-8.
-std::string Shown(const std::filesystem::path& folder) {
-  const std::u8string text = folder.generic_u8string();
-  return std::string(text.begin(), text.end());
 }
 
 }  // namespace
@@ -74,7 +69,8 @@ int main(int argc, char** argv) {
   for (const std::filesystem::path& folder : {sources, *reviewed}) {
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error)) {
-      std::fprintf(stderr, "zelora-mkdata: %s: no such folder\n", Shown(folder).c_str());
+      std::fprintf(stderr, "zelora-mkdata: %s: no such folder\n",
+                   databuild::Utf8(folder.generic_u16string()).c_str());
       return 1;
     }
   }

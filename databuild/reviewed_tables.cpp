@@ -24,6 +24,14 @@ constexpr char kPingshuiFalseReadingsFile[] = "pingshui_false_readings.tsv";
 constexpr char kClassicalVariantsFile[] = "classical_variants.tsv";
 constexpr char kZhuWordsFile[] = "zhu_words.tsv";
 
+// The column names joined by `separator`.
+std::string Joined(std::initializer_list<const char*> columns, const char* separator) {
+  std::string joined;
+  for (const char* column : columns)
+    joined += (joined.empty() ? "" : separator) + std::string(column);
+  return joined;
+}
+
 // One table file: its rows, with the line each stands on.
 class TableFile {
  public:
@@ -41,9 +49,7 @@ class TableFile {
     if (!in) throw ReviewedTableError(Shown() + ": missing or unreadable");
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) throw ReviewedTableError(Shown() + ": read error");
-    std::string header;
-    for (const char* column : columns) header += (header.empty() ? "" : "\t") + std::string(column);
-
+    const std::string header = Joined(columns, "\t");
     std::string_view rest(bytes);
     if (rest.starts_with("\xEF\xBB\xBF")) rest.remove_prefix(3);  // an editor's byte-order mark
     bool header_read = false;
@@ -56,7 +62,8 @@ class TableFile {
       if (text.empty() || text.starts_with('#')) continue;
       if (!header_read) {
         if (text != header) {
-          Reject(line, "the header must name the columns " + Listed(columns) + ", tab-separated");
+          Reject(line,
+                 "the header must name the columns " + Joined(columns, ", ") + ", tab-separated");
         }
         header_read = true;
         continue;
@@ -87,7 +94,7 @@ class TableFile {
       rows_.push_back(std::move(row));
     }
     if (!header_read) {
-      throw ReviewedTableError(Shown() + ": no header line (" + Listed(columns) + ")");
+      throw ReviewedTableError(Shown() + ": no header line (" + Joined(columns, ", ") + ")");
     }
   }
 
@@ -98,15 +105,7 @@ class TableFile {
   }
 
  private:
-  std::string Shown() const {
-    const std::u8string text = file_.generic_u8string();
-    return std::string(text.begin(), text.end());
-  }
-  static std::string Listed(std::initializer_list<const char*> columns) {
-    std::string listed;
-    for (const char* column : columns) listed += (listed.empty() ? "" : ", ") + std::string(column);
-    return listed;
-  }
+  std::string Shown() const { return Utf8(file_.generic_u16string()); }
 
   fs::path file_;
   std::vector<Row> rows_;
