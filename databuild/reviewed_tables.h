@@ -1,5 +1,7 @@
-// The judgements a person made over the sources (a word that is no word, a reading the source
-// lacks, a variant), kept as data in data/reviewed/ beside data/sources.lock, one table a file:
+// The reviewed tables: judgements a person made over the sources (a word that is no word, a
+// reading the source lacks, a variant), kept as data in data/reviewed/, read and checked.
+//
+// One table a file, beside data/sources.lock:
 //   # not_words.tsv: lexicon words the poems use as two words      '#' opens a comment line
 //   word<TAB>reason                                                 the header names the columns
 //   山高<TAB>a subject and its predicate                            a row: every column, a tab

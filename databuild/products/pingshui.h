@@ -1,7 +1,6 @@
 // The 平水韵, the rhyme book of classical poetry, in four parts: its table of sections and
-// groups (pingshui_table.h), the characters that stand in each group (pingshui_members.h),
-// how the corpus's shi rhyme in them (pingshui_rhymes.h) and the book's entries
-// (pingshui_entries.h).
+// groups, the characters of each group, how the corpus's shi rhyme in them (the members'
+// order) and the book's entries.
 #pragma once
 #include "databuild/products/pingshui_entries.h"
 #include "databuild/products/pingshui_members.h"

@@ -1,7 +1,6 @@
 // What the poetry corpus's lines give the word lists: the classical words the poems use as a
-// unit (databuild/products/rhythm_units.h) often enough, with evidence that each is a word,
-// and how often each word ends a line (where a poem rhymes). Ci lines count only for the
-// line ends.
+// unit (rhythm_units.h) often enough, with evidence that each is a word, and how often each
+// word ends a line (where a poem rhymes); ci lines count only for the line ends.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,6 @@
-// The rhythm units of a line of shi, inside which a word of the poems is used "as a unit":
-// 2|3 in five characters, 2|2|3 in seven; a four-character word may also fill the first four
-// characters of a seven (its 4|3 halves). 含情|欲说 is no use of 情欲; 秋风|吹不尽 is a use of
-// 秋风. Ci lines have no fixed rhythm.
+// The rhythm units of a line of shi, inside which the poems use a word "as a unit": 2|3 in five
+// characters, 2|2|3 in seven, and for a word of four the 4|3 halves of a seven. 含情|欲说 is
+// no use of 情欲; 秋风|吹不尽 is a use of 秋风. Ci lines have no fixed rhythm.
 #pragma once
 #include <string_view>
 #include <vector>
