@@ -16,9 +16,10 @@
 #include "databuild/products/chinese_entries.h"
 #include "databuild/products/english_entries.h"
 #include "databuild/products/entries.h"
+#include "databuild/products/example_lines.h"
 #include "databuild/products/meter_patterns.h"
 #include "databuild/products/pingshui.h"
-#include "databuild/products/poetry_words.h"
+#include "databuild/products/poetry_tally.h"
 #include "databuild/products/readings.h"
 #include "databuild/products/rhyme_groups.h"
 #include "databuild/products/standard_forms.h"
@@ -27,6 +28,8 @@
 #include "databuild/readers/poetry.h"
 #include "databuild/readers/sources.h"
 #include "databuild/readers/unihan.h"
+#include "databuild/reviewed_tables.h"
+#include "databuild/text/classical_text.h"
 #include "databuild/text/source_text.h"
 #include "engine/folders.h"
 #include "engine/articles.h"
@@ -174,21 +177,24 @@ std::vector<StoreEntry> RhymeEntries(std::span<const RhymeGroupText> groups,
   return entries;
 }
 
-// The classical words of the poems (databuild/products/poetry_words.h) that the lists do
+// The classical words of the poems (databuild/products/poetry_tally.h) that the lists do
 // not hold yet join them: a word with an entry or in the lexicon, or one of the reviewed
 // table, that passes the headword checks.
-void AddClassicalWords(const PoetryTally& tally, const std::unordered_set<std::u16string>& headwords,
+void AddClassicalWords(const PoetryTally& tally,
+                       const std::unordered_set<std::u16string>& headwords,
                        const std::unordered_map<std::u16string, CorpusWord>& corpus,
-                       std::vector<std::u16string>& listed, BuildReport& report) {
+                       const ReviewedTables& reviewed, std::vector<std::u16string>& listed,
+                       BuildReport& report) {
   const std::unordered_set<std::u16string> already(listed.begin(), listed.end());
   const std::vector<std::u16string> classical = tally.ClassicalWords(
       [&](const std::u16string& word) {
         if (headwords.contains(word)) return true;
         const auto found = corpus.find(word);
-        return found != corpus.end() && IsClassicalLexiconWord(word, found->second.tag,
-                                                               tally.UnitLines(word));
+        return found != corpus.end() &&
+               IsClassicalLexiconWord(word, found->second.tag, tally.UnitLines(word),
+                                      reviewed.not_words);
       },
-      &report.classical_below_floor, &report.classical_without_evidence);
+      reviewed.classical_words, &report.classical_below_floor, &report.classical_without_evidence);
   for (const std::u16string& word : classical) {
     if (already.contains(word)) {
       ++report.classical_listed_already;
@@ -201,9 +207,10 @@ void AddClassicalWords(const PoetryTally& tally, const std::unordered_set<std::u
   }
 }
 
-void Build(const fs::path& sources_root, const fs::path& output, BuildReport& report,
-           const BuildOptions& options) {
+void Build(const fs::path& sources_root, const fs::path& reviewed_folder, const fs::path& output,
+           BuildReport& report, const BuildOptions& options) {
   Stopwatch stopwatch;
+  const ReviewedTables reviewed = ReadReviewedTables(reviewed_folder);
   const Sources sources = ReadSources(sources_root);
   report.damaged = sources.damaged;
   const Unihan unihan = ReadUnihan(sources_root);
@@ -212,7 +219,8 @@ void Build(const fs::path& sources_root, const fs::path& output, BuildReport& re
 
   WordReadings readings(sources);
   readings.AddCharacterReadings(unihan.mandarin);
-  ChineseEntries chinese = MakeChineseEntries(sources, readings, report);
+  ChineseEntries chinese =
+      MakeChineseEntries(sources, readings, ZhuWords(reviewed.zhu_words), report);
   if (options.without_explanations) WithoutExplanations(sources, chinese, report);
   std::vector<StoreEntry> english = MakeEnglishEntries(sources, chinese.headwords, report);
   std::vector<std::u16string> headwords;  // every headword of the stores
@@ -221,29 +229,32 @@ void Build(const fs::path& sources_root, const fs::path& output, BuildReport& re
     for (const StoreEntry& entry : store) headwords.push_back(entry.headword);
   }
 
-  // The poems: their words and lines for the lists and the entries, and the rhyme characters
-  // of the shi for the order of the 平水韵's members (the anthologies' poems stand in the shi
-  // as well and are not counted twice).
+  // The poems, read once: their words and lines for the lists and the entries, and the rhyme
+  // characters of the shi for the order of the 平水韵's members (the anthologies' poems stand
+  // in the shi as well and are not counted twice).
+  const PoetryCorpus poetry =
+      ReadPoetry(sources_root, ClassicalText(sources.opencc_phrases, sources.opencc_characters,
+                                             reviewed.classical_variants));
   PoetryTally tally([&](const std::u16string& pair) {
     return chinese.headwords.contains(pair) || sources.corpus.contains(pair);
   });
   std::vector<std::u16string> shi_rhymes;
   std::vector<std::vector<std::u16string>> regulated;  // for the tones in real use
-  const PoetryCounts poetry = ReadPoetry(sources_root, [&](const Poem& poem) {
+  for (const Poem& poem : poetry.poems) {
     tally.Add(poem);
-    if (poem.source != PoemSource::kTangShi && poem.source != PoemSource::kSongShi) return;
+    if (poem.source != PoemSource::kTangShi && poem.source != PoemSource::kSongShi) continue;
     if (HasRegulatedShape(poem.lines)) regulated.push_back(poem.lines);
     if (std::u16string rhymes = ShiRhymeCharacters(poem.lines); !rhymes.empty()) {
       shi_rhymes.push_back(std::move(rhymes));
     }
-  });
-  for (const auto& [source, count] : poetry.poems) {
+  }
+  for (const auto& [source, count] : poetry.counts.poems) {
     report.poems.emplace_back(PoemSourceName(source), count);
   }
-  report.poem_lines = poetry.lines;
-  report.poem_lines_lost = poetry.lost_lines;
-  report.poems_ranked = poetry.ranked;
-  for (const auto& [file, count] : poetry.damaged) report.damaged[file] += count;
+  report.poem_lines = poetry.counts.lines;
+  report.poem_lines_lost = poetry.counts.lost_lines;
+  report.poems_ranked = poetry.counts.ranked;
+  for (const auto& [file, count] : poetry.counts.damaged) report.damaged[file] += count;
   stopwatch.Lap(report, "make the word entries and read the poems");
 
   // The books' and sections' own entries, which their topic folders reach.
@@ -270,8 +281,8 @@ void Build(const fs::path& sources_root, const fs::path& output, BuildReport& re
     modern_entries.push_back(std::move(entry));
   }
   PingshuiReport pingshui;
-  const PingshuiMembers classical_members =
-      FindPingshuiMembers(sources.guangyun, ModernForms(sources), pingshui);
+  const PingshuiMembers classical_members = FindPingshuiMembers(
+      sources.guangyun, ModernForms(sources), reviewed.pingshui_readings, pingshui);
   const RhymeCounts classical_rhymes =
       CountShiRhymes(shi_rhymes, classical_members, &report.rhyming_poems_counted);
   report.rhyming_poems = shi_rhymes.size();
@@ -290,7 +301,7 @@ void Build(const fs::path& sources_root, const fs::path& output, BuildReport& re
   report.listed_with_entry = listed.with_entry;
   report.listed_from_corpus = listed.from_corpus;
   report.unlisted = std::move(listed.left_out);
-  AddClassicalWords(tally, chinese.headwords, sources.corpus, listed.words, report);
+  AddClassicalWords(tally, chinese.headwords, sources.corpus, reviewed, listed.words, report);
   // Listed words in standard forms: a variant folds to its standard word where that exists.
   const auto has_chinese_explanation = [&](const std::u16string& word) {
     return chinese.headwords.contains(word);
@@ -299,18 +310,19 @@ void Build(const fs::path& sources_root, const fs::path& output, BuildReport& re
   const auto exists = [&](const std::u16string& word) {
     return store_headwords.contains(word) || sources.corpus.contains(word);
   };
-  listed.words = StandardListedWords(listed.words, StandardForms(unihan, sources), exists,
-                                     has_chinese_explanation, report.unlisted);
+  listed.words =
+      StandardListedWords(listed.words, StandardForms(unihan, sources), reviewed.obscenities,
+                          exists, has_chinese_explanation, report.unlisted);
   report.listed_with_entry = static_cast<size_t>(std::count_if(
       listed.words.begin(), listed.words.end(),
       [&](const std::u16string& word) { return store_headwords.contains(word); }));
   report.listed_from_corpus = listed.words.size() - report.listed_with_entry;
 
-  // The example lines of the listed words, read before the lists are ordered.
+  // The example lines of the listed words, chosen before the lists are ordered.
   ExampleLines examples(
       std::unordered_set<std::u16string>(listed.words.begin(), listed.words.end()));
-  ReadPoetry(sources_root, [&examples](const Poem& poem) { examples.Add(poem); });
-  stopwatch.Lap(report, "read the example lines");
+  for (const Poem& poem : poetry.poems) examples.Add(poem);
+  stopwatch.Lap(report, "choose the example lines");
 
   // The one test of whether a word leads its group: a Chinese explanation or example lines.
   const auto leads_its_group = [&](const std::u16string& word) {
@@ -380,13 +392,16 @@ void Build(const fs::path& sources_root, const fs::path& output, BuildReport& re
 
 }  // namespace
 
-std::optional<std::string> BuildDictionary(const fs::path& sources, const fs::path& output,
-                                           BuildReport& report, const BuildOptions& options) {
+std::optional<std::string> BuildDictionary(const fs::path& sources, const fs::path& reviewed,
+                                           const fs::path& output, BuildReport& report,
+                                           const BuildOptions& options) {
   try {
-    Build(sources, output, report, options);
+    Build(sources, reviewed, output, report, options);
     return std::nullopt;
   } catch (const SourceError& error) {
     return std::string("source: ") + error.what();
+  } catch (const ReviewedTableError& error) {
+    return std::string("reviewed table: ") + error.what();
   } catch (const BuildFailure& error) {
     return error.what();
   } catch (const fs::filesystem_error& error) {

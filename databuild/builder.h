@@ -38,14 +38,15 @@ struct BuildOptions {
   bool without_explanations = false;
 };
 
-// Builds from the sources under `sources` into `output` (made when missing). The four
-// folders above are made in a staging folder inside `output` and then replace their old
-// copies, so a failed build leaves the previous one as it was. Returns an error message
-// (a source missing or malformed, a file that cannot be written, a catalog that does not
-// match its store) or nullopt on success; fills `report` as far as the build got.
+// Builds from the sources under `sources` and the reviewed tables in `reviewed`
+// (databuild/reviewed_tables.h) into `output` (made when missing). The folders above are
+// made in a staging folder inside `output` and then replace their old copies, so a failed
+// build leaves the previous one as it was. Returns an error message (a source or a reviewed
+// table missing or damaged, a file that cannot be written, a catalog that does not match its
+// store) or nullopt on success; fills `report` as far as the build got.
 std::optional<std::string> BuildDictionary(const std::filesystem::path& sources,
-                                           const std::filesystem::path& output,
-                                           BuildReport& report,
+                                           const std::filesystem::path& reviewed,
+                                           const std::filesystem::path& output, BuildReport& report,
                                            const BuildOptions& options = {});
 
 }  // namespace databuild

@@ -10,8 +10,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "databuild/text/repairs.h"
+#include "databuild/text/garbled_text.h"
+#include "databuild/text/opening_quotes.h"
+#include "databuild/text/self_pointing_senses.h"
 #include "databuild/text/source_text.h"
+#include "databuild/text/zhu_words.h"
 
 namespace {
 
@@ -57,11 +60,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     }
   }
 
+  // A few rows of the reviewed table data/reviewed/zhu_words.tsv.
+  static const databuild::ZhuWords zhu_words(
+      {{u"劣迹昭着", true}, {u"昭着", true}, {u"显着", true}, {u"着名", true}, {u"编着", false}});
   size_t changed = 0;
-  const std::u16string standard = databuild::StandardZhu(line, &changed);
+  const std::u16string standard = zhu_words.Standard(line, &changed);
   if (standard.size() != line.size()) std::abort();
   const std::u16string reading = RandomText(data, 30);
-  const std::u16string zhu = databuild::ZhuReading(standard, reading, &changed);
+  const std::u16string zhu = zhu_words.Reading(standard, reading, &changed);
   if (databuild::SplitSpaces(zhu).size() != databuild::SplitSpaces(reading).size()) std::abort();
   return 0;
 }

@@ -3,9 +3,13 @@
 
 #include <unordered_map>
 
-#include "databuild/products/pingshui.h"
+#include "databuild/products/pingshui_table.h"
 #include "databuild/text/cleaning.h"
+#include "databuild/text/garbled_text.h"
+#include "databuild/text/opening_quotes.h"
 #include "databuild/text/repairs.h"
+#include "databuild/text/self_pointing_senses.h"
+#include "databuild/text/source_text.h"
 #include "engine/text_rules.h"
 
 namespace databuild {
@@ -35,7 +39,7 @@ std::unordered_map<char16_t, double> TextCharacterCounts(const Sources& sources)
 // The cleaned explanation with the repairs of repairs.h: senses that only point at the
 // headword go, lost opening quotes come back, 著 is written where the standard has it.
 std::u16string RepairedSenses(std::u16string_view headword, std::u16string_view cleaned,
-                              RepairCounts& counts) {
+                              const ZhuWords& zhu, RepairCounts& counts) {
   std::vector<std::u16string> lines;
   bool dropped = false;
   size_t start = 0;
@@ -50,23 +54,18 @@ std::u16string RepairedSenses(std::u16string_view headword, std::u16string_view 
       dropped = true;
       continue;
     }
-    size_t zhu = 0;
-    lines.push_back(StandardZhu(RestoreOpeningQuotes(line, counts), &zhu));
-    if (zhu > 0) counts[kZhuText] += zhu;
+    size_t zhu_changed = 0;
+    lines.push_back(zhu.Standard(RestoreOpeningQuotes(line, counts), &zhu_changed));
+    if (zhu_changed > 0) counts[kZhuText] += zhu_changed;
   }
   if (dropped) NumberSensesAgain(lines);
-  std::u16string text;
-  for (const std::u16string& line : lines) {
-    if (!text.empty()) text += kLineBreak;
-    text += line;
-  }
-  return text;
+  return JoinLines(lines);
 }
 
 }  // namespace
 
 ChineseEntries MakeChineseEntries(const Sources& sources, const WordReadings& readings,
-                                  BuildReport& report) {
+                                  const ZhuWords& zhu, BuildReport& report) {
   static const std::unordered_set<std::u16string> rhyme_headwords = RhymeHeadwords();
   BuildReport::Source source{"cnchar-data", sources.explanations.size(), 0, {}};
   RepairCounts& repairs = report.repairs[kExplanationFiles];
@@ -89,7 +88,7 @@ ChineseEntries MakeChineseEntries(const Sources& sources, const WordReadings& re
       continue;
     }
     size_t zhu_headword = 0;
-    const std::u16string headword = StandardZhu(source_headword, &zhu_headword);
+    const std::u16string headword = zhu.Standard(source_headword, &zhu_headword);
     if (zhu_headword > 0 && source_headwords.contains(headword)) {
       ++source.left_out[kZheFormOfZhu];
       continue;
@@ -105,7 +104,7 @@ ChineseEntries MakeChineseEntries(const Sources& sources, const WordReadings& re
       ++source.left_out[blank ? kEmptyExplanation : kOnlyDebris];
       continue;
     }
-    std::u16string text = RepairedSenses(headword, cleaned, repairs);
+    std::u16string text = RepairedSenses(headword, cleaned, zhu, repairs);
     if (text.empty()) {
       ++repairs[kSelfPointingEntry];
       ++source.left_out[kOnlySelfPointing];
@@ -118,7 +117,7 @@ ChineseEntries MakeChineseEntries(const Sources& sources, const WordReadings& re
     if (zhu_headword > 0) ++repairs[kZhuHeadword];
     auto [shown_reading, origin] = readings.ReadingOf(headword);
     size_t zhu_reading = 0;
-    std::u16string reading = ZhuReading(headword, shown_reading, &zhu_reading);
+    std::u16string reading = zhu.Reading(headword, shown_reading, &zhu_reading);
     repairs[kZhuReading] += zhu_reading;
     switch (origin) {
       case WordReadings::Origin::kPinyinRecord:

@@ -10,6 +10,7 @@
 #include "databuild/products/readings.h"
 #include "databuild/readers/sources.h"
 #include "databuild/report.h"
+#include "databuild/text/zhu_words.h"
 
 namespace databuild {
 
@@ -21,9 +22,10 @@ struct ChineseEntries {
   std::unordered_set<std::u16string> headwords;
 };
 
-// The entries, and in `report` the source's counts and where the readings came from.
+// The entries, their 着 put right by `zhu`, and in `report` the source's counts and where the
+// readings came from.
 ChineseEntries MakeChineseEntries(const Sources& sources, const WordReadings& readings,
-                                  BuildReport& report);
+                                  const ZhuWords& zhu, BuildReport& report);
 
 // The entries without cnchar-data's explanation texts: a headword that CC-CEDICT glosses
 // leaves the Chinese stores (the English store gets it), every other keeps its reading

@@ -5,15 +5,14 @@
 #include <optional>
 #include <unordered_map>
 
-#include "databuild/products/pingshui.h"
+#include "databuild/products/pingshui_table.h"
 #include "databuild/text/cleaning.h"
 #include "databuild/text/pinyin.h"
-#include "engine/text_rules.h"
+#include "databuild/text/source_text.h"
 
 namespace databuild {
 namespace {
 
-using engine::kLineBreak;
 constexpr std::u16string_view kClassifierLabel = u"量词：";  // CC-CEDICT's measure words
 constexpr std::u16string_view kReadingOpen = u"〔";          // opens a reading above its senses
 constexpr std::u16string_view kReadingClose = u"〕";
@@ -21,15 +20,6 @@ constexpr std::u16string_view kReadingSeparator = u"，";  // between readings o
 
 // Reasons in the report.
 constexpr char kExplainedInChinese[] = "explained in Chinese";
-
-std::u16string Joined(const std::vector<std::u16string>& lines) {
-  std::u16string text;
-  for (const std::u16string& line : lines) {
-    if (!text.empty()) text += kLineBreak;
-    text += line;
-  }
-  return text;
-}
 
 // One CC-CEDICT headword's records as one entry. Records are grouped by reading; with one
 // reading the senses follow it directly, with several each group of senses opens with its
@@ -89,7 +79,7 @@ std::optional<StoreEntry> MakeEnglishEntry(const std::u16string& headword,
       lines.push_back(std::move(line));
     }
   }
-  entry.text = Joined(lines);
+  entry.text = JoinLines(lines);
   return entry;
 }
 

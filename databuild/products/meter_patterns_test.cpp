@@ -50,7 +50,7 @@ TEST(MeterPatternsTest, EveryPatternFolderReachesItsEntry) {
                           ("zelora_meter_patterns_" + std::to_string(std::random_device{}()));
   BuildReport report;
   const std::optional<std::string> failure =
-      BuildDictionary(fs::path(DATABUILD_SLICE), output, report);
+      BuildDictionary(fs::path(DATABUILD_SLICE), fs::path(DATABUILD_REVIEWED), output, report);
   ASSERT_FALSE(failure) << *failure;
   const engine::ProgramFolders folders = engine::FoldersOf(host::FromPath(output));
   for (const verse::MeterPattern& pattern : verse::StandardPatterns()) {

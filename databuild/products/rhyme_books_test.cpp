@@ -152,7 +152,7 @@ class PingshuiFixture : public ::testing::Test {
   }
   PingshuiMembers Members(const std::vector<GuangyunCharacter>& guangyun) {
     const ModernForms forms(sources_);
-    return FindPingshuiMembers(guangyun, forms, report_);
+    return FindPingshuiMembers(guangyun, forms, reviewed_, report_);
   }
   static size_t Group(char16_t name) {
     for (size_t group = 0; group < kPingshuiGroups.size(); ++group) {
@@ -171,6 +171,15 @@ class PingshuiFixture : public ::testing::Test {
   }
 
   Sources sources_;
+  const ReviewedReadings reviewed_ = {.added = {{u'间', u"山"},
+                                                {u'间', u"襇"},
+                                                {u'着', u"藥"},
+                                                {u'烹', u"庚"},
+                                                {u'淘', u"豪"},
+                                                {u'忘', u"陽"},
+                                                {u'衰', u"灰"},
+                                                {u'漫', u"桓"}},
+                                      .false_readings = {{u'列', u"虞"}}};
   PingshuiReport report_;
 };
 
@@ -198,7 +207,7 @@ TEST_F(PingshuiFixture, AReadingReviewedAsAnotherCharactersIsLeftOut) {
   const auto entries =
       Entries(BuildPingshuiGroups(Members({{u"列", u"虞", u""}, {u"列", u"薛", u""}}), {},
                                   [](char16_t) { return 0; }));
-  EXPECT_EQ(entries.at("虞韵").find("列"), std::string::npos);
+  EXPECT_FALSE(entries.contains("虞韵")) << "列 is left out of 虞, its only member here";
   EXPECT_NE(entries.at("屑韵").find("列"), std::string::npos);
   EXPECT_EQ(report_.left_out.at("a reading reviewed as another character's"), 1u);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "databuild/text/source_text.h"
 #include "engine/entry_stores.h"
 #include "engine/text_rules.h"
 
@@ -71,8 +72,7 @@ StoreEntry BookFolderEntry(const std::u16string& headword, const std::u16string&
     if (found == store->end()) continue;
     StoreEntry entry = std::move(*found);
     store->erase(found);
-    if (!entry.text.empty()) entry.text += u"\r\n";
-    entry.text += groups;
+    AppendLine(entry.text, groups);
     return entry;
   }
   return {headword, readings.ReadingOf(headword).first, groups};

@@ -17,16 +17,6 @@ void Link(std::unordered_map<char16_t, std::vector<char16_t>>& links, char32_t f
   }
 }
 
-// Reviewed: obscenities and slurs that the corpus lexicon holds and that no dictionary
-// explains; a word with a Chinese entry (婊子, 王八蛋) keeps its place.
-constexpr std::u16string_view kObscenities[] = {
-    u"操你妈", u"操你娘", u"操他妈", u"操你妈的", u"干你娘", u"干你妈", u"肏你妈", u"日你妈",
-    u"去你妈", u"你妈的", u"他妈的", u"妈的", u"你妈逼", u"妈逼",   u"傻逼",     u"傻屄",
-    u"装逼",   u"牛逼",   u"逼样",   u"操蛋", u"狗日的", u"草泥马", u"鸡巴",     u"屌丝",
-    u"卧槽",   u"尼玛",   u"支那",   u"支那人", u"黑鬼", u"小日本", u"尼哥",     u"娘炮",
-    u"死基佬", u"基佬",   u"阿三",
-};
-
 }  // namespace
 
 StandardForms::StandardForms(const Unihan& unihan, const Sources& sources) : unihan_(unihan) {
@@ -73,21 +63,15 @@ char16_t StandardForms::StandardOf(char16_t c) const {
   return 0;
 }
 
-bool IsObscenity(std::u16string_view word) {
-  return std::find(std::begin(kObscenities), std::end(kObscenities), word) !=
-         std::end(kObscenities);
-}
-
-std::vector<std::u16string> StandardListedWords(const std::vector<std::u16string>& words,
-                                                const StandardForms& forms,
-                                                const WordTest& exists,
-                                                const WordTest& explained,
-                                                std::map<std::string, size_t>& counts) {
+std::vector<std::u16string> StandardListedWords(
+    const std::vector<std::u16string>& words, const StandardForms& forms,
+    const std::unordered_set<std::u16string>& obscenities, const WordTest& exists,
+    const WordTest& explained, std::map<std::string, size_t>& counts) {
   std::vector<std::u16string> standard;
   standard.reserve(words.size());
   std::unordered_set<std::u16string> kept;
   for (const std::u16string& word : words) {
-    if (IsObscenity(word) && !explained(word)) {
+    if (obscenities.contains(word) && !explained(word)) {
       ++counts[kObscene];
       continue;
     }
@@ -101,7 +85,7 @@ std::vector<std::u16string> StandardListedWords(const std::vector<std::u16string
       if (kept.insert(word).second) standard.push_back(word);
       continue;
     }
-    if (!foldable || !exists(folded) || (IsObscenity(folded) && !explained(folded))) {
+    if (!foldable || !exists(folded) || (obscenities.contains(folded) && !explained(folded))) {
       ++counts[kNonStandard];
       continue;
     }

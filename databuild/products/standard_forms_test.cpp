@@ -29,8 +29,8 @@ TEST(StandardFormsTest, VariantsFoldWhereTheStandardWordExists) {
   const std::unordered_set<std::u16string> explained = {u"东西"};
   std::map<std::string, size_t> counts;
   const std::vector<std::u16string> listed = StandardListedWords(
-      {u"奖学金", u"奬学金", u"五言絶句", u"出羣拔萃", u"开緑灯", u"π日", u"操你妈", u"东西"}, forms,
-      [&](const std::u16string& word) { return existing.contains(word); },
+      {u"奖学金", u"奬学金", u"五言絶句", u"出羣拔萃", u"开緑灯", u"π日", u"操你妈", u"东西"},
+      forms, {u"操你妈"}, [&](const std::u16string& word) { return existing.contains(word); },
       [&](const std::u16string& word) { return explained.contains(word); }, counts);
 
   std::u16string joined;
@@ -49,7 +49,7 @@ TEST(StandardFormsTest, AnObscenityWithAChineseEntryStays) {
   const StandardForms forms(unihan, Sources{});
   std::map<std::string, size_t> counts;
   const auto listed = StandardListedWords(
-      {u"他妈的"}, forms, [](const std::u16string&) { return true; },
+      {u"他妈的"}, forms, {u"他妈的"}, [](const std::u16string&) { return true; },
       [](const std::u16string&) { return true; }, counts);
   EXPECT_EQ(listed.size(), 1u);
   EXPECT_EQ(counts[kObscene], 0u);

@@ -11,6 +11,7 @@
 #include "databuild/products/rhyme_groups.h"
 #include "databuild/products/word_list_texts.h"
 #include "engine/text_rules.h"
+#include "engine/word_lists.h"
 #include "testing/test_support.h"
 
 namespace databuild {
@@ -33,6 +34,53 @@ TEST(WordListTextsTest, GroupsByKeyThenCorpusCountThenCodePoint) {
   EXPECT_EQ(Utf8(texts[6]), Utf8(u"立春 春秋 春耕 春雨 东风 春风 "));  // 二字韵词, last character
   EXPECT_EQ(Utf8(texts[2]), Utf8(u"春天里 "));                         // 三字第二字词汇
   EXPECT_EQ(Utf8(texts[5]), Utf8(u"春风得意 "));                       // 四字第三字词汇
+}
+
+TEST(RhymeListOrderTest, RhymeListsFollowLineEndsAndCompositionListsTheModernCount) {
+  // 作风 is the more frequent modern word; 西风 ends more lines.
+  const std::vector<std::u16string> words = {u"作风", u"西风", u"秋风"};
+  const auto modern = [](const std::u16string& w) -> uint64_t {
+    return w == u"作风" ? 1000 : w == u"西风" ? 10 : 5;
+  };
+  const auto ends = [](const std::u16string& w) -> uint64_t {
+    return w == u"西风" ? 900 : w == u"秋风" ? 800 : 0;
+  };
+  const auto texts = BuildWordListTexts(words, modern, nullptr, ends);
+  for (size_t list = 0; list < engine::kWordLists.size(); ++list) {
+    const engine::WordList& word_list = engine::kWordLists[list];
+    if (word_list.record_width != 3 || word_list.key_offset != 1) continue;  // the lists keyed by 风 at the end
+    if (list >= engine::kCompositionLists) {
+      EXPECT_EQ(Utf8(texts[list]), "西风 秋风 作风 ");
+    } else {
+      EXPECT_EQ(Utf8(texts[list]), "作风 西风 秋风 ");
+    }
+  }
+  // Without line ends the rhyme lists keep the modern order too.
+  const auto modern_only = BuildWordListTexts(words, modern);
+  for (size_t list = engine::kCompositionLists; list < engine::kWordLists.size(); ++list) {
+    if (engine::kWordLists[list].record_width == 3) EXPECT_EQ(Utf8(modern_only[list]), "作风 西风 秋风 ");
+  }
+}
+
+// Words with a Chinese explanation or example lines lead each part of a group: after the line
+// ends in the rhyme lists, before the modern count in the composition lists.
+TEST(RhymeListOrderTest, ExplainedWordsLeadWhereTheLineEndsAreEven) {
+  const std::vector<std::u16string> words = {u"作风", u"季风", u"东风", u"西风", u"秋风"};
+  const auto modern = [](const std::u16string& w) -> uint64_t {
+    return w == u"作风" ? 1000 : w == u"季风" ? 100 : w == u"西风" ? 10 : w == u"秋风" ? 5 : 1;
+  };
+  const auto leads = [](const std::u16string& w) { return w == u"西风" || w == u"东风"; };
+  const auto ends = [](const std::u16string& w) -> uint64_t {
+    return w == u"西风" ? 900 : w == u"秋风" ? 800 : 0;
+  };
+  const auto texts = BuildWordListTexts(words, modern, leads, ends);
+  for (size_t list = 0; list < engine::kWordLists.size(); ++list) {
+    const engine::WordList& word_list = engine::kWordLists[list];
+    if (word_list.record_width != 3 || word_list.key_offset != 1) continue;
+    EXPECT_EQ(Utf8(texts[list]), list >= engine::kCompositionLists
+                                     ? "西风 秋风 东风 作风 季风 "
+                                     : "西风 东风 作风 季风 秋风 ");
+  }
 }
 
 TEST(AttestedWordsTest, AWordNeedsAnEntryOrACountAboveItsFloor) {
@@ -207,7 +255,7 @@ TEST(PingshuiGroupsTest, RhymesUsedTogetherMakeOneGroup) {
   };
   PingshuiReport report;
   const std::vector<RhymeGroupText> groups =
-      BuildPingshuiGroups(FindPingshuiMembers(guangyun, forms, report), {},
+      BuildPingshuiGroups(FindPingshuiMembers(guangyun, forms, {{{u'漫', u"桓"}}, {}}, report), {},
                           FrequencyOf({{u'中', 9}, {u'东', 5}}));
   ASSERT_EQ(groups.size(), kPingshuiGroupCount);
   // No poem rhymes anything here: every member stands on the second line.

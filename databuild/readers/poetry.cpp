@@ -1,16 +1,14 @@
 // Reading the poetry corpus with nlohmann-json, one file at a time (the corpus is a few
-// hundred megabytes; a poem is converted, passed on and dropped).
+// hundred megabytes of JSON; only the poems' converted text is kept).
 #include "databuild/readers/poetry.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <unordered_map>
 
+#include "databuild/readers/source_json.h"
 #include "databuild/readers/sources.h"
-#include "databuild/text/classical_text.h"
 #include "databuild/text/source_text.h"
 
 namespace databuild {
@@ -20,37 +18,6 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 constexpr std::string_view kCorpusFolder = "chinese-poetry/dist";
-constexpr std::string_view kPhrasesFile = "opencc/TSPhrases.txt";
-constexpr std::string_view kCharactersFile = "opencc/TSCharacters.txt";
-
-json ParseJson(const fs::path& root, const fs::path& path) {
-  try {
-    return json::parse(ReadSourceFile(root, path));
-  } catch (const json::parse_error& error) {
-    throw SourceError(ShownSourcePath(root, path) + ": not valid JSON (" + error.what() + ")");
-  }
-}
-
-// "traditional<TAB>simplified [other forms]" per line, as opencc_dict writes a table.
-std::vector<std::pair<std::u16string, std::u16string>> ReadTable(const fs::path& root,
-                                                                 std::string_view name) {
-  const fs::path file = root / name;
-  const std::string text = ReadSourceFile(root, file);
-  std::vector<std::pair<std::u16string, std::u16string>> rows;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string_view line(text.data() + start, end - start);
-    start = end + 1;
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    const size_t tab = line.find('\t');
-    if (tab == std::string_view::npos) continue;
-    rows.emplace_back(FromSourceText(line.substr(0, tab)), FromSourceText(line.substr(tab + 1)));
-  }
-  if (rows.empty()) throw SourceError(std::string(name) + ": holds no rows");
-  return rows;
-}
 
 // The numbered files "<prefix><n>.json" of a folder, in the order of n; a file whose
 // number is not a number ("ci.song.2019y.json") comes after them, by name.
@@ -108,16 +75,13 @@ double Popularity(const json& record) {
 
 class Reader {
  public:
-  Reader(const fs::path& root, const std::function<void(const Poem&)>& each)
-      : root_(root),
-        each_(each),
-        text_(ReadTable(root, kPhrasesFile), ReadTable(root, kCharactersFile)) {}
+  Reader(const fs::path& root, const ClassicalText& text) : root_(root), text_(text) {}
 
   // One corpus file of poem records; `titled_by` is "title" or "rhythmic". The rank file
   // of the same number, when there is one, gives the poems' popularity.
   void ReadRecords(PoemSource source, const fs::path& file, const char* titled_by,
                    const fs::path& rank_file) {
-    const json records = ParseJson(root_, file);
+    const json records = ReadSourceJson(root_, file);
     if (!records.is_array()) throw SourceError(ShownSourcePath(root_, file) + ": not an array");
     const std::unordered_map<std::string, double> ranks = ReadRanks(rank_file, titled_by);
     for (const json& record : records) {
@@ -136,7 +100,7 @@ class Reader {
   // An anthology: {"content":[{"type":…,"content":[{"chapter","subchapter","author",
   // "paragraphs"}]}]}.
   void ReadAnthology(PoemSource source, const fs::path& file) {
-    const json book = ParseJson(root_, file);
+    const json book = ReadSourceJson(root_, file);
     const json* sections = Field(book, "content");
     if (!sections || !sections->is_array()) {
       throw SourceError(ShownSourcePath(root_, file) + ": no \"content\" list");
@@ -144,7 +108,7 @@ class Reader {
     for (const json& section : *sections) {
       const json* poems = Field(section, "content");
       if (!poems || !poems->is_array()) {
-        ++counts_.damaged[ShownSourcePath(root_, file)];
+        ++corpus_.counts.damaged[ShownSourcePath(root_, file)];
         continue;
       }
       for (const json& record : *poems) {
@@ -162,7 +126,7 @@ class Reader {
     }
   }
 
-  PoetryCounts Finish() { return std::move(counts_); }
+  PoetryCorpus Finish() { return std::move(corpus_); }
 
  private:
   std::unordered_map<std::string, double> ReadRanks(const fs::path& rank_file,
@@ -170,13 +134,13 @@ class Reader {
     std::unordered_map<std::string, double> ranks;
     std::error_code error;
     if (rank_file.empty() || !fs::is_regular_file(rank_file, error)) return ranks;
-    const json records = ParseJson(root_, rank_file);
+    const json records = ReadSourceJson(root_, rank_file);
     if (!records.is_array()) throw SourceError(ShownSourcePath(root_, rank_file) + ": not an array");
     for (const json& record : records) {
       const json* title = Field(record, titled_by);
       const json* author = Field(record, "author");
       if (!title || !author || !title->is_string() || !author->is_string()) {
-        ++counts_.damaged[ShownSourcePath(root_, rank_file)];
+        ++corpus_.counts.damaged[ShownSourcePath(root_, rank_file)];
         continue;
       }
       // The first poem of an author and title keeps the figure ("句" repeats).
@@ -203,7 +167,7 @@ class Reader {
       }
     }
     if (!sound) {
-      ++counts_.damaged[ShownSourcePath(root_, file)];
+      ++corpus_.counts.damaged[ShownSourcePath(root_, file)];
       return;
     }
     Poem poem;
@@ -213,22 +177,21 @@ class Reader {
     poem.popularity = popularity;
     VerseLines verse = SplitVerse(text_.Simplify(text));
     if (verse.lines.empty()) {
-      ++counts_.damaged[ShownSourcePath(root_, file)];
+      ++corpus_.counts.damaged[ShownSourcePath(root_, file)];
       return;
     }
     poem.lines = std::move(verse.lines);
     poem.ends = std::move(verse.ends);
-    ++counts_.poems[source];
-    counts_.lines += poem.lines.size();
-    counts_.lost_lines += verse.lost;
-    if (popularity > 0) ++counts_.ranked;
-    each_(poem);
+    ++corpus_.counts.poems[source];
+    corpus_.counts.lines += poem.lines.size();
+    corpus_.counts.lost_lines += verse.lost;
+    if (popularity > 0) ++corpus_.counts.ranked;
+    corpus_.poems.push_back(std::move(poem));
   }
 
   const fs::path root_;
-  const std::function<void(const Poem&)>& each_;
-  const ClassicalText text_;
-  PoetryCounts counts_;
+  const ClassicalText& text_;
+  PoetryCorpus corpus_;
 };
 
 }  // namespace
@@ -244,8 +207,8 @@ std::u16string_view PoemSourceName(PoemSource source) {
   return u"";
 }
 
-PoetryCounts ReadPoetry(const fs::path& root, const std::function<void(const Poem&)>& each) {
-  Reader reader(root, each);
+PoetryCorpus ReadPoetry(const fs::path& root, const ClassicalText& text) {
+  Reader reader(root, text);
   const fs::path corpus = root / kCorpusFolder;
   const struct {
     PoemSource source;

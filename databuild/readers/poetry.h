@@ -1,5 +1,5 @@
 // The classical poetry corpus (npm chinese-poetry, laid out by scripts/fetch-sources under
-// chinese-poetry/dist/), read one poem at a time in the dictionary's simplified characters:
+// chinese-poetry/dist/), read into the dictionary's simplified characters:
 //   quantangshi/poet.tang.<n>.json  Tang shi   [{"author":"李白","title":"靜夜思",
 //   quantangshi/poet.song.<n>.json  Song shi     "paragraphs":["牀前明月光，疑是地上霜。",…]},…]
 //   songci/ci.song.<n>.json         Song ci    [{"author":…,"rhythmic":"清平乐","paragraphs":…},…]
@@ -11,7 +11,6 @@
 //       same-numbered file, its author and title (or rhythmic) and the hits five web search
 //       engines gave for it: {"author":…,"title":…,"baidu":20600,"so360":1120,"bing":157000,
 //       "bing_en":97600,"google":50400}
-// plus opencc/TSPhrases.txt and opencc/TSCharacters.txt (see databuild/text/classical_text.h).
 // A file that is missing or is not JSON of its shape stops the read with SourceError; a
 // record that is damaged (not an object, no author, title or lines, a line that is not text)
 // is counted and left out.
@@ -19,11 +18,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "databuild/text/classical_text.h"
 
 namespace databuild {
 
@@ -69,10 +69,16 @@ struct PoetryCounts {
   std::map<std::string, size_t> damaged;  // file → records left out
 };
 
-// Reads the corpus under `root` (the sources folder) and calls `each` once per poem: the
-// Tang shi, then the Song shi, the Song ci, 唐诗三百首 and 千家诗, each in file and record
-// order. Throws SourceError as above. `each` sees a poem only for the length of the call.
-PoetryCounts ReadPoetry(const std::filesystem::path& root,
-                        const std::function<void(const Poem&)>& each);
+// The corpus as read: every poem, and what the read met.
+struct PoetryCorpus {
+  // The Tang shi, then the Song shi, the Song ci, 唐诗三百首 and 千家诗, each in file and
+  // record order.
+  std::vector<Poem> poems;
+  PoetryCounts counts;
+};
+
+// Reads the corpus under `root` (the sources folder), its text simplified by `text`. Throws
+// SourceError as above.
+PoetryCorpus ReadPoetry(const std::filesystem::path& root, const ClassicalText& text);
 
 }  // namespace databuild

@@ -26,11 +26,20 @@ std::vector<std::pair<std::u16string, std::u16string>> Rows(
   return out;
 }
 
+// A few rows of a reviewed variant table.
+const std::vector<ClassicalVariant> kVariants = {
+    {u"疎", u"疏"}, {u"簷", u"檐"}, {u"鴈", u"雁"}, {u"劒", u"剑"}, {u"遶", u"绕"}};
+
 TEST(ClassicalTextTest, ConvertsByPhraseThenCharacterThenVariantTable) {
-  const ClassicalText text(Rows({{u"乾坤", u"乾坤"}, {u"壺裏乾坤", u"壶里乾坤"},
-                                 {u"龍鍾", u"龙钟 龙锺"}}),
-                           Rows({{u"乾", u"干 乾"}, {u"壺", u"壶"}, {u"裏", u"里"},
-                                 {u"風", u"风"}, {u"東", u"东"}, {u"於", u"于 於"}}));
+  const auto phrases =
+      Rows({{u"乾坤", u"乾坤"}, {u"壺裏乾坤", u"壶里乾坤"}, {u"龍鍾", u"龙钟 龙锺"}});
+  const auto characters = Rows({{u"乾", u"干 乾"},
+                                {u"壺", u"壶"},
+                                {u"裏", u"里"},
+                                {u"風", u"风"},
+                                {u"東", u"东"},
+                                {u"於", u"于 於"}});
+  const ClassicalText text(phrases, characters, kVariants);
   const struct {
     std::u16string in, out;
   } cases[] = {
@@ -46,14 +55,6 @@ TEST(ClassicalTextTest, ConvertsByPhraseThenCharacterThenVariantTable) {
       {u"", u""},
   };
   for (const auto& c : cases) EXPECT_EQ(Utf8(text.Simplify(c.in)), Utf8(c.out)) << Utf8(c.in);
-}
-
-TEST(ClassicalTextTest, VariantTableMapsEachFormToAnotherCharacter) {
-  for (const ClassicalVariant& row : ClassicalVariants()) {
-    EXPECT_NE(row.variant, row.standard) << Utf8(row.variant);
-    EXPECT_EQ(Characters(row.variant).size(), 1u) << Utf8(row.variant);
-    EXPECT_EQ(Characters(row.standard).size(), 1u) << Utf8(row.standard);
-  }
 }
 
 TEST(SplitVerseTest, TakesLinesApart) {
@@ -88,11 +89,11 @@ TEST(SplitVerseTest, TakesLinesApart) {
   }
 }
 
-std::vector<Poem> ReadAll(const fs::path& root, PoetryCounts* counts = nullptr) {
-  std::vector<Poem> poems;
-  PoetryCounts read = ReadPoetry(root, [&](const Poem& poem) { poems.push_back(poem); });
-  if (counts) *counts = std::move(read);
-  return poems;
+std::vector<Poem> ReadAll(const fs::path& root, const ClassicalText& text,
+                          PoetryCounts* counts = nullptr) {
+  PoetryCorpus corpus = ReadPoetry(root, text);
+  if (counts) *counts = std::move(corpus.counts);
+  return std::move(corpus.poems);
 }
 
 const Poem* Find(const std::vector<Poem>& poems, PoemSource source, std::u16string_view author,
@@ -104,8 +105,11 @@ const Poem* Find(const std::vector<Poem>& poems, PoemSource source, std::u16stri
 }
 
 TEST(ReadPoetryTest, SliceReadsEverySourceSimplified) {
+  const Sources sources = ReadSources(Slice());
   PoetryCounts counts;
-  const std::vector<Poem> poems = ReadAll(Slice(), &counts);
+  const std::vector<Poem> poems =
+      ReadAll(Slice(), ClassicalText(sources.opencc_phrases, sources.opencc_characters, kVariants),
+              &counts);
   for (PoemSource source : {PoemSource::kTangShi, PoemSource::kSongShi, PoemSource::kSongCi,
                             PoemSource::kTang300, PoemSource::kQianjiashi}) {
     EXPECT_GT(counts.poems[source], 0u) << Utf8(PoemSourceName(source));
@@ -148,15 +152,13 @@ TEST(ReadPoetryTest, SliceReadsEverySourceSimplified) {
   EXPECT_EQ(lost, counts.lost_lines);
 }
 
-// A corpus of one file per source, written by the test.
+// A corpus of one file per source, written by the test, and the conversion of its text.
 class SmallCorpus {
  public:
   SmallCorpus() {
     root_ = fs::path(::testing::TempDir()) /
             ("zelora_poetry_" + std::to_string(std::random_device{}()));
     fs::remove_all(root_);
-    Write("opencc/TSPhrases.txt", "乾坤\t乾坤\n");
-    Write("opencc/TSCharacters.txt", "風\t风\n東\t东\n");
     const std::string poem =
         R"([{"author":"甲","title":"東風","paragraphs":["東風吹柳，春水生波。"]}])";
     Write("chinese-poetry/dist/quantangshi/poet.tang.0.json", poem);
@@ -176,9 +178,11 @@ class SmallCorpus {
     std::ofstream(file, std::ios::binary) << text;
   }
   const fs::path& root() const { return root_; }
+  const ClassicalText& text() const { return text_; }
 
  private:
   fs::path root_;
+  const ClassicalText text_{Rows({{u"乾坤", u"乾坤"}}), Rows({{u"風", u"风"}, {u"東", u"东"}}), {}};
 };
 
 TEST(ReadPoetryTest, DamagedRecordsAreCountedAndLeftOut) {
@@ -193,7 +197,7 @@ TEST(ReadPoetryTest, DamagedRecordsAreCountedAndLeftOut) {
                R"( {"author":"甲","title":"只有标点","paragraphs":["，。"]},)"
                R"( {"author":7,"title":"二","paragraphs":["东风吹柳。"]}])");
   PoetryCounts counts;
-  const std::vector<Poem> poems = ReadAll(corpus.root(), &counts);
+  const std::vector<Poem> poems = ReadAll(corpus.root(), corpus.text(), &counts);
   EXPECT_EQ(counts.damaged["chinese-poetry/dist/quantangshi/poet.tang.0.json"], 7u);
   EXPECT_EQ(counts.poems[PoemSource::kTangShi], 1u);
   ASSERT_FALSE(poems.empty());
@@ -210,7 +214,6 @@ TEST(ReadPoetryTest, MissingOrMalformedFilesStopTheRead) {
       {"chinese-poetry/dist/songci/ci.song.0.json", "{\"not\":\"a list\"}"},
       {"chinese-poetry/dist/mengxue/qianjiashi.json", ""},
       {"chinese-poetry/dist/mengxue/qianjiashi.json", "[]"},
-      {"opencc/TSPhrases.txt", ""},
   };
   for (const auto& c : cases) {
     SmallCorpus corpus;
@@ -219,7 +222,7 @@ TEST(ReadPoetryTest, MissingOrMalformedFilesStopTheRead) {
     } else {
       corpus.Write(c.file, c.text);
     }
-    EXPECT_THROW(ReadAll(corpus.root()), SourceError) << c.file << " " << c.text;
+    EXPECT_THROW(ReadAll(corpus.root(), corpus.text()), SourceError) << c.file << " " << c.text;
   }
 }
 

@@ -14,6 +14,7 @@
 //                                       with their glosses, "|" between them
 //   jieba/dict.txt                      corpus counts: "春风 1045 n" (word, count, tag)
 //   opencc/TSCharacters.txt             "東\t东", "乾\t干 乾" (traditional, simplified forms)
+//   opencc/TSPhrases.txt                "龍鍾\t龙钟 龙锺" (the same for phrases)
 // A file that is missing or not in its shape stops the build; a single record that is
 // damaged or lacks a field is left out and counted in Sources::damaged.
 #pragma once
@@ -77,6 +78,10 @@ struct GuangyunCharacter {
   std::u16string also_written;
 };
 
+// The rows of an OpenCC table in the file's order: a traditional form and its simplified
+// forms, the usual one first ("乾", "干 乾"). Every row has both.
+using ConversionRows = std::vector<std::pair<std::u16string, std::u16string>>;
+
 struct Sources {
   // cnchar-data explanations: headword and raw explanation, files in name order, then the
   // keys of each file in code-point order.
@@ -91,6 +96,8 @@ struct Sources {
   std::u16string cedict_date;  // the date status.json records ("2026-01-04"), or ""
   std::unordered_map<std::u16string, CorpusWord> corpus;  // jieba/dict.txt
   std::vector<GuangyunCharacter> guangyun;  // tshet-uinh, in the book's order
+  ConversionRows opencc_characters;         // TSCharacters.txt
+  ConversionRows opencc_phrases;            // TSPhrases.txt
   // OpenCC's simplified form of a traditional character: the character itself when it is
   // one of its own simplified forms (乾 → 乾), else the first form (東 → 东).
   std::unordered_map<std::u16string, std::u16string> opencc_simplified;

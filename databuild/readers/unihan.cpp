@@ -21,9 +21,7 @@ char32_t CodePoint(std::string_view text) {
   if (!text.starts_with("U+") || text.size() < 6 || text.size() > 8) return 0;
   char32_t value = 0;
   for (char c : text.substr(2)) {
-    int digit = -1;
-    if (c >= '0' && c <= '9') digit = c - '0';
-    if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+    const int digit = HexDigitValue(static_cast<unsigned char>(c));
     if (digit < 0) return 0;
     value = value * 16 + static_cast<char32_t>(digit);
   }

@@ -1,8 +1,8 @@
 // The classical poems' text in the dictionary's characters: traditional to simplified as
 // OpenCC converts it (the longest phrase of its phrase table at each place, else the first
 // simplified form of the character), then a reviewed table of the variant forms OpenCC leaves
-// alone (疎 → 疏, 簷 → 檐, 鴈 → 雁, 劒 → 剑, 遶 → 绕 …). Text already simplified passes the
-// same way: the tables hold traditional forms only.
+// alone (疎 → 疏, 簷 → 檐, 鴈 → 雁, 劒 → 剑, 遶 → 绕 …, data/reviewed/classical_variants.tsv).
+// Text already simplified passes the same way: the tables hold traditional forms only.
 #pragma once
 #include <string>
 #include <string_view>
@@ -13,23 +13,21 @@
 namespace databuild {
 
 // One row of the reviewed variant table: a form the poems write and the form the dictionary
-// uses for it.
+// uses for it, one character each.
 struct ClassicalVariant {
-  std::u16string_view variant;
-  std::u16string_view standard;
+  std::u16string variant;
+  std::u16string standard;
 };
-
-// The reviewed variant table (classical_text.cpp gives each row's reason).
-const std::vector<ClassicalVariant>& ClassicalVariants();
 
 class ClassicalText {
  public:
   // phrases: OpenCC's phrase table ("乾坤" → "乾坤", "龍鍾" → "龙钟 龙锺", the first form
   // the usual one); characters: each
   // traditional character with its simplified forms, the first being the usual one
-  // ("乾" → {"干", "乾"}). The variant table is added after both.
+  // ("乾" → {"干", "乾"}); variants: the reviewed variant table, added after both.
   ClassicalText(const std::vector<std::pair<std::u16string, std::u16string>>& phrases,
-                const std::vector<std::pair<std::u16string, std::u16string>>& characters);
+                const std::vector<std::pair<std::u16string, std::u16string>>& characters,
+                const std::vector<ClassicalVariant>& variants);
 
   // The simplified text of `text`. Characters no table holds are kept as they are.
   std::u16string Simplify(std::u16string_view text) const;

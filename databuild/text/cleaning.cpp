@@ -11,12 +11,10 @@
 #include "databuild/text/code_page.h"
 #include "databuild/text/pinyin.h"
 #include "databuild/text/source_text.h"
-#include "engine/text_rules.h"
 
 namespace databuild {
 namespace {
 
-using engine::kLineBreak;
 constexpr char16_t kTilde = u'～';             // stands for the headword inside examples
 constexpr char16_t kExampleSeparator = u'｜';  // between two examples
 constexpr char16_t kFigurativeMark = u'◇';     // 后 lost, or a figurative example
@@ -170,21 +168,13 @@ void AppendSenses(std::u16string_view line, std::u16string_view headword,
   if (!last.empty()) lines.emplace_back(last);
 }
 
-// The ideographic space that stood before a run-on entry is dropped with the break.
+// The ideographic space that stood before a run-on entry is dropped with the break; a line
+// that held nothing else goes.
 void TrimIdeographicSpaceBeforeBreaks(std::vector<std::u16string>& lines) {
   for (std::u16string& line : lines) {
     while (!line.empty() && line.back() == kIdeographicSpace) line.pop_back();
   }
-}
-
-std::u16string JoinLines(const std::vector<std::u16string>& lines) {
-  std::u16string text;
-  for (const std::u16string& line : lines) {
-    if (line.empty()) continue;
-    if (!text.empty()) text += kLineBreak;
-    text += line;
-  }
-  return text;
+  std::erase_if(lines, [](const std::u16string& line) { return line.empty(); });
 }
 
 // The Latin letters of U+00C0…U+024F and U+1E00…U+1EFF without their diacritics ('.' where
@@ -264,13 +254,6 @@ std::u16string SimplifyCrossReferences(std::u16string_view sense) {
   return marked;
 }
 
-int HexValue(char16_t c) {
-  if (c >= u'0' && c <= u'9') return c - u'0';
-  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-  return -1;
-}
-
 // The character a "??XXXX" code at `at` names, when code page 936 holds it (a private-use
 // code names none); 0 when it names none; nullopt when no code stands at `at`.
 std::optional<char16_t> CodeAt(std::u16string_view line, size_t at) {
@@ -280,7 +263,7 @@ std::optional<char16_t> CodeAt(std::u16string_view line, size_t at) {
   }
   int value = 0;
   for (size_t i = 0; i < kCodeDigits; ++i) {
-    const int digit = HexValue(line[at + kCodeMark.size() + i]);
+    const int digit = HexDigitValue(line[at + kCodeMark.size() + i]);
     if (digit < 0) return std::nullopt;
     value = value * 16 + digit;
   }

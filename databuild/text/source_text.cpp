@@ -1,6 +1,9 @@
-// Converting and splitting the sources' text.
+// Converting, splitting and joining text.
 #include "databuild/text/source_text.h"
 
+#include <algorithm>
+
+#include "engine/text_rules.h"
 #include "host/path_text.h"
 
 namespace databuild {
@@ -35,6 +38,29 @@ std::vector<std::u16string> Characters(std::u16string_view text) {
     if (pair) ++i;
   }
   return characters;
+}
+
+bool HasSurrogate(std::u16string_view text) {
+  return std::any_of(text.begin(), text.end(),
+                     [](char16_t c) { return c >= 0xD800 && c <= 0xDFFF; });
+}
+
+int HexDigitValue(char16_t c) {
+  if (c >= u'0' && c <= u'9') return c - u'0';
+  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+  return -1;
+}
+
+void AppendLine(std::u16string& text, std::u16string_view line) {
+  if (!text.empty()) text += engine::kLineBreak;
+  text += line;
+}
+
+std::u16string JoinLines(const std::vector<std::u16string>& lines) {
+  std::u16string text;
+  for (const std::u16string& line : lines) AppendLine(text, line);
+  return text;
 }
 
 }  // namespace databuild

@@ -1,0 +1,32 @@
+// The 平水韵's entries: each section's own text, which its topic folder reaches, and one entry
+// per group with its members in the order the corpus's rhymes give them.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "databuild/products/pingshui_members.h"
+#include "databuild/products/pingshui_rhymes.h"
+#include "databuild/products/rhyme_groups.h"
+
+namespace databuild {
+
+// A section's own entry text after its explanation (if any): the book, the section and the
+// number of its groups, then the groups in the book's order, each with its number
+// («平水韵上平声十五韵：一东 二冬 三江 …»), since the topic folders stand in code-point order.
+std::u16string PingshuiSectionText(size_t section);
+
+// The book's own entry text after its explanation: the line of level groups whose members a
+// first line may borrow for each other (首句借邻韵), which the meter check reads
+// (verse::kNeighbourLabel): «邻韵：东冬 江阳 支微齐 …».
+std::u16string PingshuiBookText();
+
+// The 106 groups in the book's order: description "平声上平一东：" (tone class, section,
+// number), then on its first line the members the corpus rhymes in the group, by how often,
+// then by `frequency`, then in code-point order; on the second line the members no poem
+// rhymes there (as CountShiRhymes counts), by frequency.
+std::vector<RhymeGroupText> BuildPingshuiGroups(const PingshuiMembers& members,
+                                                const RhymeCounts& rhymes,
+                                                const CharacterFrequency& frequency);
+
+}  // namespace databuild

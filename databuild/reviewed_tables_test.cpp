@@ -1,0 +1,157 @@
+// The reviewed tables: the repository's own read whole, and a damaged table stops with its
+// file, line and why.
+#include "databuild/reviewed_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "testing/test_support.h"
+
+namespace databuild {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::testing::Utf8;
+
+fs::path Reviewed() { return fs::path(DATABUILD_REVIEWED); }  // the repository's data/reviewed
+
+TEST(ReviewedTablesTest, TheRepositorysTablesAreRead) {
+  const ReviewedTables tables = ReadReviewedTables(Reviewed());
+  EXPECT_TRUE(tables.classical_words.contains(u"玉堂"));
+  EXPECT_TRUE(tables.not_words.contains(u"山高"));
+  EXPECT_TRUE(tables.obscenities.contains(u"支那"));
+  const ReviewedReading jian{u'间', u"山"};
+  EXPECT_NE(
+      std::find(tables.pingshui_readings.added.begin(), tables.pingshui_readings.added.end(), jian),
+      tables.pingshui_readings.added.end());
+  EXPECT_EQ(tables.pingshui_readings.false_readings,
+            (std::vector<ReviewedReading>{{u'列', u"虞"}}));
+  const auto variant =
+      std::find_if(tables.classical_variants.begin(), tables.classical_variants.end(),
+                   [](const ClassicalVariant& row) { return row.variant == u"疎"; });
+  ASSERT_NE(variant, tables.classical_variants.end());
+  EXPECT_EQ(Utf8(variant->standard), "疏");
+  // The 著 table keeps its order, which decides between words of one length.
+  ASSERT_FALSE(tables.zhu_words.empty());
+  EXPECT_EQ(Utf8(tables.zhu_words.front().written), "以微知着");
+  EXPECT_TRUE(tables.zhu_words.front().also_in_text);
+  EXPECT_FALSE(tables.zhu_words.back().also_in_text);
+}
+
+// A copy of the repository's tables that a test may damage.
+class ReviewedCopy {
+ public:
+  ReviewedCopy() {
+    folder_ = fs::path(::testing::TempDir()) /
+              ("zelora_reviewed_" + std::to_string(std::random_device{}()));
+    fs::remove_all(folder_);
+    fs::copy(Reviewed(), folder_);
+  }
+  ~ReviewedCopy() {
+    std::error_code error;
+    fs::remove_all(folder_, error);
+  }
+  // Replaces a table with `text`, or removes it when that is empty.
+  void Write(const std::string& name, const std::string& text) {
+    if (text.empty()) {
+      fs::remove(folder_ / name);
+    } else {
+      std::ofstream(folder_ / name, std::ios::binary | std::ios::trunc) << text;
+    }
+  }
+  // The message the read stops with, or "" when it reads.
+  std::string Failure() const {
+    try {
+      ReadReviewedTables(folder_);
+    } catch (const ReviewedTableError& error) {
+      return error.what();
+    }
+    return "";
+  }
+  const fs::path& folder() const { return folder_; }
+
+ private:
+  fs::path folder_;
+};
+
+TEST(ReviewedTablesTest, CommentsBlankLinesAndCrLfAreAllowed) {
+  ReviewedCopy copy;
+  copy.Write("classical_words.tsv",
+             "# a comment\r\n\r\nword\treason\r\n# another\r\n玉堂\ta hall\r\n");
+  EXPECT_EQ(copy.Failure(), "");
+  EXPECT_EQ(ReadReviewedTables(copy.folder()).classical_words,
+            (std::unordered_set<std::u16string>{u"玉堂"}));
+}
+
+TEST(ReviewedTablesTest, ADamagedTableStopsWithItsFileLineAndWhy) {
+  struct Case {
+    const char* what;
+    std::string file;
+    std::string text;     // "" removes the file
+    std::string message;  // after the folder
+  } const cases[] = {
+      {"a missing table", "obscenities.tsv", "", "/obscenities.tsv: missing or unreadable"},
+      {"no header", "obscenities.tsv", "# only a comment\n",
+       "/obscenities.tsv: no header line (word, reason)"},
+      {"another header", "obscenities.tsv", "# a comment\nwords\treason\n",
+       "/obscenities.tsv:2: the header must name the columns word, reason, tab-separated"},
+      {"a row of one field", "classical_words.tsv", "word\treason\n玉堂\ta hall\n江枫\n",
+       "/classical_words.tsv:3: 1 field, the header names 2"},
+      {"a row of three fields", "classical_words.tsv", "word\treason\n玉堂\ta hall\tmore\n",
+       "/classical_words.tsv:2: 3 fields, the header names 2"},
+      {"an empty reason", "classical_words.tsv", "word\treason\n玉堂\t\n",
+       "/classical_words.tsv:2: the reason is empty"},
+      {"an item twice", "obscenities.tsv", "word\treason\n支那\ta slur\n\n支那\tagain\n",
+       "/obscenities.tsv:4: 支那 stands on line 2 already"},
+      {"a word of one character", "obscenities.tsv", "word\treason\n操\tan obscenity\n",
+       "/obscenities.tsv:2: 操 is not a word of 2 to 4 Chinese characters"},
+      {"a word with a space", "classical_words.tsv", "word\treason\n玉堂 \ta hall\n",
+       "/classical_words.tsv:2: 玉堂  is not a word of 2 to 4 Chinese characters"},
+      {"a word reviewed both ways", "not_words.tsv", "word\treason\n玉堂\ttwo words\n",
+       "/not_words.tsv:2: 玉堂 stands in classical_words.tsv as well"},
+      {"a rhyme no group names", "pingshui_readings.tsv",
+       "character\trhyme\treason\n间\t間\tthe source writes it so\n",
+       "/pingshui_readings.tsv:2: 間 is no 广韵 rhyme of the 平水韵's groups"},
+      {"a reading of two characters", "pingshui_readings.tsv",
+       "character\trhyme\treason\n间隔\t山\tthe source writes it so\n",
+       "/pingshui_readings.tsv:2: 间隔 is not one Chinese character"},
+      {"a reading both added and false", "pingshui_false_readings.tsv",
+       "character\trhyme\treason\n间\t山\ta stand-in\n",
+       "/pingshui_false_readings.tsv:2: 间 in 山 stands in pingshui_readings.tsv as well"},
+      {"a variant of two characters", "classical_variants.tsv",
+       "variant\tstandard\treason\n疎疎\t疏\ta variant\n",
+       "/classical_variants.tsv:2: 疎疎 is not one Chinese character"},
+      {"a variant of itself", "classical_variants.tsv", "variant\tstandard\treason\n疏\t疏\tsame\n",
+       "/classical_variants.tsv:2: 疏 stands for itself"},
+      {"a 著 word without 着", "zhu_words.tsv", "written\talso_in_text\treason\n显著\tyes\tx\n",
+       "/zhu_words.tsv:2: 显著 is not a word written with 着"},
+      {"also_in_text neither yes nor no", "zhu_words.tsv",
+       "written\talso_in_text\treason\n显着\ttrue\tx\n",
+       "/zhu_words.tsv:2: also_in_text is true, not yes or no"},
+  };
+  for (const Case& c : cases) {
+    ReviewedCopy copy;
+    copy.Write(c.file, c.text);
+    EXPECT_EQ(copy.Failure(), copy.folder().generic_string() + c.message) << c.what;
+  }
+}
+
+TEST(ReviewedFolderTest, TheFolderBesideTheSourcesByItsName) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"data/sources", "data/reviewed"},
+      {"data/sources/", "data/reviewed"},
+      {"sources", "reviewed"},
+      {".", "../reviewed"},
+      {"/srv/zelora/data/sources", "/srv/zelora/data/reviewed"},
+  };
+  for (const auto& [sources, reviewed] : cases) {
+    EXPECT_EQ(ReviewedFolderBeside(sources).generic_string(), reviewed) << sources;
+  }
+}
+
+}  // namespace
+}  // namespace databuild
