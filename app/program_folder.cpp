@@ -23,7 +23,7 @@ std::optional<std::u16string> FindProgramFolder(const host::FileSystem& files,
 
 std::optional<std::u16string> DataStamp(const host::FileSystem& files,
                                         const engine::ProgramFolders& folders) {
-  return engine::ReadArticle(files, folders.data, std::u16string(kDataStampArticle));
+  return engine::ReadArticle(files, folders.data, std::u16string(engine::kDataStampArticle));
 }
 
 }  // namespace app

@@ -23,11 +23,8 @@ std::optional<std::u16string> FindProgramFolder(const host::FileSystem& files,
                                                 const std::u16string& current_folder,
                                                 const std::u16string& executable_folder);
 
-// The article of the data folder that names the dictionary data it holds: the data builder's
-// version and the digest of what it wrote.
-inline constexpr std::u16string_view kDataStampArticle = u"数据版本";
-
-// The stamp of the data in the program folder: its "数据版本" article; nullopt without one.
+// The stamp of the data in the program folder: its article "数据版本"
+// (engine::kDataStampArticle); nullopt without one.
 std::optional<std::u16string> DataStamp(const host::FileSystem& files,
                                         const engine::ProgramFolders& folders);
 

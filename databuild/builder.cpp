@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <span>
@@ -156,6 +157,34 @@ void MakeCatalogs(const fs::path& program_folder, const std::vector<WrittenStore
       }
     }
   }
+}
+
+// The data stamp, the article "数据版本": the builder's version and a digest of every file of
+// the data folder and the word lists (names and bytes, in name order), so that two builds of
+// the same data have the same stamp and any change to the data a new one.
+void WriteDataStamp(const fs::path& data_folder, const fs::path& list_folder) {
+  uint64_t digest = 0xcbf29ce484222325ull;
+  const auto add = [&digest](std::string_view bytes) {
+    for (const unsigned char byte : bytes) digest = (digest ^ byte) * 0x100000001b3ull;
+  };
+  for (const fs::path& folder : {data_folder, list_folder}) {
+    std::vector<fs::path> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+      files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+      const std::u8string name = file.filename().u8string();
+      add(std::string_view(reinterpret_cast<const char*>(name.data()), name.size()));
+      std::ifstream in(file, std::ios::binary);
+      add(std::string(std::istreambuf_iterator<char>(in), {}));
+    }
+  }
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(digest));
+  const std::string stamp = std::string("zelora-mkdata ") + ZELORA_VERSION + " " + hex;
+  WriteField(data_folder / host::ToPath(engine::kDataStampArticle),
+             std::u16string(stamp.begin(), stamp.end()));
 }
 
 // Replaces output/name with staging/name.
@@ -380,6 +409,7 @@ void Build(const fs::path& sources_root, const fs::path& reviewed_folder, const 
   stopwatch.Lap(report, "write the stores and lists");
 
   MakeCatalogs(staging, stores);
+  WriteDataStamp(data_folder, list_folder);
   stopwatch.Lap(report, "rebuild and check the catalogs");
 
   for (std::u16string_view name :

@@ -97,9 +97,9 @@ BuildReport* SliceBuildTest::report_ = nullptr;
 
 TEST_F(SliceBuildTest, StoresStandInTheOrderTheLookupWalksThem) {
   const std::vector<std::u16string> expected = {
-      u"中华通韵.ddl", u"中华通韵.mul", u"平水韵.ddl",   u"平水韵.mul",   u"成语熟语.ddl", u"成语熟语.mul",
-      u"格律.ddl",     u"格律.mul",
-      u"汉语词语.ddl", u"汉语词语.mul", u"编写说明",     u"英汉词典.ddl", u"英汉词典.mul"};
+      u"中华通韵.ddl", u"中华通韵.mul", u"平水韵.ddl",   u"平水韵.mul",   u"成语熟语.ddl",
+      u"成语熟语.mul", u"数据版本",     u"格律.ddl",     u"格律.mul",     u"汉语词语.ddl",
+      u"汉语词语.mul", u"编写说明",     u"英汉词典.ddl", u"英汉词典.mul"};
   EXPECT_EQ(files_.List(folders_.data), expected);
 }
 

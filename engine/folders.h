@@ -17,6 +17,8 @@ inline constexpr std::u16string_view kDataFolderName = u"数据文件";   // art
 inline constexpr std::u16string_view kNotesFolderName = u"编写说明";  // the nine word lists
 inline constexpr std::u16string_view kCustomFolderName = u"自定义词典";  // the user's own folders
 inline constexpr std::u16string_view kHelpArticle = u"编写说明";         // the help article's name
+// The article that names the data the data folder holds: the builder's version and a digest.
+inline constexpr std::u16string_view kDataStampArticle = u"数据版本";
 // The help article's heading line «【编写说明】» and its CR LF, which start-up leaves out.
 inline constexpr size_t kHelpHeadingLength = 8;
 
