@@ -291,7 +291,7 @@ void Build(const fs::path& sources_root, const fs::path& reviewed_folder, const 
       std::u16string(kModernBook), ModernBookText(), readings,
       {&chinese.idioms, &chinese.words, &english})};
   std::vector<StoreEntry> classical_entries = {BookFolderEntry(
-      std::u16string(kClassicalBook), PingshuiBookText(), readings,
+      std::u16string(kClassicalBook), PingshuiBookText(reviewed.neighbour_groups), readings,
       {&chinese.idioms, &chinese.words, &english})};
   for (size_t section = 0; section < kPingshuiSections.size(); ++section) {
     classical_entries.push_back(BookFolderEntry(std::u16string(kPingshuiSections[section].folder),
@@ -320,7 +320,7 @@ void Build(const fs::path& sources_root, const fs::path& reviewed_folder, const 
   for (StoreEntry& entry : RhymeEntries(classical_groups, report.classical_groups)) {
     classical_entries.push_back(std::move(entry));
   }
-  classical_entries.push_back(MakeToneUsageEntry(regulated, classical_members, report));
+  classical_entries.push_back(MakeToneUsageEntry(regulated, reviewed.two_tone_characters, classical_members, report));
   report.guangyun_characters = pingshui.characters;
   report.guangyun_folded = pingshui.folded;
   report.guangyun_left_out = pingshui.left_out;

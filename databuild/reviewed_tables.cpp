@@ -23,6 +23,8 @@ constexpr char kPingshuiReadingsFile[] = "pingshui_readings.tsv";
 constexpr char kPingshuiFalseReadingsFile[] = "pingshui_false_readings.tsv";
 constexpr char kClassicalVariantsFile[] = "classical_variants.tsv";
 constexpr char kZhuWordsFile[] = "zhu_words.tsv";
+constexpr char kTwoToneCharactersFile[] = "two_tone_characters.tsv";
+constexpr char kNeighbourGroupsFile[] = "neighbour_groups.tsv";
 
 // The column names joined by `separator`.
 std::string Joined(std::initializer_list<const char*> columns, const char* separator) {
@@ -209,6 +211,39 @@ std::vector<ZhuRow> ReadZhuWords(const fs::path& folder) {
   return rows;
 }
 
+std::u16string ReadTwoToneCharacters(const fs::path& folder) {
+  const TableFile table(folder, kTwoToneCharactersFile, {"character", "reason"}, 1);
+  std::u16string characters;
+  for (const TableFile::Row& row : table.rows()) {
+    if (!IsHanText(row.fields[0], 1, 1)) {
+      table.Reject(row.line, Utf8(row.fields[0]) + " is not one Chinese character");
+    }
+    characters += row.fields[0];
+  }
+  return characters;
+}
+
+std::vector<std::u16string> ReadNeighbourGroups(const fs::path& folder) {
+  const TableFile table(folder, kNeighbourGroupsFile, {"groups", "reason"}, 1);
+  std::u16string level_groups;  // the names of the level groups
+  for (const PingshuiGroup& group : kPingshuiGroups) {
+    if (kPingshuiSections[static_cast<size_t>(group.section)].tone_class == verse::kLevelClass) {
+      level_groups += group.name;
+    }
+  }
+  std::vector<std::u16string> sets;
+  for (const TableFile::Row& row : table.rows()) {
+    const std::u16string& groups = row.fields[0];
+    if (groups.size() < 2 || !std::all_of(groups.begin(), groups.end(), [&](char16_t name) {
+          return level_groups.find(name) != std::u16string::npos;
+        })) {
+      table.Reject(row.line, Utf8(groups) + " is not two or more names of level groups");
+    }
+    sets.push_back(groups);
+  }
+  return sets;
+}
+
 }  // namespace
 
 ReviewedTables ReadReviewedTables(const fs::path& folder) {
@@ -221,6 +256,8 @@ ReviewedTables ReadReviewedTables(const fs::path& folder) {
       folder, kPingshuiFalseReadingsFile, tables.pingshui_readings.added, kPingshuiReadingsFile);
   tables.classical_variants = ReadVariants(folder);
   tables.zhu_words = ReadZhuWords(folder);
+  tables.two_tone_characters = ReadTwoToneCharacters(folder);
+  tables.neighbour_groups = ReadNeighbourGroups(folder);
   return tables;
 }
 

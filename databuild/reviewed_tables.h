@@ -45,6 +45,12 @@ struct ReviewedTables {
   std::vector<ClassicalVariant> classical_variants;
   // zhu_words.tsv (written, also_in_text, reason): Chinese characters holding 着; "yes" or "no".
   std::vector<ZhuRow> zhu_words;
+  // two_tone_characters.tsv (character, reason): one Chinese character each, in the table's
+  // order.
+  std::u16string two_tone_characters;
+  // neighbour_groups.tsv (groups, reason): two or more names of level groups of the 平水韵
+  // (kPingshuiGroups), each set in the table's order.
+  std::vector<std::u16string> neighbour_groups;
 };
 
 // Reads the tables in `folder` (data/reviewed). Throws ReviewedTableError.

@@ -40,6 +40,9 @@ TEST(ReviewedTablesTest, TheRepositorysTablesAreRead) {
   EXPECT_EQ(Utf8(tables.zhu_words.front().written), "以微知着");
   EXPECT_TRUE(tables.zhu_words.front().also_in_text);
   EXPECT_FALSE(tables.zhu_words.back().also_in_text);
+  EXPECT_EQ(Utf8(tables.two_tone_characters.substr(0, 2)), "看听");
+  ASSERT_FALSE(tables.neighbour_groups.empty());
+  EXPECT_EQ(Utf8(tables.neighbour_groups.front()), "东冬");
 }
 
 // A copy of the repository's tables that a test may damage.
@@ -132,6 +135,14 @@ TEST(ReviewedTablesTest, ADamagedTableStopsWithItsFileLineAndWhy) {
       {"also_in_text neither yes nor no", "zhu_words.tsv",
        "written\talso_in_text\treason\n显着\ttrue\tx\n",
        "/zhu_words.tsv:2: also_in_text is true, not yes or no"},
+      {"a two-tone character of two characters", "two_tone_characters.tsv",
+       "character\treason\n看听\tboth\n",
+       "/two_tone_characters.tsv:2: 看听 is not one Chinese character"},
+      {"neighbour groups naming an oblique group", "neighbour_groups.tsv",
+       "groups\treason\n东董\tneighbours\n",
+       "/neighbour_groups.tsv:2: 东董 is not two or more names of level groups"},
+      {"neighbour groups of one group", "neighbour_groups.tsv", "groups\treason\n东\talone\n",
+       "/neighbour_groups.tsv:2: 东 is not two or more names of level groups"},
   };
   for (const Case& c : cases) {
     ReviewedCopy copy;

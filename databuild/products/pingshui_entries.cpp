@@ -25,11 +25,13 @@ std::u16string PingshuiSectionText(size_t section) {
          ChineseNumber(count) + u"韵：" + groups;
 }
 
-std::u16string PingshuiBookText() {
-  // Sets of level groups whose members a first line may borrow for each other, by name; 元
-  // neighbours both 真 文 and 寒 删 先.
-  constexpr std::u16string_view kNeighbourGroups = u"东冬 江阳 支微齐 鱼虞 佳灰 真文元 元寒删先 萧肴豪 庚青蒸 覃盐咸";
-  return std::u16string(verse::kNeighbourLabel) + std::u16string(kNeighbourGroups);
+std::u16string PingshuiBookText(const std::vector<std::u16string>& neighbour_groups) {
+  std::u16string text(verse::kNeighbourLabel);
+  for (const std::u16string& groups : neighbour_groups) {
+    if (&groups != &neighbour_groups.front()) text += u' ';
+    text += groups;
+  }
+  return text;
 }
 
 std::vector<RhymeGroupText> BuildPingshuiGroups(const PingshuiMembers& members,

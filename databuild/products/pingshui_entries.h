@@ -19,7 +19,7 @@ std::u16string PingshuiSectionText(size_t section);
 // The book's own entry text after its explanation: the line of level groups whose members a
 // first line may borrow for each other (首句借邻韵), which the meter check reads
 // (verse::kNeighbourLabel): «邻韵：东冬 江阳 支微齐 …».
-std::u16string PingshuiBookText();
+std::u16string PingshuiBookText(const std::vector<std::u16string>& neighbour_groups);
 
 // The 106 groups in the book's order: description "平声上平一东：" (tone class, section,
 // number), then on its first line the members the corpus rhymes in the group, by how often,

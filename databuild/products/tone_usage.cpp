@@ -84,12 +84,6 @@ std::vector<Slot> FixedSlots(size_t lines, size_t length) {
 
 }  // namespace
 
-const std::array<ReviewedTwoToneCharacters, 3> kReviewedTwoToneCharacters = {{
-    {u"看听望忘叹漫醒探", u"one meaning, both tones in verse"},
-    {u"思过论教凭令禁任", u"a level verb beside an oblique noun or use"},
-    {u"为重应更胜乘骑占", u"two words, both common in verse"},
-}};
-
 bool HasRegulatedShape(const std::vector<std::u16string>& lines) {
   if (lines.empty()) return false;
   const size_t length = lines[0].size();
@@ -140,23 +134,19 @@ std::unordered_map<char16_t, ToneSlots> CountToneSlots(
 }
 
 ToneUsage DecideToneUsage(const std::unordered_map<char16_t, ToneSlots>& slots,
-                          const PingshuiMembers& members) {
+                          const PingshuiMembers& members, std::u16string_view two_tone_characters) {
   struct Decided {
     char16_t character;
     uint32_t uses;
     std::u16string ToneUsage::* line;
   };
-  std::u16string reviewed;
-  for (const ReviewedTwoToneCharacters& row : kReviewedTwoToneCharacters) {
-    reviewed += row.characters;
-  }
   std::vector<Decided> decided;
   ToneUsage usage;
   for (const auto& [character, groups] : members.groups) {
     const auto found = slots.find(character);
     const ToneSlots count = found == slots.end() ? ToneSlots{} : found->second;
     const uint32_t uses = count.level + count.oblique;
-    if (reviewed.find(character) != std::u16string::npos) {
+    if (two_tone_characters.find(character) != std::u16string_view::npos) {
       decided.push_back({character, uses, &ToneUsage::both});
       continue;
     }
@@ -206,10 +196,11 @@ StoreEntry ToneUsageEntry(ToneUsage& usage) {
 }
 
 StoreEntry MakeToneUsageEntry(const std::vector<std::vector<std::u16string>>& poems,
+                              std::u16string_view two_tone_characters,
                               const PingshuiMembers& members, BuildReport& report) {
   ToneSlotReport slots_report;
   const auto slots = CountToneSlots(poems, members, slots_report);
-  ToneUsage usage = DecideToneUsage(slots, members);
+  ToneUsage usage = DecideToneUsage(slots, members, two_tone_characters);
   StoreEntry entry = ToneUsageEntry(usage);
   report.tone_usage = {slots_report.regulated, slots_report.used, slots_report.skipped,
                        usage.both.size(), usage.level.size(), usage.oblique.size(),

@@ -49,15 +49,6 @@ std::unordered_map<char16_t, ToneSlots> CountToneSlots(
     const std::vector<std::vector<std::u16string>>& poems, const PingshuiMembers& members,
     ToneSlotReport& report);
 
-// Characters poets use in both tones, reviewed by hand: they stand on the entry's 平仄两用 line
-// wherever the book lists them, even where the corpus puts them in one tone's slots or the
-// book lists one tone only (探).
-struct ReviewedTwoToneCharacters {
-  std::u16string_view characters;
-  std::u16string_view reason;
-};
-extern const std::array<ReviewedTwoToneCharacters, 3> kReviewedTwoToneCharacters;
-
 // What the slots decide for the characters the book lists in both tones.
 struct ToneUsage {
   std::u16string both;     // in real use in both tones, most used first
@@ -67,7 +58,9 @@ struct ToneUsage {
   size_t left_out = 0;     // decided, but left out to fit the lookup's read (the rarest)
 };
 
-// Puts each reviewed two-tone character the book lists on the both-tones line, then decides
+// Puts each of `two_tone_characters` (reviewed by hand: data/reviewed/two_tone_characters.tsv)
+// that the book lists on the both-tones line, even where the corpus puts it in one tone's
+// slots or the book lists one tone only (探), then decides
 // each other two-tone character with at least kMinToneSlots slots: both tones when the
 // minority tone has at least kMinMinorityPerMille of them (and kMinMinoritySlots), otherwise
 // the tone of its majority. Over the Tang and Song shi, the characters the book gives one tone
@@ -80,7 +73,7 @@ inline constexpr uint32_t kMinToneSlots = 20;          // fewer: too rare, the g
 inline constexpr uint32_t kMinMinorityPerMille = 5;    // of its slots, for both tones
 inline constexpr uint32_t kMinMinoritySlots = 10;      // uses of the minority tone, for both
 ToneUsage DecideToneUsage(const std::unordered_map<char16_t, ToneSlots>& slots,
-                          const PingshuiMembers& members);
+                          const PingshuiMembers& members, std::u16string_view two_tone_characters);
 
 // The entry 【平仄用例】: a line of description, then three lines, each a label
 // (verse::kBothTonesLabel …) and its characters:
@@ -97,6 +90,7 @@ StoreEntry ToneUsageEntry(ToneUsage& usage);
 // The builder's step: counts the slots of the poems, decides and makes the entry, noting the
 // figures in report.tone_usage.
 StoreEntry MakeToneUsageEntry(const std::vector<std::vector<std::u16string>>& poems,
+                              std::u16string_view two_tone_characters,
                               const PingshuiMembers& members, BuildReport& report);
 
 }  // namespace databuild

@@ -93,7 +93,7 @@ TEST(ToneUsageTest, DecidesTheCharactersTheBookListsInBothTones) {
       {u'罕', {10, 9}},     // 19 uses: too rare, not listed
       {u'东', {50, 50}},    // one tone in the book: not listed
   };
-  ToneUsage usage = DecideToneUsage(slots, book);
+  ToneUsage usage = DecideToneUsage(slots, book, u"");
   EXPECT_EQ(Utf8(usage.both), "行看") << "most used first";
   EXPECT_EQ(Utf8(usage.level), "中");
   EXPECT_EQ(Utf8(usage.oblique), "不");
@@ -105,7 +105,8 @@ TEST(ToneUsageTest, DecidesTheCharactersTheBookListsInBothTones) {
   EXPECT_EQ(usage.left_out, 0u);
 }
 
-// The reviewed two-tone characters stand on the 平仄两用 line whatever the slots say and
+// The reviewed two-tone characters (data/reviewed/two_tone_characters.tsv) stand on the 平仄两用
+// line whatever the slots say and
 // however the book lists them, and the meter check reads them from there.
 TEST(ToneUsageTest, TheReviewedCharactersStandOnTheBothTonesLine) {
   PingshuiMembers book = SmallBook();
@@ -123,7 +124,7 @@ TEST(ToneUsageTest, TheReviewedCharactersStandOnTheBothTonesLine) {
       {u'叹', {0, 50}},  // oblique slots only
       {u'听', {2, 1}},   // too rare to decide
   };
-  ToneUsage usage = DecideToneUsage(slots, book);
+  ToneUsage usage = DecideToneUsage(slots, book, u"看听叹探");
   EXPECT_EQ(Utf8(usage.both), "叹听探看") << "most used first; 看 of the small book too";
   EXPECT_EQ(Utf8(usage.oblique), "");
   EXPECT_EQ(usage.too_rare, 0u);
