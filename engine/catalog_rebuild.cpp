@@ -119,7 +119,8 @@ RebuildOutcome RebuildCatalogs(host::FileSystem& files, const std::u16string& da
   RebuildOutcome outcome;
   std::vector<host::FileBytes> catalogs;
   std::u16string text;  // the name and catalog of a store; its memory serves store after store
-  for (const std::u16string& name : files.List(data_folder)) {
+  const std::vector<std::u16string> listed = files.List(data_folder);
+  for (const std::u16string& name : listed) {
     if (!EndsWith(name, kStoreSuffix)) continue;
     // The catalog goes under the name the lookup reads, stem & ".mul", even when that name is
     // longer than the 14 characters of a name taken from the view's first line. The text
@@ -144,6 +145,18 @@ RebuildOutcome RebuildCatalogs(host::FileSystem& files, const std::u16string& da
     }
     catalogs.push_back({host::Utf8Text(catalog_name), std::move(bytes)});
   }
+  // A name of a store that is no regular file (a FIFO, a folder, a dangling link) has a catalog
+  // that cannot be made either.
+  std::vector<std::u16string> not_regular;
+  for (const std::u16string& name : files.ListAll(data_folder)) {
+    if (EndsWith(name, kStoreSuffix) && !name.starts_with(u'.') &&
+        std::find(listed.begin(), listed.end(), name) == listed.end()) {
+      not_regular.push_back(name.substr(0, name.size() - kStoreSuffix.size()) +
+                            std::u16string(kCatalogSuffix));
+    }
+  }
+  std::sort(not_regular.begin(), not_regular.end());
+  outcome.not_made.insert(outcome.not_made.end(), not_regular.begin(), not_regular.end());
   // The catalogs replace the old ones together: a failure or a kill leaves all old or all new.
   std::string error;
   if (!catalogs.empty() &&

@@ -194,7 +194,8 @@ TEST_F(CatalogRebuildTest, ARefusedCatalogIsSkippedAndNamed) {
   EXPECT_FALSE(Exists(DataPath(u"乙：.mul")));
 }
 
-// A store that cannot be read is named among the catalogs not made; the others are made.
+// A store that cannot be read (unreadable, a FIFO, a folder) is named among the catalogs not
+// made; the others are made.
 TEST_F(CatalogRebuildTest, AStoreThatCannotBeReadIsNamed) {
   class Unreadable : public host::testing::ForwardingFiles {
    public:
@@ -206,11 +207,16 @@ TEST_F(CatalogRebuildTest, AStoreThatCannotBeReadIsNamed) {
   WriteGbk(DataPath(u"a.ddl"), u"【结尾】\r\n【春风】吹面不寒。\r\n【结尾】\r\n");
   WriteArticle(u"a.mul", u"a.mul\r\n【旧的】99");
   WriteGbk(DataPath(u"b.ddl"), u"【结尾】\r\n【秋月】照人还。\r\n【结尾】\r\n");
+  memory_.AddSpecial(DataPath(u"c.ddl"));
+  WriteArticle(u"c.mul", u"c.mul\r\n【旧的】99");
+  ASSERT_TRUE(memory_.MakeFolder(DataPath(u"d.ddl")));
+  memory_.AddSpecial(DataPath(u".zelora-part-7-e.ddl"));  // the program's own: no store
   const RebuildOutcome outcome = RebuildCatalogs(files, folders_.data);
   EXPECT_TRUE(outcome.messages.empty());
-  EXPECT_EQ(outcome.not_made, std::vector<std::u16string>{u"a.mul"});
-  EXPECT_EQ(Utf8(outcome.Summary()), Utf8(u"以下词库文件没有修复：a.mul"));
+  EXPECT_EQ(outcome.not_made, (std::vector<std::u16string>{u"a.mul", u"c.mul", u"d.mul"}));
+  EXPECT_EQ(Utf8(outcome.Summary()), Utf8(u"以下词库文件没有修复：a.mul、c.mul、d.mul"));
   EXPECT_EQ(CatalogText(u"a"), u"a.mul\r\n【旧的】99");
+  EXPECT_EQ(CatalogText(u"c"), u"c.mul\r\n【旧的】99");
   EXPECT_EQ(CatalogText(u"b"), u"b.mul\r\n【秋月】13\r\n");
 }
 
