@@ -1,14 +1,8 @@
-// Messages, documents and launches reported on standard error, one line each; running a
-// program and waiting for it.
+// Messages, documents and launches reported on standard error, one line each.
 #include "cli/console_host.h"
-
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include "app/flows.h"
 #include "host/path_text.h"
-
-extern char** environ;
 
 namespace cli {
 
@@ -44,24 +38,6 @@ std::u16string TerminalText(std::u16string_view view) {
   }
   if (!text.empty() && text.back() != u'\n') text.push_back(u'\n');
   return text;
-}
-
-bool RunAndWait(const std::u16string& program, const std::vector<std::u16string>& arguments) {
-  std::vector<std::string> words;
-  const auto add = [&words](const std::u16string& word) {
-    const std::u8string utf8 = host::ToUtf8(word);
-    words.emplace_back(utf8.begin(), utf8.end());
-  };
-  add(program);
-  for (const std::u16string& argument : arguments) add(argument);
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  int status = 0;
-  const bool ran = posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 &&
-                   waitpid(pid, &status, 0) == pid;
-  return ran && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 void ConsoleHost::ShowMessage(std::u16string_view text) {

@@ -21,10 +21,6 @@ std::string EscapeLine(std::u16string_view text);
 // of a text that has any.
 std::u16string TerminalText(std::u16string_view view);
 
-// Runs a program with its arguments and waits for it; never through a shell. True when it ran
-// and exited with status 0.
-bool RunAndWait(const std::u16string& program, const std::vector<std::u16string>& arguments);
-
 class ConsoleHost : public host::Host {
  public:
   explicit ConsoleHost(std::FILE* log) : log_(log) {}

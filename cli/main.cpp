@@ -2,6 +2,8 @@
 // as the window over a program folder and prints what they found, as a terminal shows text
 // (or, with --view, the window's view itself).
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -18,12 +20,14 @@
 #include "app/program_folder.h"
 #include "app/recovery.h"
 #include "app/session.h"
+#include "app/user_folder.h"
 #include "app/word_list_unpacker.h"
 #include "cli/console_host.h"
 #include "cli/meter_command.h"
 #include "engine/catalog_rebuild.h"
 #include "engine/word_lists.h"
 #include "host/path_text.h"
+#include "host/run_program.h"
 #include "verse/tone_book.h"
 
 namespace {
@@ -247,24 +251,58 @@ std::u16string ExecutableFolder() {
   return error ? u"" : host::FromPath(self.parent_path());
 }
 
-// The program folder: -C, else the current folder or the executable's (app/program_folder.h).
-// nullopt, having said why on standard error, when there is none that can be read.
-std::optional<std::u16string> ProgramFolder(const Request& request) {
+// Runs the unpacker or the installer; their own output never mixes with the answer.
+bool RunQuietly(const std::u16string& program, const std::vector<std::u16string>& arguments) {
+  return host::RunAndWait(program, arguments, host::ProgramOutput::kDiscarded);
+}
+
+// How long a first start waits for another one setting up the same user's folder.
+constexpr std::chrono::minutes kSetUpWait{2};
+
+// The program folder without -C (app/user_folder.h): nullopt, having said why on standard
+// error, when there is none.
+std::optional<std::u16string> ChosenProgramFolder() {
   namespace fs = std::filesystem;
   std::error_code error;
-  if (!request.folder) {
-    const std::u16string current = host::FromPath(fs::current_path(error));
-    const std::u16string own = ExecutableFolder();
-    const std::optional<std::u16string> found =
-        app::FindProgramFolder(host::DiskFiles(), current, own);
-    if (!found) {
+  const std::u16string current = host::FromPath(fs::current_path(error));
+  const std::u16string own = ExecutableFolder();
+  const app::ProgramFolderChoice choice =
+      app::ChooseProgramFolder(host::DiskFiles(), current, own, std::getenv("XDG_DATA_HOME"),
+                               std::getenv("HOME"), RunQuietly, kSetUpWait);
+  using Problem = app::UserFolderOutcome::Problem;
+  const std::string user = host::Utf8Text(choice.user_folder);
+  const std::string detail = host::Utf8Text(choice.preparation.detail);
+  if (!choice.installed) {
+    if (!choice.folder) {
       std::fprintf(stderr,
                    "zelora-lookup: no program folder: neither %s nor %s holds the data folder "
                    "数据文件 or the installer qov.exe (give one with -C FOLDER)\n",
                    host::Utf8Text(current).c_str(), host::Utf8Text(own).c_str());
     }
-    return found;
+  } else if (choice.user_folder.empty()) {
+    std::fprintf(stderr, "zelora-lookup: no folder for your data: set HOME (or XDG_DATA_HOME) "
+                         "to an absolute path, or give a program folder with -C FOLDER\n");
+  } else if (choice.preparation.problem == Problem::kCannotMake) {
+    std::fprintf(stderr, "zelora-lookup: cannot set up your program folder %s: %s cannot be "
+                         "made or written\n", user.c_str(), detail.c_str());
+  } else if (choice.preparation.problem == Problem::kBusy) {
+    std::fprintf(stderr, "zelora-lookup: another Zelora program is setting up %s: try again "
+                         "when it is done\n", user.c_str());
+  } else if (choice.preparation.problem == Problem::kInstallFailed) {
+    std::fprintf(stderr, "zelora-lookup: the dictionary's data could not be installed in %s\n",
+                 detail.c_str());
+  } else if (choice.preparation.kept_old) {
+    std::fprintf(stderr, "zelora-lookup: the new data of this installation could not be "
+                         "brought into %s: its data stay in use\n", user.c_str());
   }
+  return choice.folder;
+}
+
+// The program folder: -C, else the one chosen as above.
+std::optional<std::u16string> ProgramFolder(const Request& request) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  if (!request.folder) return ChosenProgramFolder();
   const fs::path folder_path(std::u8string(request.folder->begin(), request.folder->end()));
   if (!fs::is_directory(folder_path, error)) {
     std::fprintf(stderr, "zelora-lookup: %s: no such folder\n", request.folder->c_str());
@@ -276,10 +314,7 @@ std::optional<std::u16string> ProgramFolder(const Request& request) {
 // The version, and the stamp of the data in the program folder found as for a lookup.
 int PrintVersion() {
   std::printf("zelora-lookup %s\n", ZELORA_VERSION);
-  namespace fs = std::filesystem;
-  std::error_code error;
-  const std::optional<std::u16string> folder = app::FindProgramFolder(
-      host::DiskFiles(), host::FromPath(fs::current_path(error)), ExecutableFolder());
+  const std::optional<std::u16string> folder = ChosenProgramFolder();
   const std::optional<std::u16string> stamp =
       folder ? app::DataStamp(host::DiskFiles(), engine::FoldersOf(*folder)) : std::nullopt;
   std::printf("data: %s\n", stamp ? host::Utf8Text(*stamp).c_str() : "none found");
@@ -339,7 +374,7 @@ int main(int argc, char** argv) {
   app::NotesFolderLock notes_lock(session.files);  // held until the lookup is done
   if (command.uses_word_lists) {
     std::string unpack_error;
-    lists_ready = app::UnpackMissingWordLists(session.files, session.folders, cli::RunAndWait,
+    lists_ready = app::UnpackMissingWordLists(session.files, session.folders, RunQuietly,
                                               notes_lock, unpack_error);
     if (!lists_ready) std::fprintf(stderr, "zelora-lookup: %s\n", unpack_error.c_str());
   }
