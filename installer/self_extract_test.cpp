@@ -120,6 +120,38 @@ TEST_F(SelfExtractTest, TheInstallerFillsTheDataFolderAndKeepsTheUsersArticles) 
   EXPECT_EQ(Read(data_folder / U8(u8"我的文章")), "\"mine\"\r\n") << "the user's are kept";
 }
 
+// An installed copy fills the program folder it is given, never its own folder.
+TEST_F(SelfExtractTest, TheInstallerFillsTheFolderItIsGiven) {
+  fs::create_directories(root_ / "lib");
+  fs::create_directories(root_ / "user");
+  const fs::path installer = root_ / "lib" / "qov.exe";
+  std::string error;
+  ASSERT_TRUE(WriteSelfExtracting(INSTALLER_BINARY, {{"a.ddl", "store"}}, installer, error))
+      << error;
+  const host::testing::ProcessResult run =
+      host::testing::RunProcess(installer.string(), {(root_ / "user").string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Read(root_ / "user" / U8(u8"数据文件") / "a.ddl"), "store");
+  EXPECT_TRUE(fs::is_directory(root_ / "user" / U8(u8"自定义词典")));
+  EXPECT_EQ(Names(root_ / "lib"), std::vector<std::string>{"qov.exe"});
+
+  struct Case {
+    const char* what;
+    std::vector<std::string> arguments;
+    int status;
+  } const cases[] = {
+      {"a folder that is not there", {(root_ / "nowhere").string()}, 1},
+      {"an option", {"-x"}, 2},
+      {"an empty name", {""}, 2},
+      {"two folders", {(root_ / "user").string(), (root_ / "lib").string()}, 2},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(host::testing::RunProcess(installer.string(), c.arguments).status, c.status)
+        << c.what;
+  }
+  EXPECT_EQ(Names(root_ / "lib"), std::vector<std::string>{"qov.exe"});
+}
+
 // The programs report a failure on stderr and with their exit status, and replace nothing:
 // here a folder stands where the second file should go.
 TEST_F(SelfExtractTest, TheProgramsReportAFailedWriteAndReplaceNothing) {
