@@ -1,5 +1,5 @@
 # Installs Debian packages that are not installed yet (through sudo when not root).
-# Sourced by scripts/test and scripts/run.
+# Sourced by scripts/test, scripts/run and scripts/package.
 ensure_packages() {
   local missing=()
   local package
@@ -33,3 +33,9 @@ DESKTOP_PACKAGES=(fcitx5-frontend-qt6 fonts-wqy-zenhei)
 # (scripts/fetch-sources). node and npm, for the npm data packages, come from Debian only
 # where the machine has none (scripts/run).
 DATA_PACKAGES=(python3-jieba libopencc-data opencc unicode-data bzip2)
+# What building and checking the Debian package needs (scripts/package): dpkg-deb and
+# dpkg-shlibdeps, strip, the icons drawn from their SVG, the checks of the desktop entry, the
+# metainfo and the manual pages, and the copyright file's writer. lintian runs where it is
+# installed.
+PACKAGE_PACKAGES=(dpkg-dev binutils file librsvg2-bin desktop-file-utils appstream man-db
+  python3 util-linux)
