@@ -24,6 +24,7 @@
 #include "app/word_list_unpacker.h"
 #include "cli/console_host.h"
 #include "cli/meter_command.h"
+#include "engine/articles.h"
 #include "engine/catalog_rebuild.h"
 #include "engine/word_lists.h"
 #include "host/path_text.h"
@@ -311,12 +312,28 @@ std::optional<std::u16string> ProgramFolder(const Request& request) {
   return host::FromPath(fs::absolute(folder_path, error).lexically_normal());
 }
 
-// The version, and the stamp of the data in the program folder found as for a lookup.
+// The version, and the stamp of the data a lookup would run on: the program folder found as
+// for a lookup, or for an installed program the user's folder when it is set up, else the
+// data the installation ships. Nothing is set up or said on the way.
 int PrintVersion() {
   std::printf("zelora-lookup %s\n", ZELORA_VERSION);
-  const std::optional<std::u16string> folder = ChosenProgramFolder();
-  const std::optional<std::u16string> stamp =
-      folder ? app::DataStamp(host::DiskFiles(), engine::FoldersOf(*folder)) : std::nullopt;
+  namespace fs = std::filesystem;
+  std::error_code error;
+  host::FileSystem& files = host::DiskFiles();
+  const std::u16string own = ExecutableFolder();
+  std::optional<std::u16string> stamp;
+  if (const std::optional<std::u16string> folder =
+          app::FindProgramFolder(files, host::FromPath(fs::current_path(error)), own)) {
+    stamp = app::DataStamp(files, engine::FoldersOf(*folder));
+  } else if (const std::optional<app::InstalledFolders> installed =
+                 app::FindInstallation(files, own)) {
+    const std::optional<std::u16string> user =
+        app::UserFolderPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    stamp = user ? app::DataStamp(files, engine::FoldersOf(*user)) : std::nullopt;
+    if (!stamp) {
+      stamp = engine::ReadArticle(files, installed->shared, std::u16string(app::kShippedStamp));
+    }
+  }
   std::printf("data: %s\n", stamp ? host::Utf8Text(*stamp).c_str() : "none found");
   return Finish(kDone);
 }
