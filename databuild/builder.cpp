@@ -15,6 +15,7 @@
 #include "databuild/help_article.h"
 #include "databuild/products/attested_words.h"
 #include "databuild/products/chinese_entries.h"
+#include "databuild/products/cilin_book.h"
 #include "databuild/products/english_entries.h"
 #include "databuild/products/entries.h"
 #include "databuild/products/example_lines.h"
@@ -312,6 +313,14 @@ void Build(const fs::path& sources_root, const fs::path& reviewed_folder, const 
   PingshuiReport pingshui;
   const PingshuiMembers classical_members = FindPingshuiMembers(
       sources.guangyun, ModernForms(sources), reviewed.pingshui_readings, pingshui);
+  // The 词林正韵, derived from the 平水韵's members.
+  CilinBook cilin(classical_members, reviewed.cilin_sections);
+  if (!cilin.UnusedExceptions().empty()) {
+    const CilinException& unused = cilin.UnusedExceptions().front();
+    throw BuildFailure("cilin_sections.tsv: " + Utf8(std::u16string(1, unused.character)) +
+                       " is no member of the group " +
+                       Utf8(std::u16string(1, kPingshuiGroups[unused.group].name)));
+  }
   const RhymeCounts classical_rhymes =
       CountShiRhymes(shi_rhymes, classical_members, &report.rhyming_poems_counted);
   report.rhyming_poems = shi_rhymes.size();
