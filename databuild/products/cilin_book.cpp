@@ -41,6 +41,8 @@ constexpr MovedRhymes kMoved[] = {
 constexpr char16_t kByRounding = u'泰';
 constexpr int kOpenSection = 5;
 // 佳 and 卦 go whole to 第五部 by the rule; the reviewed table moves their 第十部 side.
+constexpr std::u16string_view kReviewedSplit = u"佳卦";
+constexpr int kReviewedSection = 10;
 constexpr std::u16string_view kSplitGroups = u"佳灰元贿阮泰卦队愿";
 
 }  // namespace
@@ -48,6 +50,24 @@ constexpr std::u16string_view kSplitGroups = u"佳灰元贿阮泰卦队愿";
 bool IsSplitGroup(size_t group) {
   return group < kPingshuiGroups.size() &&
          kSplitGroups.find(kPingshuiGroups[group].name) != std::u16string_view::npos;
+}
+
+std::vector<int> SectionsOfGroup(size_t group) {
+  if (group >= kPingshuiGroups.size()) return {};
+  std::vector<int> sections = {kGroupSections[group]};
+  const char16_t name = kPingshuiGroups[group].name;
+  const auto add = [&sections](int section) {
+    if (std::find(sections.begin(), sections.end(), section) == sections.end()) {
+      sections.push_back(section);
+    }
+  };
+  if (name == kByRounding) add(kOpenSection);
+  for (const MovedRhymes& moved : kMoved) {
+    if (moved.group == name) add(moved.section);
+  }
+  if (kReviewedSplit.find(name) != std::u16string_view::npos) add(kReviewedSection);
+  std::sort(sections.begin(), sections.end());
+  return sections;
 }
 
 int CilinSectionByRule(size_t group, std::u16string_view rhyme, Rounding rounding) {

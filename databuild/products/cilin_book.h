@@ -42,6 +42,10 @@ int CilinSectionByRule(size_t group, std::u16string_view rhyme, Rounding roundin
 // Whether the 平水韵 group is one of the nine the 词林正韵 splits.
 bool IsSplitGroup(size_t group);
 
+// The 部 a 平水韵 group's characters fall in by the rule and the reviewed table's usual moves
+// (佳 and 卦 also to 第十部), ascending: one for an unsplit group, two for a split one.
+std::vector<int> SectionsOfGroup(size_t group);
+
 // The book derived from the 平水韵's members: where each character stands.
 class CilinBook {
  public:
