@@ -320,12 +320,10 @@ void Build(const fs::path& sources_root, const fs::path& reviewed_folder, const 
       CountShiRhymes(shi_rhymes, classical_members, &report.rhyming_poems_counted);
   // The 词林正韵, derived from the 平水韵's members; the ci's rhymes order each 部, and the rare
   // readings of common characters are left out.
+  // A reviewed row whose character the sources do not put in its group places nothing.
   CilinBook cilin(classical_members, reviewed.cilin_sections);
-  if (!cilin.UnusedExceptions().empty()) {
-    const CilinException& unused = cilin.UnusedExceptions().front();
-    throw BuildFailure("cilin_sections.tsv: " + Utf8(std::u16string(1, unused.character)) +
-                       " is no member of the group " +
-                       Utf8(std::u16string(1, kPingshuiGroups[unused.group].name)));
+  for (const CilinException& unused : cilin.UnusedExceptions()) {
+    report.ci_rows_unused.push_back({unused.character, kPingshuiGroups[unused.group].name});
   }
   for (int section = 1; section <= kCilinSectionCount; ++section) {
     report.ci_split_characters.emplace_back(CilinHeadword(section),

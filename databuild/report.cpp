@@ -91,6 +91,11 @@ std::string FormatReport(const BuildReport& report) {
     if (count > 0) split += " " + Utf8(headword) + " " + std::to_string(count);
   }
   line("Characters the split groups of " + Utf8(kClassicalBook) + " put in each 部:" + split);
+  if (!report.ci_rows_unused.empty()) {
+    std::string rows;
+    for (const std::u16string& row : report.ci_rows_unused) rows += " " + Utf8(row);
+    line("Rows of cilin_sections.tsv whose character is no member of its group:" + rows);
+  }
   line("Song ci: " + std::to_string(report.rhyming_ci) + ", of which " +
        std::to_string(report.rhyming_ci_counted) + " rhyme in one 部 and order its members");
   const BuildReport::ToneUsage& usage = report.tone_usage;
