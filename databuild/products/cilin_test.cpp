@@ -200,8 +200,9 @@ TEST_F(CilinFixture, RareReadingsOfRhymedCharactersAreLeftOut) {
   // The shi rhyme 风 in 东 (never in 送) and 看 in 寒 and 翰; nothing rhymes 屋 or 母.
   const RhymeCounts shi = {{{Group(u'东'), u'风'}, 3}, {{Group(u'寒'), u'看'}, 1},
                            {{Group(u'翰'), u'看'}, 1}};
-  // The ci rhyme 难 in 第七部's oblique row only.
-  const CiRhymeCounts ci = {{{7, true, u'难'}, 1}};
+  // The ci rhyme 难 in 第七部's oblique row only, 母 in 第四部; 风 stood at a clause end of
+  // a ci rhyming in 第一部's oblique row, which is no rhyme of its rare reading.
+  const CiRhymeCounts ci = {{{7, true, u'难'}, 1}, {{4, true, u'母'}, 1}, {{1, true, u'风'}, 2}};
   KeepListedReadings(book, ci, shi);
   const auto rows = [&book](int section, char16_t c) {
     std::string shown;
