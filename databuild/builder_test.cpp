@@ -575,6 +575,28 @@ TEST_F(BuildRunTest, ADamagedSourceFileIsNamedAndThePreviousBuildStays) {
   }
 }
 
+// The 词林正韵 splits 泰 by the 呼 of each homophone group, which the third character of its
+// code gives; a subdivided group's letter picks its code (害 a: 開, 外 b: 合).
+TEST_F(BuildRunTest, TheCiBookSplitsTaiByTheRoundingOfEachHomophoneGroup) {
+  const fs::path sources = CopyOfSlice();
+  Damage(sources, "tshet-uinh/index.js",
+         "var raw資料 = `\\\n#泰\njOS胡蓋gOi五會害a傷也|外b表也\nBOC普蓋沛水名\n`;\n");
+  const fs::path output = root_ / "program";
+  BuildReport report;
+  ASSERT_FALSE(BuildDictionary(sources, Reviewed(), output, report));
+  const engine::ProgramFolders folders = engine::FoldersOf(host::FromPath(output));
+  const auto look_up = [&](const std::u16string& word) {
+    return engine::FindEntry(host::DiskFiles(), folders.data, word).entry;
+  };
+  EXPECT_EQ(Utf8(look_up(u"第五部")), Utf8(u"【第五部】平上去声第五：\r\n害\r"));
+  // 衰 is the reviewed reading in 灰, 狠 in 很 (data/reviewed/pingshui_readings.tsv).
+  EXPECT_EQ(Utf8(look_up(u"第三部")), Utf8(u"【第三部】平上去声第三：衰\r\n外沛\r"));
+  EXPECT_NE(FormatReport(report).find("Characters the split groups of 平水韵 put in each 部: "
+                                      "第三部 3 第五部 1 第六部 1\n"),
+            std::string::npos)
+      << FormatReport(report);
+}
+
 TEST_F(BuildRunTest, ADamagedRecordIsCountedAndLeftOut) {
   struct Case {
     const char* what;
