@@ -99,7 +99,9 @@ void KeepListedReadings(CilinBook& book, const CiRhymeCounts& ci_rhymes,
   for (int section = 1; section <= kCilinSectionCount; ++section) {
     for (const CilinBook::Standing& s : book.Members(section)) {
       groups[{section, s.oblique, s.character}] = s.groups;
-      if (groups.contains({section, !s.oblique, s.character})) both_rows.insert({section, s.character});
+      if (groups.contains({section, !s.oblique, s.character})) {
+        both_rows.insert({section, s.character});
+      }
     }
   }
   book.KeepOnly([&](char16_t c, int section, bool oblique) {

@@ -114,15 +114,16 @@ TEST_F(CilinFixture, SplitGroupsGoByRhymeAndRoundingAndTheReviewedRows) {
   EXPECT_EQ(rows(4, u'母'), "oblique ");
   EXPECT_EQ(rows(15, u'屋'), "oblique ");
 
-  // The split groups' characters per 部, once per row: 第三部 灰 贿 会 贝 队 废; 第五部 来 海
-  // 泰 皆 佳 怪 代; 第六部 魂 痕 奔 混 很 恨; 第七部 元 园 言 奔 阮 愿; 第十部 蛙 佳 卦.
-  const auto& counts = book.SplitCounts();
-  EXPECT_EQ(counts[3], 6u);
-  EXPECT_EQ(counts[5], 7u);
-  EXPECT_EQ(counts[6], 6u);
-  EXPECT_EQ(counts[7], 6u);
-  EXPECT_EQ(counts[10], 3u);
-  EXPECT_EQ(counts[1] + counts[4] + counts[12] + counts[15], 0u);
+  // The split groups' characters per 部 and row: 第三部 灰 | 贿 会 贝 队 废; 第五部 来 皆 佳 |
+  // 海 泰 怪 代; 第六部 魂 痕 奔 | 混 很 恨; 第七部 元 园 言 奔 | 阮 愿; 第十部 蛙 佳 | 卦.
+  std::string counts;
+  for (int section = 1; section <= kCilinSectionCount; ++section) {
+    const CilinBook::RowCounts& row = book.SplitCounts()[static_cast<size_t>(section)];
+    if (row.level + row.oblique == 0) continue;
+    counts += " " + std::to_string(section) + ":" + std::to_string(row.level) + "+" +
+              std::to_string(row.oblique);
+  }
+  EXPECT_EQ(counts, " 3:1+5 5:3+4 6:3+3 7:4+2 10:2+1");
 }
 
 TEST(CilinRuleTest, EachGroupHasItsSections) {
