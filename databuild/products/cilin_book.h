@@ -60,6 +60,8 @@ class CilinBook {
   CilinBook(const PingshuiMembers& members, const std::vector<CilinException>& exceptions);
 
   // The 部 (1–19) where c stands, ascending; empty for a character the book does not hold.
+  // Once KeepListedReadings (databuild/products/cilin_entries.h) has run, as in the builder,
+  // these are the 部 whose entries list c.
   std::vector<int> SectionsOf(char16_t c) const;
   // The members of 部 `section` (1–19), in code-point order, level row before oblique.
   const std::vector<Standing>& Members(int section) const;
