@@ -15,6 +15,8 @@
 #include "databuild/help_article.h"
 #include "databuild/products/attested_words.h"
 #include "databuild/products/chinese_entries.h"
+#include "databuild/products/cilin_book.h"
+#include "databuild/products/cilin_entries.h"
 #include "databuild/products/english_entries.h"
 #include "databuild/products/entries.h"
 #include "databuild/products/example_lines.h"
@@ -269,8 +271,10 @@ void Build(const fs::path& sources_root, const fs::path& reviewed_folder, const 
   });
   std::vector<std::u16string> shi_rhymes;
   std::vector<std::vector<std::u16string>> regulated;  // for the tones in real use
+  std::vector<std::vector<std::u16string>> ci;          // the Song ci, clause by clause
   for (const Poem& poem : poetry.poems) {
     tally.Add(poem);
+    if (poem.source == PoemSource::kSongCi) ci.push_back(poem.lines);
     if (poem.source != PoemSource::kTangShi && poem.source != PoemSource::kSongShi) continue;
     if (HasRegulatedShape(poem.lines)) regulated.push_back(poem.lines);
     if (std::u16string rhymes = ShiRhymeCharacters(poem.lines); !rhymes.empty()) {
@@ -314,6 +318,29 @@ void Build(const fs::path& sources_root, const fs::path& reviewed_folder, const 
       sources.guangyun, ModernForms(sources), reviewed.pingshui_readings, pingshui);
   const RhymeCounts classical_rhymes =
       CountShiRhymes(shi_rhymes, classical_members, &report.rhyming_poems_counted);
+  // The 词林正韵, derived from the 平水韵's members; the ci's rhymes order each 部, and the rare
+  // readings of common characters are left out.
+  CilinBook cilin(classical_members, reviewed.cilin_sections);
+  if (!cilin.UnusedExceptions().empty()) {
+    const CilinException& unused = cilin.UnusedExceptions().front();
+    throw BuildFailure("cilin_sections.tsv: " + Utf8(std::u16string(1, unused.character)) +
+                       " is no member of the group " +
+                       Utf8(std::u16string(1, kPingshuiGroups[unused.group].name)));
+  }
+  for (int section = 1; section <= kCilinSectionCount; ++section) {
+    report.ci_split_characters.emplace_back(CilinHeadword(section),
+                                            cilin.SplitCounts()[static_cast<size_t>(section)]);
+  }
+  const CiRhymeCounts ci_rhymes = CountCiRhymes(ci, cilin, &report.rhyming_ci_counted);
+  report.rhyming_ci = ci.size();
+  KeepListedReadings(cilin, ci_rhymes, classical_rhymes);
+  const std::vector<RhymeGroupText> ci_groups = BuildCilinGroups(cilin, ci_rhymes, character_frequency);
+  std::vector<StoreEntry> ci_entries = {BookFolderEntry(std::u16string(kCiBook), CilinBookText(),
+                                                        readings,
+                                                        {&chinese.idioms, &chinese.words, &english})};
+  for (StoreEntry& entry : RhymeEntries(ci_groups, report.ci_groups)) {
+    ci_entries.push_back(std::move(entry));
+  }
   report.rhyming_poems = shi_rhymes.size();
   const std::vector<RhymeGroupText> classical_groups =
       BuildPingshuiGroups(classical_members, classical_rhymes, character_frequency);
@@ -388,6 +415,7 @@ void Build(const fs::path& sources_root, const fs::path& reviewed_folder, const 
   };
   make_topic_folders(modern_groups);
   make_topic_folders(classical_groups);
+  make_topic_folders(ci_groups);
   MakeMeterPatternFolders(staging);
   const std::vector<StoreEntry> meter_entries = MeterPatternEntries();
 
@@ -397,6 +425,7 @@ void Build(const fs::path& sources_root, const fs::path& reviewed_folder, const 
       WriteStore(data_folder, kIdiomStore, chinese.idioms, report),
       WriteStore(data_folder, kWordStore, chinese.words, report),
       WriteStore(data_folder, kEnglishStore, english, report),
+      WriteStore(data_folder, kCiRhymeStore, ci_entries, report),
       WriteStore(data_folder, kMeterStore, meter_entries, report),
   };
   WriteField(data_folder / host::ToPath(engine::kHelpArticle), HelpArticle(sources.cedict_date));
@@ -413,7 +442,8 @@ void Build(const fs::path& sources_root, const fs::path& reviewed_folder, const 
   stopwatch.Lap(report, "rebuild and check the catalogs");
 
   for (std::u16string_view name :
-       {engine::kDataFolderName, kListFolderName, kModernBook, kClassicalBook, kMeterBook}) {
+       {engine::kDataFolderName, kListFolderName, kModernBook, kClassicalBook, kCiBook,
+        kMeterBook}) {
     MoveIntoPlace(staging, output, name);
   }
   fs::remove_all(staging);
