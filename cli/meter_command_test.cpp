@@ -152,7 +152,7 @@ TEST_F(MeterCiCommandTest, TheReportAndTheExitStatus) {
        "浣溪沙　正体42字\r\n未指定词调，据字数与韵位定为浣溪沙\r\n", "合律"},
       {"a ci that breaks its tune", {kRumengling}, 1, "如梦令　正体33字", "出律"},
       {"the options in either order", {"--tune", "如梦令", "--book", "平水韵", kRumengling}, 1,
-       "如梦令　正体33字", "　第7句第6字“屋”出韵，不在东韵"},
+       "如梦令　正体33字", "　第7句第6字“屋”出韵，不在第一部"},
       {"the modern book: one group, no entering tone", {"--book", "中华通韵", kRumengling}, 0,
        "如梦令　正体33字", "韵脚：仄、董、冻、仄、仄、屋；押翁韵仄韵（中华通韵十五）"},
       {"a ci as long as no form of its tune", {"--tune", "浣溪沙", "平平仄仄平平仄"}, 1,

@@ -57,7 +57,7 @@ class CiCheckTest : public ::testing::Test {
     return notes;
   }
 
-  // The group each rhyme shares, in order: «东韵 阳韵».
+  // The group each rhyme shares, in order: «第一部 第二部».
   std::string Groups(const CiResult& result) const {
     std::string groups;
     for (const CiRhyme& rhyme : result.rhymes) {
@@ -86,78 +86,78 @@ TEST_F(CiCheckTest, TonesAndRhymesAgainstTheTune) {
     std::vector<std::string> notes;
     std::string groups;
   } const cases[] = {
-      {"浣溪沙 kept, free positions either way", u"浣溪沙", kHuanxisha, {}, "东韵"},
+      {"浣溪沙 kept, free positions either way", u"浣溪沙", kHuanxisha, {}, "第一部"},
       {"a fixed position in the wrong tone",
        u"浣溪沙",
        u"仄仄平平仄仄平，平平仄平仄平东，平平仄仄仄平风。仄仄平平平仄仄，平平仄仄仄平平，平平仄仄仄"
        u"平东。",
        {"wrong 2:4"},
-       "东韵"},
+       "第一部"},
       {"a rhyme in another group",
        u"浣溪沙",
        u"仄仄平平仄仄平，平平仄仄仄平东，平平仄仄仄平阳。仄仄平平平仄仄，平平仄仄仄平平，平平仄仄仄"
        u"平东。",
        {"off-rhyme 3:7"},
-       "东韵"},
+       "第一部"},
       {"a rhyme in the wrong tone is that tone's breach alone",
        u"浣溪沙",
        u"仄仄平平仄仄平，平平仄仄仄平东，平平仄仄仄平仄。仄仄平平平仄仄，平平仄仄仄平平，平平仄仄仄"
        u"平东。",
        {"wrong 3:7"},
-       "东韵"},
+       "第一部"},
       {"a rhyme the book does not list fits",
        u"浣溪沙",
        u"仄仄平平仄仄平，平平仄仄仄平东，平平仄仄仄平风。仄仄平平平仄仄，平平仄仄仄平平，平平仄仄仄"
        u"平某。",
        {},
-       "东韵"},
+       "第一部"},
       {"如梦令: rising and departing rhymes of one group",
        u"如梦令",
        u"平仄平平仄仄，仄仄仄平平董。仄仄仄平平，仄仄平平平冻。平仄，平仄，平仄平平平董。",
        {},
-       "东韵"},
+       "第一部"},
       {"an entering rhyme among rising and departing ones",
        u"如梦令",
        u"平仄平平仄仄，仄仄仄平平董。仄仄仄平平，仄仄平平平冻。平仄，平仄，平仄平平平屋。",
        {"off-rhyme 7:6"},
-       "东韵"},
+       "第一部"},
       {"the tune named by an alias",
        u"忆仙姿",
        u"平仄平平仄仄，仄仄仄平平董。仄仄仄平平，仄仄平平平冻。平仄，平仄，平仄平平平董。",
        {},
-       "东韵"},
-      {"菩萨蛮: each change in a group of its own", u"菩萨蛮", kPusaman, {}, "东韵 阳韵 屋韵 东韵"},
+       "第一部"},
+      {"菩萨蛮: each change in a group of its own", u"菩萨蛮", kPusaman, {}, "第一部 第二部 第十五部 第一部"},
       {"a change whose second rhyme strays",
        u"菩萨蛮",
        u"平平仄仄平平仄，平平仄仄平平董。仄仄仄平阳，平平仄仄东。"
        u"平平平仄屋，仄仄平平竹。仄仄仄平平，平平仄仄东。",
        {"off-rhyme 4:5"},
-       "东韵 阳韵 屋韵 东韵"},
+       "第一部 第二部 第十五部 第一部"},
       {"西江月: level and oblique rhymes of one group",
        u"西江月",
        u"平仄平平仄仄，平平仄仄平东。平平仄仄仄平风，平仄平平仄董。"
        u"仄仄平平平仄，仄平平仄平平。仄平平仄仄平东，平仄平平仄冻。",
        {},
-       "东韵"},
+       "第一部"},
       {"西江月 with an entering rhyme",
        u"西江月",
        u"平仄平平仄仄，平平仄仄平东。平平仄仄仄平风，平仄平平仄董。"
        u"仄仄平平平仄，仄平平仄平平。仄平平仄仄平东，平仄平平仄屋。",
        {"off-rhyme 8:6"},
-       "东韵"},
+       "第一部"},
       {"西江月 with its oblique rhyme in another group",
        u"西江月",
        u"平仄平平仄仄，平平仄仄平东。平平仄仄仄平风，平仄平平仄样。"
        u"仄仄平平平仄，仄平平仄平平。仄平平仄仄平东，平仄平平仄冻。",
        {"off-rhyme 4:6"},
-       "东韵"},
+       "第一部"},
       // The clause breaks within a line are free: the text's punctuation need not follow them.
       {"clauses broken elsewhere than the pattern's",
        u"浣溪沙",
        u"仄仄平平，仄仄平，平平仄仄仄平东，平平仄仄仄平风。仄仄平平平仄仄平平仄仄仄平平，平平仄仄仄"
        u"平东。",
        {},
-       "东韵"},
+       "第一部"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -249,13 +249,13 @@ TEST_F(CiCheckTest, TheReport) {
                  u"仄仄平平竹　仄仄平平仄　⊙仄平平仄（叶）\r\n"
                  u"仄仄某平平　仄仄？平平　⊙仄仄平平（换韵）\r\n"
                  u"平仄仄仄东　平仄仄仄平　⊙平⊙仄平（叶）\r\n"
-                 u"韵脚：仄、董；押东韵仄韵（平上去声第一）\r\n"
-                 u"换韵：阳、东（东韵）；不同韵，主韵为阳韵平韵（平上去声第二）\r\n"
-                 u"换韵：屋、竹；押屋韵仄韵（仄声入声十五）\r\n"
-                 u"换韵：平、东；押东韵平韵（平上去声第一）\r\n"
+                 u"韵脚：仄、董；押第一部仄韵（平上去声第一）\r\n"
+                 u"换韵：阳、东（第一部）；不同韵，主韵为第二部平韵（平上去声第二）\r\n"
+                 u"换韵：屋、竹；押第十五部仄韵（仄声入声十五）\r\n"
+                 u"换韵：平、东；押第一部平韵（平上去声第一）\r\n"
                  u"韵书未收：某\r\n"
                  u"出律\r\n"
-                 u"　第4句第5字“东”出韵，不在阳韵\r\n"
+                 u"　第4句第5字“东”出韵，不在第二部\r\n"
                  u"　第8句第2字“仄”应平而仄\r\n"));
 
   const std::vector<FormFit> fits = {{tunes_->Find(u"西江月"), 0, 0},
@@ -271,7 +271,7 @@ TEST_F(CiCheckTest, TheReport) {
       Utf8(found.substr(0, found.find(u"平仄平平仄仄　"))),
       "西江月　正体50字\r\n未指定词调，据字数与韵位定为西江月；亦合：采桑子、菩萨蛮又一体\r\n");
   EXPECT_NE(
-      found.find(u"\r\n韵脚：东、风、董、平、东、冻；押东韵平仄韵（平上去声第一）\r\n合律\r\n"),
+      found.find(u"\r\n韵脚：东、风、董、平、东、冻；押第一部平仄韵（平上去声第一）\r\n合律\r\n"),
       std::u16string::npos)
       << Utf8(found);
 }

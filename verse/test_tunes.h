@@ -17,9 +17,9 @@ namespace verse::testing {
 inline EntryList CiRhymeEntries() {
   return {
       {std::u16string(kCiRhymeBook), u"cí lín zhèng yùn\r\n清代戈载编。"},
-      {u"东韵", u"平上去声第一：平东风\r\n仄董冻"},
-      {u"阳韵", u"平上去声第二：阳香\r\n养样"},
-      {u"屋韵", u"仄声入声十五：屋竹"},
+      {u"第一部", u"平上去声第一：平东风\r\n仄董冻"},
+      {u"第二部", u"平上去声第二：阳香\r\n养样"},
+      {u"第十五部", u"仄声入声十五：屋竹"},
   };
 }
 
