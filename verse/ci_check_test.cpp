@@ -126,7 +126,11 @@ TEST_F(CiCheckTest, TonesAndRhymesAgainstTheTune) {
        u"平仄平平仄仄，仄仄仄平平董。仄仄仄平平，仄仄平平平冻。平仄，平仄，平仄平平平董。",
        {},
        "第一部"},
-      {"菩萨蛮: each change in a group of its own", u"菩萨蛮", kPusaman, {}, "第一部 第二部 第十五部 第一部"},
+      {"菩萨蛮: each change in a group of its own",
+       u"菩萨蛮",
+       kPusaman,
+       {},
+       "第一部 第二部 第十五部 第一部"},
       {"a change whose second rhyme strays",
        u"菩萨蛮",
        u"平平仄仄平平仄，平平仄仄平平董。仄仄仄平阳，平平仄仄东。"
