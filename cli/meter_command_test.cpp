@@ -18,8 +18,8 @@ class MeterCommandTest : public engine::testing::DiskFolderTest {
  protected:
   void SetUp() override {
     // 平 and 仄 stand for their own tones, so that a poem in them is its own pattern.
-    WriteStoreAndCatalog(u"平水韵",
-                         {{u"东韵", u"平声上平一东：平东"}, {u"董韵", u"仄声上声一董：仄"}});
+    WriteStoreAndCatalog(u"平水韵", {{u"东韵", u"平声上平一东：平东"},
+                                     {u"董韵", u"仄声上声一董：仄"}});
     // The modern book reads 仄 as level.
     WriteStoreAndCatalog(u"中华通韵", {{u"翁韵", u"中华通韵十五：平仄东\r\n"}});
   }
@@ -38,27 +38,15 @@ TEST_F(MeterCommandTest, TheReportAndTheExitStatus) {
     std::string first_line;  // of standard output
     std::string verdict;     // a line standard output holds
   } const cases[] = {
-      {"a poem that keeps its form",
-       {"仄仄平平仄，平平仄仄平。平平平仄仄，仄仄仄平平。"},
-       0,
-       "五言绝句　仄起首句不入韵",
-       "合律"},
-      {"a poem that breaks it",
-       {"仄仄平平仄，仄平仄仄平。平平平仄仄，仄仄仄平平。"},
-       1,
-       "五言绝句　仄起首句不入韵",
-       "出律"},
-      {"古体",
-       {"仄仄平平仄，平平仄仄平。仄仄平平仄，平平仄仄平。"},
-       1,
-       "五言绝句　仄起首句不入韵",
-       "古体：通篇失粘"},
+      {"a poem that keeps its form", {"仄仄平平仄，平平仄仄平。平平平仄仄，仄仄仄平平。"}, 0,
+       "五言绝句　仄起首句不入韵", "合律"},
+      {"a poem that breaks it", {"仄仄平平仄，仄平仄仄平。平平平仄仄，仄仄仄平平。"}, 1,
+       "五言绝句　仄起首句不入韵", "出律"},
+      {"古体", {"仄仄平平仄，平平仄仄平。仄仄平平仄，平平仄仄平。"}, 1,
+       "五言绝句　仄起首句不入韵", "古体：通篇失粘"},
       {"one line", {"平平仄仄平"}, 0, "五言句　平起平收", "合律"},
-      {"the modern book",
-       {"--book", "中华通韵", "仄仄平平仄，平平仄仄平。平平平仄仄，仄仄仄平平。"},
-       1,
-       "五言绝句　平起首句入韵",
-       "出律"},
+      {"the modern book", {"--book", "中华通韵", "仄仄平平仄，平平仄仄平。平平平仄仄，仄仄仄平平。"},
+       1, "五言绝句　平起首句入韵", "出律"},
   };
   for (const Case& c : cases) {
     const Outcome run = Meter(c.args);
@@ -140,8 +128,7 @@ class MeterCiCommandTest : public MeterCommandTest {
 };
 
 constexpr const char* kHuanxisha =
-    "仄仄平平仄仄平，平平仄仄仄平东，平平仄仄仄平风。仄仄平平平仄仄，平平仄仄仄平平，平平仄仄仄平东"
-    "。";
+    "仄仄平平仄仄平，平平仄仄仄平东，平平仄仄仄平风。仄仄平平平仄仄，平平仄仄仄平平，平平仄仄仄平东。";
 constexpr const char* kRumengling =
     "平仄平平仄仄，仄仄仄平平董。仄仄仄平平，仄仄平平平冻。平仄，平仄，平仄平平平屋。";
 constexpr const char* kSevens =
@@ -156,38 +143,20 @@ TEST_F(MeterCiCommandTest, TheReportAndTheExitStatus) {
     std::string opening;  // the first lines of standard output
     std::string verdict;  // a line standard output holds
   } const cases[] = {
-      {"a ci that keeps its tune",
-       {"--tune", "浣溪沙", kHuanxisha},
-       0,
-       "浣溪沙　正体42字\r\n仄仄",
+      {"a ci that keeps its tune", {"--tune", "浣溪沙", kHuanxisha}, 0, "浣溪沙　正体42字\r\n仄仄",
        "合律"},
       {"the tune by an alias", {"--tune", "小庭花", kHuanxisha}, 0, "浣溪沙　正体42字", "合律"},
-      {"the tune with the ci's title",
-       {"--tune", "浣溪沙·一曲新词酒一杯", kHuanxisha},
-       0,
-       "浣溪沙　正体42字",
-       "合律"},
-      {"the tune found from the text",
-       {kHuanxisha},
-       0,
-       "浣溪沙　正体42字\r\n未指定词调，据字数与韵位定为浣溪沙\r\n",
-       "合律"},
+      {"the tune with the ci's title", {"--tune", "浣溪沙·一曲新词酒一杯", kHuanxisha}, 0,
+       "浣溪沙　正体42字", "合律"},
+      {"the tune found from the text", {kHuanxisha}, 0,
+       "浣溪沙　正体42字\r\n未指定词调，据字数与韵位定为浣溪沙\r\n", "合律"},
       {"a ci that breaks its tune", {kRumengling}, 1, "如梦令　正体33字", "出律"},
-      {"the options in either order",
-       {"--tune", "如梦令", "--book", "平水韵", kRumengling},
-       1,
-       "如梦令　正体33字",
-       "　第7句第6字“屋”出韵，不在第一部"},
-      {"the modern book: one group, no entering tone",
-       {"--book", "中华通韵", kRumengling},
-       0,
-       "如梦令　正体33字",
-       "韵脚：仄、董、冻、仄、仄、屋；押翁韵仄韵（中华通韵十五）"},
-      {"a ci as long as no form of its tune",
-       {"--tune", "浣溪沙", "平平仄仄平平仄"},
-       1,
-       "浣溪沙\r\n字数不合：全文7字，浣溪沙正体42字\r\n",
-       "出律"},
+      {"the options in either order", {"--tune", "如梦令", "--book", "平水韵", kRumengling}, 1,
+       "如梦令　正体33字", "　第7句第6字“屋”出韵，不在第一部"},
+      {"the modern book: one group, no entering tone", {"--book", "中华通韵", kRumengling}, 0,
+       "如梦令　正体33字", "韵脚：仄、董、冻、仄、仄、屋；押翁韵仄韵（中华通韵十五）"},
+      {"a ci as long as no form of its tune", {"--tune", "浣溪沙", "平平仄仄平平仄"}, 1,
+       "浣溪沙\r\n字数不合：全文7字，浣溪沙正体42字\r\n", "出律"},
       {"a shi-shaped text is a shi", {kSevens}, 1, "七言八句", "同形词调：玉楼春"},
       {"unless a tune is named", {"--tune", "玉楼春", kSevens}, 0, "玉楼春　正体56字", "合律"},
   };
@@ -216,8 +185,7 @@ TEST_F(MeterCiCommandTest, BadInputIsStatusTwoWithAMessage) {
       {{"平平仄仄平平仄，仄仄平平，平平仄仄平平仄，平平仄仄平。"},
        "no tune of 词谱 has a form of 23 characters whose rhymes all fall at the ends of the "
        "text's clauses: name the tune with --tune\n"},
-      {{"平平仄仄平平，仄仄平平仄仄，平平仄仄平平，仄仄平平仄仄，平平仄仄平平，仄仄平平仄仄，平平仄"
-        "仄平平。"},
+      {{"平平仄仄平平，仄仄平平仄仄，平平仄仄平平，仄仄平平仄仄，平平仄仄平平，仄仄平平仄仄，平平仄仄平平。"},
        "no tune of 词谱 has a form of 42 characters whose rhymes all fall at the ends of the "
        "text's clauses (forms as long: 浣溪沙): name the tune with --tune\n"},
       {{"--book", "唐韵", kHuanxisha}, "no rhyme book 唐韵 in "},
