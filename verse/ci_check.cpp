@@ -174,6 +174,8 @@ CiResult CheckCiForm(const ToneBook& tone_book, const ToneBook& rhyme_book, cons
       result.unknown.push_back(c);
     }
   }
+  // A tune made in memory may have no such form: nothing fits it.
+  if (form_index >= tune.forms.size()) return result;
   const TuneForm& form = tune.forms[form_index];
   result.length_fits = form.Length() == characters.size();
   if (!result.length_fits) return result;

@@ -84,7 +84,8 @@ struct CiResult {
 CiResult CheckCi(const ToneBook& tones, const ToneBook& rhymes, const TunePattern& tune,
                  const std::vector<std::u32string>& clauses);
 
-// The check on the tune's form `form` (an index into tune.forms).
+// The check on the tune's form `form` (an index into tune.forms; one beyond them fits no
+// text).
 CiResult CheckCiForm(const ToneBook& tones, const ToneBook& rhymes, const TunePattern& tune,
                      size_t form, const std::vector<std::u32string>& clauses);
 

@@ -97,13 +97,13 @@ const FamousCi kFamousCi[] = {
      u"雕栏玉砌应犹在，只是朱颜改。问君能有几多愁？恰似一江春水向东流。",
      {},
      "第八部 第一部 第五部 第十二部"},
-    // 人间 made 人世 (an oblique word where the level rhyme stands), 难全 made 难平 (a
+    // 人间 made 人世 (an oblique word where the level rhyme stands), 难全 made 难留 (a
     // level rhyme of another 部).
     {"苏轼《水调歌头》, broken on purpose",
      u"水调歌头",
      u"明月几时有？把酒问青天。不知天上宫阙，今夕是何年。我欲乘风归去，又恐琼楼玉宇，高处不胜寒。"
      u"起舞弄清影，何似在人世。转朱阁，低绮户，照无眠。不应有恨，何事长向别时圆？"
-     u"人有悲欢离合，月有阴晴圆缺，此事古难平。但愿人长久，千里共婵娟。",
+     u"人有悲欢离合，月有阴晴圆缺，此事古难留。但愿人长久，千里共婵娟。",
      {"wrong 9:5", "off-rhyme 17:5"},
      "第七部"},
 };
