@@ -52,7 +52,7 @@ std::string NameList(const std::vector<std::u16string>& names) {
   return list;
 }
 
-// A tune named with the ci's title, «水调歌头·明月几时有», is the part before the dot.
+// A tune named with the ci's title, «水调歌头·明月几时有»: the part before the dot.
 std::u16string_view TuneName(std::u16string_view name) {
   const size_t dot = name.find_first_of(u"·・.");
   return dot == name.npos ? name : name.substr(0, dot);
@@ -85,8 +85,10 @@ MeterAnswer CheckCiText(const host::FileSystem& files, const engine::ProgramFold
   std::optional<verse::CiResult> result;
   std::vector<verse::FormFit> fits;
   if (!tune_name.empty()) {
-    const std::u16string_view name = TuneName(tune_name);
-    const verse::TunePattern* tune = tunes->Find(name);
+    // The whole name first: a name with a dot may be a tune's own.
+    const verse::TunePattern* tune = tunes->Find(tune_name);
+    const std::u16string_view name = tune ? tune_name : TuneName(tune_name);
+    if (tune == nullptr) tune = tunes->Find(name);
     if (tune == nullptr && tunes->IsDamaged(name)) {
       return BadInput("the tune " + Utf8(name) + " of " + Utf8(verse::kTuneStore) +
                       " cannot be read: its entry holds a mark other than 平 仄 ⊙ and the "
