@@ -201,6 +201,7 @@ TEST_F(CiCorpusTest, SongCi300KeepTheirTunes) {
   const nlohmann::json ci = nlohmann::json::parse(in);
   size_t checked = 0, kept = 0, no_tune = 0, unreadable = 0;
   std::map<std::string, size_t> failures_by_tune;
+  size_t no_form = 0, off_tone = 0, off_rhyme = 0;  // failures: no form as long, tone, rhyme
   for (const nlohmann::json& one : ci) {
     const std::u16string rhythmic = FromUtf8(one.at("rhythmic").get<std::string>());
     const TunePattern* tune = tunes_->Find(rhythmic);
@@ -229,6 +230,13 @@ TEST_F(CiCorpusTest, SongCi300KeepTheirTunes) {
       continue;
     }
     ++failures_by_tune[Utf8(tune->name)];
+    if (!result.length_fits) ++no_form;
+    bool tone = false, rhyme = false;
+    for (const MeterBreach& b : result.breaches) {
+      (b.kind == BreachKind::kWrongTone ? tone : rhyme) = true;
+    }
+    off_tone += tone ? 1 : 0;
+    off_rhyme += rhyme ? 1 : 0;
     std::cout << one.at("author").get<std::string>() << "《" << Utf8(rhythmic) << "》 " << text
               << "\n"
               << Utf8(FormatCi(*rhymes_, result)) << "\n";
@@ -236,6 +244,8 @@ TEST_F(CiCorpusTest, SongCi300KeepTheirTunes) {
   std::cout << "宋词三百首: " << ci.size() << " ci, " << checked << " checked, " << kept
             << " keep their tunes; " << no_tune << " of tunes the store lacks, " << unreadable
             << " not read\n";
+  std::cout << "failures: " << no_form << " as long as no form of their tune, " << off_tone
+            << " with a position in the wrong tone, " << off_rhyme << " with a rhyme off its 部\n";
   for (const auto& [tune, count] : failures_by_tune) std::cout << tune << " " << count << "\n";
   ASSERT_GT(checked, 0u);
   EXPECT_GE(kept * 100, checked * 90) << kept << " of " << checked;
