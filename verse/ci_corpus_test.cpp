@@ -197,7 +197,7 @@ TEST_F(CiCorpusTest, FamousCiAgainstTheShippedTunes) {
 TEST_F(CiCorpusTest, SongCi300KeepTheirTunes) {
   if (tunes_ == nullptr) GTEST_SKIP() << "no 词谱 in " << ProgramFolder();
   std::ifstream in(std::filesystem::path(SONG_CI_300));
-  ASSERT_TRUE(in) << SONG_CI_300;
+  if (!in) GTEST_SKIP() << "no " << SONG_CI_300 << " (scripts/fetch-sources brings it)";
   const nlohmann::json ci = nlohmann::json::parse(in);
   size_t checked = 0, kept = 0, no_tune = 0, unreadable = 0;
   std::map<std::string, size_t> failures_by_tune;
