@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -91,16 +92,26 @@ void KeepListedReadings(CilinBook& book, const CiRhymeCounts& ci_rhymes,
   for (const auto& [key, count] : shi_rhymes) {
     if (count > 0) rhymed_somewhere.insert(key.second);
   }
-  // The groups of each standing, as the book holds them before any is dropped.
+  // The groups of each standing, as the book holds them before any is dropped, and the
+  // characters that stand in both rows of a 部.
   std::map<std::tuple<int, bool, char16_t>, std::vector<size_t>> groups;
+  std::set<std::pair<int, char16_t>> both_rows;
   for (int section = 1; section <= kCilinSectionCount; ++section) {
     for (const CilinBook::Standing& s : book.Members(section)) {
       groups[{section, s.oblique, s.character}] = s.groups;
+      if (groups.contains({section, !s.oblique, s.character})) {
+        both_rows.insert({section, s.character});
+      }
     }
   }
   book.KeepOnly([&](char16_t c, int section, bool oblique) {
     if (!rhymed_somewhere.contains(c)) return true;
-    if (ci_rhymes.contains({section, oblique, c})) return true;
+    // The ci's count keeps a reading only where the character has one row in the 部: a
+    // clause end in both rows counts in the ci's tone, which a clause end that does not
+    // rhyme (风 in a ci rhyming 梦 动) takes as well.
+    if (ci_rhymes.contains({section, oblique, c}) && !both_rows.contains({section, c})) {
+      return true;
+    }
     const auto found = groups.find({section, oblique, c});
     if (found == groups.end()) return false;
     return std::any_of(found->second.begin(), found->second.end(), [&](size_t group) {

@@ -34,11 +34,11 @@ using CiRhymeCounts = std::map<std::tuple<int, bool, char16_t>, uint64_t>;
 CiRhymeCounts CountCiRhymes(const std::vector<std::vector<std::u16string>>& ci,
                             const CilinBook& book, size_t* ci_counted = nullptr);
 
-// Keeps in the book the standings worth listing: a character's reading that the ci rhyme in
-// the 部 and row, or that the shi rhyme in one of the 平水韵 groups that put it there
-// (`shi_rhymes`), or any reading of a character no shi rhymes in any group (a rare character
-// keeps all it has). The readings left out are the rare ones of common characters (风 in
-// 送), which would make a level character oblique as well.
+// Keeps in the book the standings worth listing: a character's reading that the shi rhyme in
+// one of the 平水韵 groups that put it there (`shi_rhymes`), or that the ci rhyme in the 部 and
+// row where the character stands in that row alone, or any reading of a character no shi
+// rhymes in any group (a rare character keeps all it has). The readings left out are the
+// rare ones of common characters (风 in 送), which would make a level character oblique.
 void KeepListedReadings(CilinBook& book, const CiRhymeCounts& ci_rhymes,
                         const RhymeCounts& shi_rhymes);
 
