@@ -173,6 +173,36 @@ TEST_F(CiCheckTest, TonesAndRhymesAgainstTheTune) {
   }
 }
 
+// A tune of three forms: the main one of ten characters rhyming at the end, another of ten
+// rhyming after the fourth too, and one of twelve.
+TEST_F(CiCheckTest, TheFormAsLongAsTheTextWhoseRhymesItsClausesKeep) {
+  const std::optional<TuneBook> tunes =
+      testing::TunesOf({{u"某调",
+                         u"正体：十字\r\n平平仄仄，仄仄平平平平（韵）\r\n"
+                         u"又一体：十字\r\n平平仄平（韵）仄仄平平平平（韵）\r\n"
+                         u"又一体：十二字\r\n平平仄仄平平，仄仄平平平平（韵）"}});
+  ASSERT_TRUE(tunes);
+  const TunePattern& tune = *tunes->Find(u"某调");
+  struct Case {
+    std::u16string_view text;
+    size_t form;
+    std::vector<std::string> notes;
+  } const cases[] = {
+      {u"平平仄仄，仄仄平平平平。", 0, {}},
+      // Both forms of ten keep the punctuation: the one the tones keep.
+      {u"平平仄平。仄仄平平平平。", 1, {}},
+      {u"平平仄仄平平，仄仄平平平平。", 2, {}},
+      // The second form's first rhyme would fall inside a clause: the main form, though the
+      // tones break it.
+      {u"平平仄平仄仄平平平平。", 0, {"wrong 1:4"}},
+  };
+  for (const Case& c : cases) {
+    const CiResult result = CheckCi(*book_, *book_, tune, Clauses(c.text));
+    EXPECT_EQ(result.form, c.form) << Utf8(c.text);
+    EXPECT_EQ(Notes(result), c.notes) << Utf8(c.text);
+  }
+}
+
 TEST_F(CiCheckTest, ATextAsLongAsNoFormBreaksTheTune) {
   const CiResult result = Check(u"浣溪沙", u"仄仄平平仄仄平，平平仄仄仄平东。");
   EXPECT_FALSE(result.length_fits);
