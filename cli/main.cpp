@@ -48,6 +48,7 @@ struct Lookup {
   cli::ConsoleHost& console;
   std::string argument;  // the command's one argument, if it takes one
   std::string book;      // meter: the rhyme book's store, --book
+  std::string tune;      // meter: the ci's tune, --tune; "" to check a shi or find the tune
 };
 
 // A command's handler leaves its answer in the console's view and returns the exit status.
@@ -100,7 +101,7 @@ int Save(Lookup& lookup) {
 int Meter(Lookup& lookup) {
   const cli::MeterAnswer answer =
       cli::CheckPoem(lookup.session.files, lookup.session.folders, FromArgument(lookup.book),
-                     FromArgument(lookup.argument));
+                     FromArgument(lookup.argument), FromArgument(lookup.tune));
   if (!answer.problem.empty()) {
     std::fprintf(stderr, "zelora-lookup: meter: %s\n", answer.problem.c_str());
   }
@@ -125,11 +126,16 @@ constexpr Command kCommands[] = {
      kFailed},
     {"rebuild", "", "rebuild every catalog from its entry store", Rebuild, false, kFailed},
     {"save", "", "save the text read from standard input as an article", Save, false, kFailed},
-    {"meter", "[--book BOOK] TEXT",
+    {"meter", "[--book BOOK] [--tune NAME] TEXT",
      "check the tones and rhyme of a poem (one line, or 4 or 8 lines of 5 or 7\n"
      "characters) against the rhyme book BOOK (default 平水韵); exit status 0\n"
      "when it keeps a regulated form, 1 when it breaks one or is 古体, 2 on bad\n"
-     "input",
+     "input. Any other text is a ci, checked against the tune NAME (a name or\n"
+     "an alias of 词谱) or, without --tune, the tune its length and clause ends\n"
+     "fit; a shi-shaped text is a ci only with --tune. A ci's tones come from\n"
+     "平水韵 and its rhymes from 词林正韵 (both from BOOK when BOOK is another);\n"
+     "exit status 0 when it keeps its tune, 1 when it breaks it, 2 on bad input\n"
+     "(an unknown tune, with the nearest names)",
      Meter, false, cli::kMeterBadInput},
 };
 
@@ -188,6 +194,7 @@ struct Request {
   const Command* command = nullptr;
   std::string argument;
   std::string book = "平水韵";
+  std::string tune;
 };
 
 // Parses the arguments; on a mistake says what is wrong (the usage follows) and nullopt.
@@ -214,8 +221,17 @@ std::optional<Request> Parse(const std::vector<std::string>& args, std::string& 
   }
   const std::string_view name = request.command->name;
   std::vector<std::string> rest(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
-  if (name == "meter" && rest.size() >= 2 && rest[0] == "--book") {
-    request.book = rest[1];
+  // meter's options, each at most once, in either order.
+  for (bool book = false, tune = false; name == "meter" && rest.size() >= 2;) {
+    if (rest[0] == "--book" && !book) {
+      request.book = rest[1];
+      book = true;
+    } else if (rest[0] == "--tune" && !tune) {
+      request.tune = rest[1];
+      tune = true;
+    } else {
+      break;
+    }
     rest.erase(rest.begin(), rest.begin() + 2);
   }
   const size_t wanted = request.command->arguments.empty() ? 0 : 1;
@@ -402,7 +418,7 @@ int main(int argc, char** argv) {
                  host::Utf8Text(session.folders.data).c_str());
   }
 
-  Lookup lookup{session, console, request->argument, request->book};
+  Lookup lookup{session, console, request->argument, request->book, request->tune};
   int status = command.run(lookup);
   if (status == kDone && !lists_ready) status = kFailed;
   const std::u16string& view = console.ViewText();

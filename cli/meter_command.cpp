@@ -2,10 +2,12 @@
 #include "cli/meter_command.h"
 
 #include <optional>
+#include <vector>
 
 #include "engine/folders.h"
 #include "host/files.h"
 #include "host/path_text.h"
+#include "verse/ci_check.h"
 #include "verse/meter_report.h"
 #include "verse/poem_check.h"
 #include "verse/tone_book_reader.h"
@@ -43,23 +45,121 @@ std::string Describe(const verse::PoemLines& poem) {
   return "not a poem";
 }
 
+// The names as a list: «念奴娇, 念奴娇慢».
+std::string NameList(const std::vector<std::u16string>& names) {
+  std::string list;
+  for (const std::u16string& name : names) list += (list.empty() ? "" : ", ") + Utf8(name);
+  return list;
+}
+
+// A tune named with the ci's title, «水调歌头·明月几时有»: the part before the dot.
+std::u16string_view TuneName(std::u16string_view name) {
+  const size_t dot = name.find_first_of(u"·・.");
+  return dot == name.npos ? name : name.substr(0, dot);
+}
+
+MeterAnswer CheckCiText(const host::FileSystem& files, const engine::ProgramFolders& folders,
+                        std::u16string_view book_name, const verse::PoemLines& poem,
+                        std::u16string_view tune_name) {
+  const std::optional<verse::TuneBook> tunes = verse::ReadTuneBook(files, folders.data);
+  if (!tunes) {
+    const std::string missing = "no tune patterns " + Utf8(verse::kTuneStore) + " in " +
+                                Utf8(folders.data) + " (its catalog names no tune)";
+    if (!tune_name.empty()) return BadInput(missing);
+    return BadInput(Describe(poem) + "; as a ci it is checked against its tune, and there are " +
+                    missing);
+  }
+  // The classical books, or any other for both tones and rhymes.
+  const bool classical = book_name == verse::kClassicalBook || book_name == verse::kCiRhymeBook;
+  const std::u16string_view rhyme_name = classical ? verse::kCiRhymeBook : book_name;
+  const std::optional<verse::ToneBook> rhymes =
+      verse::ReadToneBook(files, folders.data, rhyme_name);
+  if (!rhymes) {
+    return BadInput("no rhyme book " + Utf8(rhyme_name) + " in " + Utf8(folders.data) +
+                    " (its catalog names no rhyme group)");
+  }
+  std::optional<verse::ToneBook> classical_tones;
+  if (classical) classical_tones = verse::ReadToneBook(files, folders.data, verse::kClassicalBook);
+  const verse::ToneBook& tones = classical_tones ? *classical_tones : *rhymes;
+
+  std::optional<verse::CiResult> result;
+  std::vector<verse::FormFit> fits;
+  if (!tune_name.empty()) {
+    // The whole name first: a name with a dot may be a tune's own.
+    const verse::TunePattern* tune = tunes->Find(tune_name);
+    const std::u16string_view name = tune ? tune_name : TuneName(tune_name);
+    if (tune == nullptr) tune = tunes->Find(name);
+    if (tune == nullptr && tunes->IsDamaged(name)) {
+      return BadInput("the tune " + Utf8(name) + " of " + Utf8(verse::kTuneStore) +
+                      " cannot be read: its entry holds a mark other than 平 仄 ⊙ and the "
+                      "rhyme marks, or a form without a clause");
+    }
+    if (tune == nullptr) {
+      const std::vector<std::u16string> nearest = tunes->NearestNames(name, 5);
+      return BadInput(
+          "no tune " + Utf8(name) + " in " + Utf8(verse::kTuneStore) +
+          (nearest.empty() ? " (and none near it)" : " (the nearest: " + NameList(nearest) + ")"));
+    }
+    result = verse::CheckCi(tones, *rhymes, *tune, poem.lines);
+  } else {
+    fits = verse::FittingForms(*tunes, tones, *rhymes, poem.lines);
+    if (fits.empty()) {
+      size_t length = 0;
+      for (const std::u32string& line : poem.lines) length += line.size();
+      std::vector<std::u16string> as_long;
+      for (const verse::TunePattern& tune : tunes->Tunes()) {
+        for (const verse::TuneForm& form : tune.forms) {
+          if (form.Length() == length) {
+            as_long.push_back(tune.name);
+            break;
+          }
+        }
+      }
+      return BadInput("no tune of " + Utf8(verse::kTuneStore) + " has a form of " +
+                      std::to_string(length) +
+                      " characters whose rhymes all fall at the ends of the text's clauses" +
+                      (as_long.empty() ? "" : " (forms as long: " + NameList(as_long) + ")") +
+                      ": name the tune with --tune");
+    }
+    result = verse::CheckCiForm(tones, *rhymes, *fits[0].tune, fits[0].form, poem.lines);
+  }
+  if (result->known == 0) {
+    return BadInput("the book " + Utf8(classical_tones ? verse::kClassicalBook : rhyme_name) +
+                    " lists none of these characters");
+  }
+  return {result->keeps ? kMeterKeeps : kMeterBreaks, verse::FormatCi(*rhymes, *result, fits), ""};
+}
+
 }  // namespace
 
 MeterAnswer CheckPoem(const host::FileSystem& files, const engine::ProgramFolders& folders,
-                      std::u16string_view book_name, std::u16string_view text) {
+                      std::u16string_view book_name, std::u16string_view text,
+                      std::u16string_view tune) {
+  const verse::PoemLines poem = verse::SplitPoem(text);
+  const bool not_text = poem.problem && (*poem.problem == verse::PoemProblem::kNoText ||
+                                         *poem.problem == verse::PoemProblem::kNotChinese);
+  if (!not_text && (poem.problem || !tune.empty())) {
+    return CheckCiText(files, folders, book_name, poem, tune);
+  }
   const std::optional<verse::ToneBook> book = verse::ReadToneBook(files, folders.data, book_name);
   if (!book) {
     return BadInput("no rhyme book " + Utf8(book_name) + " in " + Utf8(folders.data) +
                     " (its catalog names no rhyme group)");
   }
-  const verse::PoemLines poem = verse::SplitPoem(text);
   if (poem.problem) return BadInput(Describe(poem));
   const verse::MeterResult result = verse::CheckMeter(*book, poem.lines);
   if (result.known == 0) {
     return BadInput("the book " + Utf8(book_name) + " lists none of these characters");
   }
+  std::u16string report = verse::FormatMeter(*book, result);
+  if (result.line_count > 1) {
+    if (const std::optional<verse::TuneBook> tunes = verse::ReadTuneBook(files, folders.data)) {
+      report += verse::ShapedLikeTunes(tunes->TunesShaped(static_cast<size_t>(result.line_count),
+                                                          static_cast<size_t>(result.line_length)));
+    }
+  }
   return {result.verdict == verse::MeterResult::Verdict::kKeeps ? kMeterKeeps : kMeterBreaks,
-          verse::FormatMeter(*book, result), ""};
+          std::move(report), ""};
 }
 
 }  // namespace cli

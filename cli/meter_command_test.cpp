@@ -7,6 +7,7 @@
 
 #include "testing/test_process.h"
 #include "testing/test_support.h"
+#include "verse/test_tunes.h"
 
 namespace cli {
 namespace {
@@ -84,6 +85,124 @@ TEST_F(MeterCommandTest, BadInputIsStatusTwoWithAMessage) {
                                                 {"-C", "/no/such/folder", "meter", "平平仄仄平"});
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("/no/such/folder"), std::string::npos);
+}
+
+// A folder without tunes: a ci cannot be checked, a shi is checked as ever.
+TEST_F(MeterCommandTest, WithoutTunesACiIsBadInputAndAShiAsEver) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  } const cases[] = {
+      {{"平平仄仄平平仄，仄仄平平。平平仄仄，仄仄平平仄仄平。"},
+       "lines of 7, 4, 4, 7 characters: all lines must be as long; as a ci it is checked "
+       "against its tune, and there are no tune patterns 词谱 in "},
+      {{"--tune", "浣溪沙", "仄仄平平仄，平平仄仄平。平平平仄仄，仄仄仄平平。"},
+       "no tune patterns 词谱 in "},
+  };
+  for (const Case& c : cases) {
+    const Outcome run = Meter(c.args);
+    EXPECT_EQ(run.status, 2) << c.message;
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+  const Outcome shi = Meter({"仄仄平平仄，平平仄仄平。平平平仄仄，仄仄仄平平。"});
+  EXPECT_EQ(shi.status, 0);
+  EXPECT_TRUE(shi.out.ends_with("\r\n合律\r\n")) << shi.out;
+}
+
+// Ci checked against the tunes of testing::TuneEntries and a 词林正韵 whose first group rhymes
+// 平 and 仄, the tones from a 平水韵 that lists every character of the texts.
+class MeterCiCommandTest : public MeterCommandTest {
+ protected:
+  void SetUp() override {
+    WriteStoreAndCatalog(u"平水韵", {{u"东韵", u"平声上平一东：平东风"},
+                                     {u"阳韵", u"平声下平七阳：阳香"},
+                                     {u"董韵", u"仄声上声一董：仄董"},
+                                     {u"送韵", u"仄声去声一送：冻"},
+                                     {u"养韵", u"仄声上声廿二：养样"},
+                                     {u"屋韵", u"仄声入声一屋：屋竹"}});
+    WriteStoreAndCatalog(u"中华通韵", {{u"翁韵", u"中华通韵十五：平东风\r\n仄董冻屋"}});
+    WriteStoreAndCatalog(u"词林正韵", verse::testing::CiRhymeEntries());
+    WriteStoreAndCatalog(u"词谱", verse::testing::TuneEntries());
+  }
+};
+
+constexpr const char* kHuanxisha =
+    "仄仄平平仄仄平，平平仄仄仄平东，平平仄仄仄平风。仄仄平平平仄仄，平平仄仄仄平平，平平仄仄仄平东。";
+constexpr const char* kRumengling =
+    "平仄平平仄仄，仄仄仄平平董。仄仄仄平平，仄仄平平平冻。平仄，平仄，平仄平平平屋。";
+constexpr const char* kSevens =
+    "平平仄仄平平仄，仄仄平平平仄仄。平平仄仄仄平平，仄仄平平平仄仄。"
+    "平平仄仄平平仄，仄仄平平平仄仄。平平仄仄仄平平，仄仄平平平仄仄。";
+
+TEST_F(MeterCiCommandTest, TheReportAndTheExitStatus) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    int status;
+    std::string opening;  // the first lines of standard output
+    std::string verdict;  // a line standard output holds
+  } const cases[] = {
+      {"a ci that keeps its tune", {"--tune", "浣溪沙", kHuanxisha}, 0, "浣溪沙　正体42字\r\n仄仄",
+       "合律"},
+      {"the tune by an alias", {"--tune", "小庭花", kHuanxisha}, 0, "浣溪沙　正体42字", "合律"},
+      {"the tune with the ci's title", {"--tune", "浣溪沙·一曲新词酒一杯", kHuanxisha}, 0,
+       "浣溪沙　正体42字", "合律"},
+      {"the tune found from the text", {kHuanxisha}, 0,
+       "浣溪沙　正体42字\r\n未指定词调，据字数与韵位定为浣溪沙\r\n", "合律"},
+      {"a ci that breaks its tune", {kRumengling}, 1, "如梦令　正体33字", "出律"},
+      {"the options in either order", {"--tune", "如梦令", "--book", "平水韵", kRumengling}, 1,
+       "如梦令　正体33字", "　第7句第6字“屋”出韵，不在第一部"},
+      {"the modern book: one group, no entering tone", {"--book", "中华通韵", kRumengling}, 0,
+       "如梦令　正体33字", "韵脚：仄、董、冻、仄、仄、屋；押翁韵仄韵（中华通韵十五）"},
+      {"a ci as long as no form of its tune", {"--tune", "浣溪沙", "平平仄仄平平仄"}, 1,
+       "浣溪沙\r\n字数不合：全文7字，浣溪沙正体42字\r\n", "出律"},
+      {"a shi-shaped text is a shi", {kSevens}, 1, "七言八句", "同形词调：玉楼春"},
+      {"unless a tune is named", {"--tune", "玉楼春", kSevens}, 0, "玉楼春　正体56字", "合律"},
+  };
+  for (const Case& c : cases) {
+    const Outcome run = Meter(c.args);
+    EXPECT_EQ(run.status, c.status) << c.what << "\n" << run.out << run.err;
+    EXPECT_EQ(run.out.substr(0, c.opening.size()), c.opening) << c.what << "\n" << run.out;
+    EXPECT_NE(run.out.find("\r\n" + c.verdict + "\r\n"), std::string::npos) << c.what << run.out;
+    EXPECT_EQ(run.err, "") << c.what;
+  }
+}
+
+TEST_F(MeterCiCommandTest, BadInputIsStatusTwoWithAMessage) {
+  WriteStoreAndCatalog(u"词谱", [] {
+    verse::testing::EntryList entries = verse::testing::TuneEntries();
+    entries.push_back({u"鹧鸪天", u"正体：五十五字\r\n平平仄仄。"});
+    return entries;
+  }());
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;  // what standard error holds
+  } const cases[] = {
+      {{"--tune", "浣纱溪", kHuanxisha}, "meter: no tune 浣纱溪 in 词谱 (the nearest: 浣溪沙)\n"},
+      {{"--tune", "龙吟", kHuanxisha}, "meter: no tune 龙吟 in 词谱 (and none near it)\n"},
+      {{"--tune", "鹧鸪天", kHuanxisha}, "meter: the tune 鹧鸪天 of 词谱 cannot be read"},
+      {{"平平仄仄平平仄，仄仄平平，平平仄仄平平仄，平平仄仄平。"},
+       "no tune of 词谱 has a form of 23 characters whose rhymes all fall at the ends of the "
+       "text's clauses: name the tune with --tune\n"},
+      {{"平平仄仄平平，仄仄平平仄仄，平平仄仄平平，仄仄平平仄仄，平平仄仄平平，仄仄平平仄仄，平平仄仄平平。"},
+       "no tune of 词谱 has a form of 42 characters whose rhymes all fall at the ends of the "
+       "text's clauses (forms as long: 浣溪沙): name the tune with --tune\n"},
+      {{"--book", "唐韵", kHuanxisha}, "no rhyme book 唐韵 in "},
+      {{"--tune", "浣溪沙", "某某某"}, "the book 平水韵 lists none of these characters"},
+      {{"--tune", "浣溪沙", "--tune", "如梦令", kHuanxisha}, "usage: zelora-lookup"},
+      {{"--tune", "浣溪沙"}, "usage: zelora-lookup"},
+  };
+  for (const Case& c : cases) {
+    const Outcome run = Meter(c.args);
+    EXPECT_EQ(run.status, 2) << c.message;
+    EXPECT_EQ(run.out, "") << c.message;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+  WriteBytes(DataPath(u"词林正韵.mul"), "");
+  const Outcome run = Meter({kHuanxisha});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("no rhyme book 词林正韵 in "), std::string::npos) << run.err;
 }
 
 TEST_F(MeterCommandTest, AnUnknownCharacterInAPoemIsReportedNotFatal) {

@@ -1,19 +1,20 @@
 // The meter report: a poem's check as the text zelora-lookup prints.
 #include "verse/meter_report.h"
 
+#include <unicode/utf16.h>
+
 #include <algorithm>
 #include <string>
 
-#include <unicode/utf16.h>
-
 #include "engine/text_rules.h"
+#include "verse/tune_pattern.h"
 
 namespace verse {
 namespace {
 
 constexpr std::u16string_view kColumnGap = u"　";
 constexpr std::u16string_view kRhymeLabel = u"韵脚：";
-constexpr std::u16string_view kRhymesIn = u"；押";         // before the group all share
+constexpr std::u16string_view kRhymesIn = u"；押";           // before the group all share
 constexpr std::u16string_view kNoSharedGroup = u"；不同韵";  // no group holds them all
 constexpr std::u16string_view kMainGroup = u"，主韵为";      // before the group most share
 constexpr std::u16string_view kListSeparator = u"、";
@@ -31,17 +32,27 @@ constexpr std::u16string_view kLoneLevel = u"犯孤平";
 constexpr std::u16string_view kThreeLevelTail = u"三平尾";
 constexpr std::u16string_view kOffRhyme = u"出韵，不在";
 constexpr std::u16string_view kSpecialTwist = u"特拗";
-constexpr std::u16string_view kTwisted = u"拗，";           // «第3句第4字拗，第4句第3字救»
+constexpr std::u16string_view kTwisted = u"拗，";  // «第3句第4字拗，第4句第3字救»
 constexpr std::u16string_view kRescued = u"救";
 constexpr std::u16string_view kOwnLine = u"本句";
 constexpr std::u16string_view kBorrowedRhyme = u"首句借邻韵";
-constexpr std::u16string_view kOrdinal = u"第";    // «第3句第4字»
+constexpr std::u16string_view kOrdinal = u"第";  // «第3句第4字»
 constexpr std::u16string_view kLineUnit = u"句";
 constexpr std::u16string_view kCharacterUnit = u"字";
-constexpr std::u16string_view kOpenQuote = u"“";   // around a character named in a note
+constexpr std::u16string_view kOpenQuote = u"“";  // around a character named in a note
 constexpr std::u16string_view kCloseQuote = u"”";
 constexpr std::u16string_view kOpenParenthesis = u"（";  // around groups
 constexpr std::u16string_view kCloseParenthesis = u"）";
+constexpr std::u16string_view kRhymeChangeLabel = u"换韵：";  // a ci's rhymes after a change
+constexpr std::u16string_view kLevelRhyme = u"平韵";
+constexpr std::u16string_view kObliqueRhyme = u"仄韵";
+constexpr std::u16string_view kBothTonesRhyme = u"平仄韵";  // 西江月: one group, both tones
+constexpr std::u16string_view kFoundByShape = u"未指定词调，据字数与韵位定为";
+constexpr std::u16string_view kAlsoFitting = u"；亦合：";
+constexpr std::u16string_view kMainForm = u"正体";
+constexpr std::u16string_view kOtherForm = u"又一体";
+constexpr std::u16string_view kLengthMismatch = u"字数不合：全文";
+constexpr std::u16string_view kShapedLikeTunes = u"同形词调：";
 constexpr char16_t kStartSuffix = u'起';  // a single line's type: 平起仄收
 constexpr char16_t kEndSuffix = u'收';
 
@@ -97,6 +108,36 @@ bool Contains(const std::vector<size_t>& groups, size_t group) {
   return std::find(groups.begin(), groups.end(), group) != groups.end();
 }
 
+std::u16string ToneMarks(const std::vector<Tone>& tones) {
+  std::u16string text;
+  for (Tone t : tones) {
+    text += t == Tone::kLevel     ? kLevelMark
+            : t == Tone::kOblique ? kObliqueMark
+            : t == Tone::kEither  ? kEitherMark
+                                  : kUnknownMark;
+  }
+  return text;
+}
+
+std::u16string FormLabel(size_t form) { return std::u16string(form == 0 ? kMainForm : kOtherForm); }
+
+void AppendUnknown(std::u16string& text, const std::vector<char32_t>& unknown) {
+  if (unknown.empty()) return;
+  text += kUnknownLabel;
+  for (size_t i = 0; i < unknown.size(); ++i) {
+    if (i > 0) text += kListSeparator;
+    AppendCodePoint(text, unknown[i]);
+  }
+  text += engine::kLineBreak;
+}
+
+// «第2句第4字“仄”应平而仄», the character being `c` of the tone `tone`.
+std::u16string WrongTone(int line, int position, char32_t c, Tone tone) {
+  const bool level = tone == Tone::kLevel;
+  return Place(line, position) + Quoted(c) + std::u16string(kShouldBe) + Mark(!level) +
+         std::u16string(kButIs) + Mark(level);
+}
+
 }  // namespace
 
 std::u16string FormatMeter(const ToneBook& book, const MeterResult& result) {
@@ -124,12 +165,7 @@ std::u16string FormatMeter(const ToneBook& book, const MeterResult& result) {
   for (size_t line = 0; line < result.lines.size(); ++line) {
     text += Text(result.lines[line]);
     text += kColumnGap;
-    for (Tone t : result.tones[line]) {
-      text += t == Tone::kLevel     ? kLevelMark
-              : t == Tone::kOblique ? kObliqueMark
-              : t == Tone::kEither  ? kEitherMark
-                                    : kUnknownMark;
-    }
+    text += ToneMarks(result.tones[line]);
     if (line < result.marks.size()) {
       text += kColumnGap;
       text += result.marks[line];
@@ -151,9 +187,9 @@ std::u16string FormatMeter(const ToneBook& book, const MeterResult& result) {
       }
     }
     // They share the group unless one outside it is known (a first line may borrow).
-    const bool borrowed = std::any_of(
-        result.licences.begin(), result.licences.end(),
-        [](const MeterLicence& l) { return l.kind == LicenceKind::kBorrowedRhyme; });
+    const bool borrowed =
+        std::any_of(result.licences.begin(), result.licences.end(),
+                    [](const MeterLicence& l) { return l.kind == LicenceKind::kBorrowedRhyme; });
     const bool shared =
         result.rhyme_group &&
         std::all_of(result.rhymes.begin(), result.rhymes.end(), [&](const RhymeCharacter& r) {
@@ -169,21 +205,12 @@ std::u16string FormatMeter(const ToneBook& book, const MeterResult& result) {
     }
     text += line_break;
   }
-  if (!result.unknown.empty()) {
-    text += kUnknownLabel;
-    for (size_t i = 0; i < result.unknown.size(); ++i) {
-      if (i > 0) text += kListSeparator;
-      AppendCodePoint(text, result.unknown[i]);
-    }
-    text += line_break;
-  }
+  AppendUnknown(text, result.unknown);
 
   const auto character = [&](int line, int position) {
     return result.lines[line - 1][position - 1];
   };
-  const auto tone_of = [&](int line, int position) {
-    return result.tones[line - 1][position - 1];
-  };
+  const auto tone_of = [&](int line, int position) { return result.tones[line - 1][position - 1]; };
   switch (result.verdict) {
     case MeterResult::Verdict::kKeeps:
       text += kKeeps;
@@ -200,12 +227,10 @@ std::u16string FormatMeter(const ToneBook& book, const MeterResult& result) {
   for (const MeterBreach& breach : result.breaches) {
     text += kNoteIndent;
     switch (breach.kind) {
-      case BreachKind::kWrongTone: {
-        const bool level = tone_of(breach.line, breach.position) == Tone::kLevel;
-        text += Place(breach.line, breach.position) + Quoted(character(breach.line, breach.position)) +
-                std::u16string(kShouldBe) + Mark(!level) + std::u16string(kButIs) + Mark(level);
+      case BreachKind::kWrongTone:
+        text += WrongTone(breach.line, breach.position, character(breach.line, breach.position),
+                          tone_of(breach.line, breach.position));
         break;
-      }
       case BreachKind::kLostOpposition:
         text += Place(breach.line, 0) + std::u16string(kLostOpposition);
         break;
@@ -248,6 +273,127 @@ std::u16string FormatMeter(const ToneBook& book, const MeterResult& result) {
     text += line_break;
   }
   return text;
+}
+
+std::u16string FormatCi(const ToneBook& rhyme_book, const CiResult& result,
+                        std::span<const FormFit> found_by_shape) {
+  const std::u16string line_break(engine::kLineBreak);
+  const TunePattern& tune = *result.tune;
+  std::u16string text = tune.name;
+  if (result.length_fits) {
+    text += std::u16string(kColumnGap) + FormLabel(result.form) +
+            Number(static_cast<int>(result.text_length)) + std::u16string(kCharacterUnit);
+  }
+  text += line_break;
+  if (!found_by_shape.empty()) {
+    text += std::u16string(kFoundByShape) + tune.name;
+    for (size_t i = 1; i < found_by_shape.size(); ++i) {
+      text += i == 1 ? kAlsoFitting : kListSeparator;
+      text += found_by_shape[i].tune->name;
+      if (found_by_shape[i].form != 0) text += kOtherForm;
+    }
+    text += line_break;
+  }
+  if (!result.length_fits) {
+    text += std::u16string(kLengthMismatch) + Number(static_cast<int>(result.text_length)) +
+            std::u16string(kCharacterUnit) + u"，" + tune.name;
+    for (size_t i = 0; i < tune.forms.size(); ++i) {
+      if (i > 0) text += kListSeparator;
+      text += FormLabel(i) + Number(static_cast<int>(tune.forms[i].Length())) +
+              std::u16string(kCharacterUnit);
+    }
+    text += line_break;
+    AppendUnknown(text, result.unknown);
+    return text + std::u16string(kBreaks) + line_break;
+  }
+
+  const TuneForm& form = tune.forms[result.form];
+  uint8_t newest_rhyme = 1;
+  for (size_t i = 0; i < result.clauses.size(); ++i) {
+    const TuneClause& clause = form.clauses[i];
+    text += Text(result.clauses[i]) + std::u16string(kColumnGap) + ToneMarks(result.tones[i]) +
+            std::u16string(kColumnGap);
+    if (i > 0 && form.clauses[i - 1].ends_stanza) text += kStanzaMark;
+    text += ToneMarks(clause.tones);
+    if (clause.rhyme == 0) {
+      text += kClauseMark;
+    } else if (clause.rhyme == 1) {
+      text += kRhymeMark;
+    } else if (clause.rhyme > newest_rhyme) {
+      text += kRhymeChangeMark;
+      newest_rhyme = clause.rhyme;
+    } else {
+      text += kRhymeGoesOnMark;
+    }
+    text += line_break;
+  }
+
+  const auto off_rhyme = [&](int clause) {
+    return std::any_of(result.breaches.begin(), result.breaches.end(), [&](const MeterBreach& b) {
+      return b.kind == BreachKind::kOffRhyme && b.line == clause;
+    });
+  };
+  for (const CiRhyme& rhyme : result.rhymes) {
+    text += rhyme.rhyme == 1 ? kRhymeLabel : kRhymeChangeLabel;
+    bool level = false, oblique = false, shared = true;
+    for (size_t i = 0; i < rhyme.characters.size(); ++i) {
+      const CiRhymeCharacter& c = rhyme.characters[i];
+      if (i > 0) text += kListSeparator;
+      AppendCodePoint(text, c.character);
+      if (c.mark != Tone::kOblique) level = true;  // ⊙ counts as both
+      if (c.mark != Tone::kLevel) oblique = true;
+      if (rhyme.group && !Contains(c.groups, *rhyme.group)) {
+        std::vector<size_t> groups = rhyme_book.GroupsOf(c.character, Tone::kLevel);
+        for (size_t g : rhyme_book.GroupsOf(c.character, Tone::kOblique)) {
+          if (!Contains(groups, g)) groups.push_back(g);
+        }
+        text += Parenthesized(GroupList(rhyme_book, groups));
+      }
+      if (off_rhyme(c.clause)) shared = false;
+    }
+    if (rhyme.group) {
+      const ToneGroup& group = rhyme_book.Groups()[*rhyme.group];
+      text += shared ? kRhymesIn : std::u16string(kNoSharedGroup) + std::u16string(kMainGroup);
+      text += group.headword;
+      text += level && oblique ? kBothTonesRhyme : level ? kLevelRhyme : kObliqueRhyme;
+      text += Parenthesized(group.description);
+    }
+    text += line_break;
+  }
+  AppendUnknown(text, result.unknown);
+
+  text += std::u16string(result.keeps ? kKeeps : kBreaks) + line_break;
+  for (const MeterBreach& breach : result.breaches) {
+    const char32_t c = result.clauses[breach.line - 1][breach.position - 1];
+    text += kNoteIndent;
+    if (breach.kind == BreachKind::kWrongTone) {
+      text += WrongTone(breach.line, breach.position, c,
+                        result.tones[breach.line - 1][breach.position - 1]);
+    } else {
+      const auto rhyme =
+          std::find_if(result.rhymes.begin(), result.rhymes.end(), [&](const CiRhyme& r) {
+            return std::any_of(
+                r.characters.begin(), r.characters.end(),
+                [&](const CiRhymeCharacter& rc) { return rc.clause == breach.line; });
+          });
+      text += Place(breach.line, breach.position) + Quoted(c) + std::u16string(kOffRhyme) +
+              (rhyme != result.rhymes.end() && rhyme->group
+                   ? rhyme_book.Groups()[*rhyme->group].headword
+                   : u"");
+    }
+    text += line_break;
+  }
+  return text;
+}
+
+std::u16string ShapedLikeTunes(const std::vector<std::u16string>& tunes) {
+  if (tunes.empty()) return u"";
+  std::u16string text(kShapedLikeTunes);
+  for (size_t i = 0; i < tunes.size(); ++i) {
+    if (i > 0) text += kListSeparator;
+    text += tunes[i];
+  }
+  return text + std::u16string(engine::kLineBreak);
 }
 
 }  // namespace verse

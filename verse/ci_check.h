@@ -1,0 +1,107 @@
+// The check of a ci against its tune's pattern (see verse/tune_pattern.h): the text's
+// characters laid on a form of the tune position by position, each position's tone against
+// the pattern (⊙ free), and each rhyme against a rhyme book (the 词林正韵): the clause ends
+// marked alike share one of its groups (部), each in the tone its position's mark gives. No
+// rule of regulated verse (粘, 对, 孤平) applies. A tune is named, or found from the text's
+// length and the places where its clauses end.
+#pragma once
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/entry_stores.h"
+#include "verse/poem_check.h"
+#include "verse/tone_book.h"
+#include "verse/tune_pattern.h"
+
+namespace verse {
+
+// The tunes of the store 词谱, read from its entries.
+class TuneBook {
+ public:
+  // The tunes among the entries, in catalog order: every entry with a form label whose forms
+  // read (ParseTuneEntry). An entry with a form label whose forms cannot be read is noted as
+  // damaged; entries with none (the store's own entry) are passed over. nullopt when no entry
+  // is a tune.
+  static std::optional<TuneBook> FromEntries(std::span<const engine::CatalogedEntry> entries);
+
+  // The tune whose headword or one of whose aliases is `name`; nullptr for none.
+  const TunePattern* Find(std::u16string_view name) const;
+  // Whether `name` heads an entry with a form label whose forms cannot be read.
+  bool IsDamaged(std::u16string_view name) const;
+  // Up to `count` tune names (headwords and aliases) nearest to `name`: the fewest characters
+  // to put in, take out or change, then catalog order; only names sharing a character with it.
+  std::vector<std::u16string> NearestNames(std::u16string_view name, size_t count) const;
+  // The tunes with a form of `clauses` clauses of `length` characters each (生查子: 8 of 5).
+  std::vector<std::u16string> TunesShaped(size_t clauses, size_t length) const;
+  const std::vector<TunePattern>& Tunes() const { return tunes_; }
+
+ private:
+  std::vector<TunePattern> tunes_;
+  std::vector<std::u16string> damaged_;
+};
+
+// A rhyme character of a ci: where it stands (clause of the form, 1-based), the tone its
+// position's mark wants (kEither for ⊙), its groups of that tone (both tones for ⊙).
+struct CiRhymeCharacter {
+  int clause;
+  char32_t character;
+  Tone mark;
+  std::vector<size_t> groups;
+};
+
+// The clause ends that keep one rhyme of the tune (the first, or one a change begins).
+struct CiRhyme {
+  uint8_t rhyme;  // as TuneClause::rhyme
+  std::vector<CiRhymeCharacter> characters;
+  std::optional<size_t> group;  // the group most of them share
+};
+
+struct CiResult {
+  const TunePattern* tune = nullptr;
+  size_t form = 0;           // into tune->forms; 0 is the main form
+  size_t text_length = 0;    // the text's characters
+  bool length_fits = false;  // a form of the tune is as long as the text
+  // The text laid on the form's clauses (empty when no form is as long): the characters and
+  // their tones in the tone book, clause by clause.
+  std::vector<std::u32string> clauses;
+  std::vector<std::vector<Tone>> tones;
+  std::vector<CiRhyme> rhymes;  // in the order the rhymes begin
+  // kWrongTone and kOffRhyme, by clause (MeterBreach::line) and position.
+  std::vector<MeterBreach> breaches;
+  std::vector<char32_t> unknown;  // characters the tone book does not list, once each
+  size_t known = 0;               // characters the tone book lists
+  bool keeps = false;
+};
+
+// Checks the text's clauses (as SplitPoem takes them, any number and lengths) against the
+// tune: on the form as long as the text whose clause ends the text's punctuation keeps best
+// (then the one with the fewest breaches, then the earlier form). Tones from `tones`, rhymes
+// from `rhymes` (the two may be one book). A tune with no form as long as the text breaks.
+CiResult CheckCi(const ToneBook& tones, const ToneBook& rhymes, const TunePattern& tune,
+                 const std::vector<std::u32string>& clauses);
+
+// The check on the tune's form `form` (an index into tune.forms; one beyond them fits no
+// text).
+CiResult CheckCiForm(const ToneBook& tones, const ToneBook& rhymes, const TunePattern& tune,
+                     size_t form, const std::vector<std::u32string>& clauses);
+
+// A form that the text's shape fits: as long as the text, every rhyme of it falling at the
+// end of one of the text's clauses.
+struct FormFit {
+  const TunePattern* tune;
+  size_t form;
+  size_t stray_ends;  // clause ends of the text or the form that the other lacks
+};
+
+// The forms of all tunes that fit the text, the best first: the fewest stray clause ends,
+// then the fewest breaches when checked, then main forms first, then the tune more ci were
+// learned from, then catalog order.
+std::vector<FormFit> FittingForms(const TuneBook& tunes, const ToneBook& tone_book,
+                                  const ToneBook& rhyme_book,
+                                  const std::vector<std::u32string>& clauses);
+
+}  // namespace verse

@@ -1,0 +1,255 @@
+// The check of ci over real books and ci: famous ci against patterns written here from the
+// 钦定词谱's main forms and against the tunes the program folder ships (词谱), and the share of
+// 宋词三百首 that keeps its own tune. Runs on the program folder that scripts/run lays out
+// (build/zelora) or the one ZELORA_PROGRAM_FOLDER names, and skips where that folder lacks the
+// books; prints each report, and each ci that fails.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/folders.h"
+#include "host/path_text.h"
+#include "testing/test_support.h"
+#include "verse/ci_check.h"
+#include "verse/meter_report.h"
+#include "verse/test_tunes.h"
+#include "verse/tone_book_reader.h"
+
+namespace verse {
+namespace {
+
+using engine::testing::Utf8;
+
+std::filesystem::path ProgramFolder() {
+  const char* folder = std::getenv("ZELORA_PROGRAM_FOLDER");
+  return folder && *folder ? std::filesystem::path(folder) : std::filesystem::path(PROGRAM_FOLDER);
+}
+
+std::u16string FromUtf8(const std::string& text) {
+  return host::FromUtf8(std::u8string(text.begin(), text.end()));
+}
+
+// The main forms of the 钦定词谱 for the four tunes of the famous ci below, in the marks of a
+// 词谱 entry.
+testing::EntryList HandWrittenTunes() {
+  return {
+      {u"水调歌头",
+       u"正体：九十五字\r\n"
+       u"⊙仄仄平仄，⊙仄仄平平（韵）⊙平⊙仄平仄，⊙仄仄平平（韵）"
+       u"⊙仄⊙平⊙仄，⊙仄⊙平⊙仄，⊙仄仄平平（韵）⊙仄⊙平仄，⊙仄仄平平（韵）\r\n"
+       u"／⊙平仄，⊙仄仄，⊙平平（韵）⊙平⊙仄，⊙仄⊙⊙仄平平（韵）"
+       u"⊙仄⊙平⊙仄，⊙仄⊙平⊙仄，⊙仄仄平平（韵）⊙仄⊙平仄，⊙仄仄平平（韵）"},
+      {u"如梦令",
+       u"正体：三十三字\r\n"
+       u"⊙仄⊙平⊙仄（韵）⊙仄⊙平平仄（韵）⊙仄仄平平，⊙仄⊙平平仄（韵）"
+       u"平仄（韵）平仄（韵）⊙仄⊙平平仄（韵）"},
+      {u"满江红",
+       u"正体：九十三字\r\n"
+       u"⊙仄平平，平⊙仄，⊙平⊙仄（韵）⊙⊙仄，⊙平⊙仄，⊙平⊙仄（韵）"
+       u"⊙仄⊙平平仄仄，⊙平⊙仄平平仄（韵）仄⊙平，⊙仄仄平平，平平仄（韵）\r\n"
+       u"／⊙⊙仄，平⊙仄（韵）⊙⊙仄，平平仄（韵）仄平平，⊙仄⊙平平仄（韵）"
+       u"⊙仄⊙平平仄仄，⊙平⊙仄平平仄（韵）仄⊙平，⊙仄仄平平，平平仄（韵）"},
+      {u"虞美人",
+       u"正体：五十六字\r\n"
+       u"⊙平⊙仄平平仄（韵）⊙仄平平仄（韵）⊙平⊙仄仄平平（换韵）⊙仄⊙平⊙仄仄平平（叶）\r\n"
+       u"／⊙平⊙仄平平仄（换韵）⊙仄平平仄（叶）⊙平⊙仄仄平平（换韵）⊙仄⊙平⊙仄仄平平（叶）"},
+  };
+}
+
+struct FamousCi {
+  const char* title;
+  std::u16string_view tune;
+  std::u16string_view text;
+  std::vector<std::string> breaches;  // «wrong 4:5», «off-rhyme 15:5»
+  std::string sections;               // the 部 of each rhyme
+};
+
+const FamousCi kFamousCi[] = {
+    {"苏轼《水调歌头·明月几时有》",
+     u"水调歌头",
+     u"明月几时有？把酒问青天。不知天上宫阙，今夕是何年。我欲乘风归去，又恐琼楼玉宇，高处不胜寒。"
+     u"起舞弄清影，何似在人间。转朱阁，低绮户，照无眠。不应有恨，何事长向别时圆？"
+     u"人有悲欢离合，月有阴晴圆缺，此事古难全。但愿人长久，千里共婵娟。",
+     {},
+     "第七部"},
+    {"李清照《如梦令·昨夜雨疏风骤》",
+     u"如梦令",
+     u"昨夜雨疏风骤，浓睡不消残酒。试问卷帘人，却道海棠依旧。知否，知否？应是绿肥红瘦。",
+     {},
+     "第十二部"},
+    {"岳飞《满江红·怒发冲冠》",
+     u"满江红",
+     u"怒发冲冠，凭栏处、潇潇雨歇。抬望眼、仰天长啸，壮怀激烈。三十功名尘与土，八千里路云和月。"
+     u"莫等闲、白了少年头，空悲切。靖康耻，犹未雪。臣子恨，何时灭。驾长车，踏破贺兰山缺。"
+     u"壮志饥餐胡虏肉，笑谈渴饮匈奴血。待从头、收拾旧山河，朝天阙。",
+     {},
+     "第十八部"},
+    {"李煜《虞美人·春花秋月何时了》",
+     u"虞美人",
+     u"春花秋月何时了？往事知多少。小楼昨夜又东风，故国不堪回首月明中。"
+     u"雕栏玉砌应犹在，只是朱颜改。问君能有几多愁？恰似一江春水向东流。",
+     {},
+     "第八部 第一部 第五部 第十二部"},
+    // 人间 made 人世 (an oblique word where the level rhyme stands), 难全 made 难留 (a
+    // level rhyme of another 部).
+    {"苏轼《水调歌头》, broken on purpose",
+     u"水调歌头",
+     u"明月几时有？把酒问青天。不知天上宫阙，今夕是何年。我欲乘风归去，又恐琼楼玉宇，高处不胜寒。"
+     u"起舞弄清影，何似在人世。转朱阁，低绮户，照无眠。不应有恨，何事长向别时圆？"
+     u"人有悲欢离合，月有阴晴圆缺，此事古难留。但愿人长久，千里共婵娟。",
+     {"wrong 9:5", "off-rhyme 17:5"},
+     "第七部"},
+};
+
+class CiCorpusTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const engine::ProgramFolders folders = engine::FoldersOf(host::FromPath(ProgramFolder()));
+    tones_ = Read(ReadToneBook(host::DiskFiles(), folders.data, kClassicalBook));
+    rhymes_ = Read(ReadToneBook(host::DiskFiles(), folders.data, kCiRhymeBook));
+    tunes_ = Read(ReadTuneBook(host::DiskFiles(), folders.data));
+  }
+  static void TearDownTestSuite() {
+    delete tones_;
+    delete rhymes_;
+    delete tunes_;
+  }
+  template <typename T>
+  static T* Read(std::optional<T> read) {
+    return read ? new T(std::move(*read)) : nullptr;
+  }
+  void SetUp() override {
+    if (tones_ == nullptr || rhymes_ == nullptr) {
+      GTEST_SKIP() << "no 平水韵 and 词林正韵 in " << ProgramFolder();
+    }
+  }
+
+  static std::vector<std::string> Notes(const CiResult& result) {
+    std::vector<std::string> notes;
+    for (const MeterBreach& b : result.breaches) {
+      notes.push_back(std::string(b.kind == BreachKind::kWrongTone ? "wrong " : "off-rhyme ") +
+                      std::to_string(b.line) + ":" + std::to_string(b.position));
+    }
+    return notes;
+  }
+  static std::string Sections(const CiResult& result) {
+    std::string sections;
+    for (const CiRhyme& rhyme : result.rhymes) {
+      if (!sections.empty()) sections += " ";
+      sections += rhyme.group ? Utf8(rhymes_->Groups()[*rhyme.group].headword) : "-";
+    }
+    return sections;
+  }
+
+  static ToneBook* tones_;
+  static ToneBook* rhymes_;
+  static TuneBook* tunes_;
+};
+ToneBook* CiCorpusTest::tones_ = nullptr;
+ToneBook* CiCorpusTest::rhymes_ = nullptr;
+TuneBook* CiCorpusTest::tunes_ = nullptr;
+
+TEST_F(CiCorpusTest, FamousCiAgainstTheMainFormsOfTheirTunes) {
+  const std::optional<TuneBook> tunes = testing::TunesOf(HandWrittenTunes());
+  ASSERT_TRUE(tunes);
+  for (const FamousCi& ci : kFamousCi) {
+    SCOPED_TRACE(ci.title);
+    const CiResult result =
+        CheckCi(*tones_, *rhymes_, *tunes->Find(ci.tune), SplitPoem(ci.text).lines);
+    std::cout << ci.title << "\n" << Utf8(FormatCi(*rhymes_, result)) << "\n";
+    ASSERT_TRUE(result.length_fits);
+    EXPECT_EQ(Notes(result), ci.breaches);
+    EXPECT_EQ(Sections(result), ci.sections);
+    // Found from the text alone too.
+    const std::vector<FormFit> fits =
+        FittingForms(*tunes, *tones_, *rhymes_, SplitPoem(ci.text).lines);
+    ASSERT_FALSE(fits.empty());
+    EXPECT_EQ(Utf8(fits[0].tune->name), Utf8(ci.tune));
+  }
+}
+
+TEST_F(CiCorpusTest, FamousCiAgainstTheShippedTunes) {
+  if (tunes_ == nullptr) GTEST_SKIP() << "no 词谱 in " << ProgramFolder();
+  for (const FamousCi& ci : kFamousCi) {
+    SCOPED_TRACE(ci.title);
+    const TunePattern* tune = tunes_->Find(ci.tune);
+    ASSERT_NE(tune, nullptr);
+    const std::vector<std::u32string> clauses = SplitPoem(ci.text).lines;
+    const CiResult result = CheckCi(*tones_, *rhymes_, *tune, clauses);
+    std::cout << ci.title << "\n" << Utf8(FormatCi(*rhymes_, result)) << "\n";
+    EXPECT_EQ(result.keeps, ci.breaches.empty());
+    const std::vector<FormFit> fits = FittingForms(*tunes_, *tones_, *rhymes_, clauses);
+    ASSERT_FALSE(fits.empty());
+    EXPECT_EQ(Utf8(fits[0].tune->name), Utf8(ci.tune));
+  }
+}
+
+// 宋词三百首 against their own tunes: a tune written «木兰花・玉楼春» is the one of either name
+// the store has. Ci whose tune the store lacks, or whose text holds other than Chinese
+// characters and punctuation, are counted apart.
+TEST_F(CiCorpusTest, SongCi300KeepTheirTunes) {
+  if (tunes_ == nullptr) GTEST_SKIP() << "no 词谱 in " << ProgramFolder();
+  std::ifstream in(std::filesystem::path(SONG_CI_300));
+  if (!in) GTEST_SKIP() << "no " << SONG_CI_300 << " (scripts/fetch-sources brings it)";
+  const nlohmann::json ci = nlohmann::json::parse(in);
+  size_t checked = 0, kept = 0, no_tune = 0, unreadable = 0;
+  std::map<std::string, size_t> failures_by_tune;
+  size_t no_form = 0, off_tone = 0, off_rhyme = 0;  // failures: no form as long, tone, rhyme
+  for (const nlohmann::json& one : ci) {
+    const std::u16string rhythmic = FromUtf8(one.at("rhythmic").get<std::string>());
+    const TunePattern* tune = tunes_->Find(rhythmic);
+    for (size_t dot = rhythmic.find(u'・'); tune == nullptr && dot != rhythmic.npos;
+         dot = rhythmic.npos) {
+      tune = tunes_->Find(std::u16string_view(rhythmic).substr(dot + 1));
+      if (tune == nullptr) tune = tunes_->Find(std::u16string_view(rhythmic).substr(0, dot));
+    }
+    if (tune == nullptr) {
+      ++no_tune;
+      continue;
+    }
+    std::string text;
+    for (const nlohmann::json& paragraph : one.at("paragraphs")) {
+      text += paragraph.get<std::string>();
+    }
+    const PoemLines lines = SplitPoem(FromUtf8(text));
+    if (lines.problem == PoemProblem::kNotChinese || lines.problem == PoemProblem::kNoText) {
+      ++unreadable;
+      continue;
+    }
+    ++checked;
+    const CiResult result = CheckCi(*tones_, *rhymes_, *tune, lines.lines);
+    if (result.keeps) {
+      ++kept;
+      continue;
+    }
+    ++failures_by_tune[Utf8(tune->name)];
+    if (!result.length_fits) ++no_form;
+    bool tone = false, rhyme = false;
+    for (const MeterBreach& b : result.breaches) {
+      (b.kind == BreachKind::kWrongTone ? tone : rhyme) = true;
+    }
+    off_tone += tone ? 1 : 0;
+    off_rhyme += rhyme ? 1 : 0;
+    std::cout << one.at("author").get<std::string>() << "《" << Utf8(rhythmic) << "》 " << text
+              << "\n"
+              << Utf8(FormatCi(*rhymes_, result)) << "\n";
+  }
+  std::cout << "宋词三百首: " << ci.size() << " ci, " << checked << " checked, " << kept
+            << " keep their tunes; " << no_tune << " of tunes the store lacks, " << unreadable
+            << " not read\n";
+  std::cout << "failures: " << no_form << " as long as no form of their tune, " << off_tone
+            << " with a position in the wrong tone, " << off_rhyme << " with a rhyme off its 部\n";
+  for (const auto& [tune, count] : failures_by_tune) std::cout << tune << " " << count << "\n";
+  ASSERT_GT(checked, 0u);
+  EXPECT_GE(kept * 100, checked * 90) << kept << " of " << checked;
+}
+
+}  // namespace
+}  // namespace verse
