@@ -25,6 +25,7 @@
 #include "databuild/products/rhyme_groups.h"
 #include "databuild/products/standard_forms.h"
 #include "databuild/products/tone_usage.h"
+#include "databuild/products/tune_patterns.h"
 #include "databuild/products/word_list_texts.h"
 #include "databuild/readers/poetry.h"
 #include "databuild/readers/sources.h"
@@ -41,6 +42,7 @@
 #include "engine/word_lists.h"
 #include "host/files.h"
 #include "host/path_text.h"
+#include "verse/tone_book.h"
 
 namespace databuild {
 namespace {
@@ -236,6 +238,72 @@ void AddClassicalWords(const PoetryTally& tally,
   }
 }
 
+// Entries as the catalog read cuts them from a store ("【headword】…" ending in CR), for a
+// book read in memory.
+std::vector<engine::CatalogedEntry> AsCataloged(const std::vector<StoreEntry>& entries) {
+  std::vector<engine::CatalogedEntry> cataloged;
+  for (const StoreEntry& entry : entries) {
+    std::u16string text = u"【" + entry.headword + u"】" + entry.first_line;
+    if (!entry.text.empty()) text += std::u16string(kLineBreak) + entry.text;
+    cataloged.push_back({entry.headword, text + u'\r'});
+  }
+  return cataloged;
+}
+
+// The 部 of the 词林正韵 a character's 平水韵 groups fall in (a group the 词林正韵 splits counts
+// in both 部).
+RhymeSections CiRhymeSections(const verse::ToneBook& book) {
+  static constexpr std::pair<std::u16string_view, int> kSections[] = {
+      {u"东冬董肿送宋", 1},         {u"江阳讲养绛漾", 2},
+      {u"支微齐灰纸尾荠贿寘未霁泰队", 3}, {u"鱼虞语麌姥御遇", 4},
+      {u"佳灰蟹贿泰卦队", 5},       {u"真文元轸吻阮震问愿", 6},
+      {u"元寒删先阮旱潸铣愿翰谏霰", 7}, {u"萧肴豪筱巧皓啸效号", 8},
+      {u"歌哿个", 9},               {u"佳麻马卦祃", 10},
+      {u"庚青蒸梗迥敬径", 11},      {u"尤有宥", 12},
+      {u"侵寝沁", 13},              {u"覃盐咸感琰豏勘艳陷", 14},
+      {u"屋沃", 15},                {u"觉药", 16},
+      {u"质陌锡职缉", 17},          {u"物月曷黠屑叶", 18},
+      {u"合洽", 19}};
+  return [&book](char16_t c) {
+    std::vector<int> found;
+    for (const verse::Tone tone : {verse::Tone::kLevel, verse::Tone::kOblique}) {
+      for (const size_t group : book.GroupsOf(c, tone)) {
+        const char16_t name = book.Groups()[group].headword.front();
+        for (const auto& [names, section] : kSections) {
+          if (names.find(name) != names.npos &&
+              std::find(found.begin(), found.end(), section) == found.end()) {
+            found.push_back(section);
+          }
+        }
+      }
+    }
+    return found;
+  };
+}
+
+// The tune patterns learned from the Song ci, read with the tones the 平水韵's entries give
+// (as the meter check reads them): the book entry 【词谱】 first, then a tune each, the word
+// entries of the tunes' names moved in.
+std::vector<StoreEntry> MakeTuneEntries(const PoetryCorpus& poetry,
+                                        const std::vector<StoreEntry>& classical_entries,
+                                        const WordReadings& readings,
+                                        std::initializer_list<std::vector<StoreEntry>*> stores,
+                                        std::vector<LearnedTune>& tunes, BuildReport& report) {
+  const std::optional<verse::ToneBook> book =
+      verse::ToneBook::FromEntries(verse::kClassicalBook, AsCataloged(classical_entries));
+  if (!book) throw BuildFailure("the 平水韵's entries make no tone book");
+  TuneLearner learner;
+  for (const Poem& poem : poetry.poems) learner.Add(poem);
+  tunes = learner.Learn(CiRhymeSections(*book), [&book](char16_t c) { return book->ToneOf(c); },
+                        report.tunes);
+  std::vector<StoreEntry> entries = {BookFolderEntry(std::u16string(verse::kTuneStore),
+                                                     TuneBookText(tunes), readings, stores)};
+  for (const LearnedTune& tune : tunes) {
+    entries.push_back(TuneEntry(tune, readings.ReadingOf(tune.pattern.name).first, stores));
+  }
+  return entries;
+}
+
 void Build(const fs::path& sources_root, const fs::path& reviewed_folder, const fs::path& output,
            BuildReport& report, const BuildOptions& options) {
   Stopwatch stopwatch;
@@ -270,7 +338,7 @@ void Build(const fs::path& sources_root, const fs::path& reviewed_folder, const 
   std::vector<std::u16string> shi_rhymes;
   std::vector<std::vector<std::u16string>> regulated;  // for the tones in real use
   for (const Poem& poem : poetry.poems) {
-    tally.Add(poem);
+    if (poem.source != PoemSource::kSongCi300) tally.Add(poem);  // its ci stand in the Song ci
     if (poem.source != PoemSource::kTangShi && poem.source != PoemSource::kSongShi) continue;
     if (HasRegulatedShape(poem.lines)) regulated.push_back(poem.lines);
     if (std::u16string rhymes = ShiRhymeCharacters(poem.lines); !rhymes.empty()) {
@@ -372,6 +440,12 @@ void Build(const fs::path& sources_root, const fs::path& reviewed_folder, const 
   report.example_lines_left_out = example_counts.lines_left_out;
   stopwatch.Lap(report, "give the entries their example lines");
 
+  std::vector<LearnedTune> tunes;
+  const std::vector<StoreEntry> tune_entries =
+      MakeTuneEntries(poetry, classical_entries, readings,
+                      {&chinese.idioms, &chinese.words, &english}, tunes, report);
+  stopwatch.Lap(report, "learn the tune patterns");
+
   fs::create_directories(output);
   const fs::path staging = output / host::ToPath(kStagingName);
   fs::remove_all(staging);
@@ -389,6 +463,7 @@ void Build(const fs::path& sources_root, const fs::path& reviewed_folder, const 
   make_topic_folders(modern_groups);
   make_topic_folders(classical_groups);
   MakeMeterPatternFolders(staging);
+  MakeTuneFolders(staging, tunes);
   const std::vector<StoreEntry> meter_entries = MeterPatternEntries();
 
   const std::vector<WrittenStore> stores = {
@@ -398,6 +473,7 @@ void Build(const fs::path& sources_root, const fs::path& reviewed_folder, const 
       WriteStore(data_folder, kWordStore, chinese.words, report),
       WriteStore(data_folder, kEnglishStore, english, report),
       WriteStore(data_folder, kMeterStore, meter_entries, report),
+      WriteStore(data_folder, kTuneStoreFile, tune_entries, report),
   };
   WriteField(data_folder / host::ToPath(engine::kHelpArticle), HelpArticle(sources.cedict_date));
   for (size_t list = 0; list < engine::kWordLists.size(); ++list) {
@@ -413,7 +489,8 @@ void Build(const fs::path& sources_root, const fs::path& reviewed_folder, const 
   stopwatch.Lap(report, "rebuild and check the catalogs");
 
   for (std::u16string_view name :
-       {engine::kDataFolderName, kListFolderName, kModernBook, kClassicalBook, kMeterBook}) {
+       {engine::kDataFolderName, kListFolderName, kModernBook, kClassicalBook, kMeterBook,
+        verse::kTuneStore}) {
     MoveIntoPlace(staging, output, name);
   }
   fs::remove_all(staging);
