@@ -288,14 +288,15 @@ std::vector<StoreEntry> MakeTuneEntries(const PoetryCorpus& poetry,
                                         const std::vector<StoreEntry>& classical_entries,
                                         const WordReadings& readings,
                                         std::initializer_list<std::vector<StoreEntry>*> stores,
-                                        std::vector<LearnedTune>& tunes, BuildReport& report) {
+                                        size_t least_ci, std::vector<LearnedTune>& tunes,
+                                        BuildReport& report) {
   const std::optional<verse::ToneBook> book =
       verse::ToneBook::FromEntries(verse::kClassicalBook, AsCataloged(classical_entries));
   if (!book) throw BuildFailure("the 平水韵's entries make no tone book");
   TuneLearner learner;
   for (const Poem& poem : poetry.poems) learner.Add(poem);
   tunes = learner.Learn(CiRhymeSections(*book), [&book](char16_t c) { return book->ToneOf(c); },
-                        report.tunes);
+                        report.tunes, least_ci);
   std::vector<StoreEntry> entries = {BookFolderEntry(std::u16string(verse::kTuneStore),
                                                      TuneBookText(tunes), readings, stores)};
   for (const LearnedTune& tune : tunes) {
@@ -443,7 +444,8 @@ void Build(const fs::path& sources_root, const fs::path& reviewed_folder, const 
   std::vector<LearnedTune> tunes;
   const std::vector<StoreEntry> tune_entries =
       MakeTuneEntries(poetry, classical_entries, readings,
-                      {&chinese.idioms, &chinese.words, &english}, tunes, report);
+                      {&chinese.idioms, &chinese.words, &english}, options.least_ci_per_tune,
+                      tunes, report);
   stopwatch.Lap(report, "learn the tune patterns");
 
   fs::create_directories(output);

@@ -440,6 +440,7 @@ std::u16string TuneBookText(const std::vector<LearnedTune>& tunes) {
 }
 
 void MakeTuneFolders(const std::filesystem::path& parent, const std::vector<LearnedTune>& tunes) {
+  std::filesystem::create_directories(parent / host::ToPath(verse::kTuneStore));
   for (const LearnedTune& tune : tunes) {
     std::filesystem::create_directories(parent / host::ToPath(verse::kTuneStore) /
                                         host::ToPath(tune.pattern.name));

@@ -45,7 +45,7 @@
 
 namespace databuild {
 
-inline constexpr std::u16string_view kTuneStoreFile = u"词谱.ddl";  // after 成语熟语 in file-list order
+inline constexpr std::u16string_view kTuneStoreFile = u"词谱.ddl";  // last in file-list order
 inline constexpr std::u16string_view kLostTune = u"失调名";
 inline constexpr char16_t kAliasSeparator = u'・';
 

@@ -241,6 +241,10 @@ PoetryCorpus ReadPoetry(const fs::path& root, const ClassicalText& text) {
   for (const fs::path& file : NumberedFiles(root, corpus / "wudaishici/huajianji", "huajianji-")) {
     if (file.filename().string().ends_with("-juan.json")) volumes.push_back(file);
   }
+  if (volumes.empty()) {
+    throw SourceError(ShownSourcePath(root, corpus / "wudaishici/huajianji") +
+                      ": holds no huajianji-*-juan.json");
+  }
   for (const fs::path& file : volumes) reader.ReadRecords(PoemSource::kWudaiCi, file, "rhythmic", {});
   reader.ReadRecords(PoemSource::kWudaiCi, corpus / "wudaishici/nantang/poetrys.json", "rhythmic",
                      {});
