@@ -359,11 +359,10 @@ std::vector<LearnedTune> TuneLearner::Learn(const RhymeSections& sections,
             if (read == Tone::kLevel) ++level;
             if (read == Tone::kOblique) ++oblique;
           }
-          // Of all the keeping ci: a character of both tones (or none) agrees with neither.
-          const double all = static_cast<double>(keeping.size());
-          if (level + oblique >= kLeastToneVotes) {
-            if (static_cast<double>(level) >= kAgreement * all) tone = Tone::kLevel;
-            if (static_cast<double>(oblique) >= kAgreement * all) tone = Tone::kOblique;
+          const size_t votes = level + oblique;
+          if (votes >= kLeastToneVotes) {
+            if (level >= kAgreement * static_cast<double>(votes)) tone = Tone::kLevel;
+            if (oblique >= kAgreement * static_cast<double>(votes)) tone = Tone::kOblique;
           }
           ++position;
         }

@@ -17,9 +17,11 @@
 //   clauses  a ci keeps the form when its length is the form's and it ends a clause at each
 //            rhyme; between two rhymes the commonest way the keeping ci break their clauses
 //            is shown.
-//   tones    each position is 平 or 仄 where at least kAgreement of the keeping ci agree (a
-//            character the book gives both tones, or none, agrees with neither), else ⊙
-//            (also where fewer than kLeastToneVotes ci have a character of one tone there).
+//   tones    each position is 平 or 仄 where at least kAgreement of the keeping ci whose
+//            character there has one tone in real use agree (a character poets use in both
+//            tones says nothing of the position), else ⊙ (also with fewer than
+//            kLeastToneVotes such ci). Read over all the keeping ci instead, the two-tone
+//            characters hide fixed positions: 水调歌头's 转朱阁，低绮户 came out all ⊙.
 //   stanzas  the ci give no stanza breaks: a form is taken as two stanzas, split at the rhyme
 //            nearest its middle, when the halves differ by at most a fifth of the length and
 //            end in the same two clause lengths (浣溪沙 7 7 7 / 7 7 7, 念奴娇 … 4 6 / … 4 6);
