@@ -15,6 +15,8 @@
 #include "databuild/help_article.h"
 #include "databuild/products/attested_words.h"
 #include "databuild/products/chinese_entries.h"
+#include "databuild/products/cilin_book.h"
+#include "databuild/products/cilin_entries.h"
 #include "databuild/products/english_entries.h"
 #include "databuild/products/entries.h"
 #include "databuild/products/example_lines.h"
@@ -250,43 +252,12 @@ std::vector<engine::CatalogedEntry> AsCataloged(const std::vector<StoreEntry>& e
   return cataloged;
 }
 
-// The 部 of the 词林正韵 a character's 平水韵 groups fall in (a group the 词林正韵 splits counts
-// in both 部).
-RhymeSections CiRhymeSections(const verse::ToneBook& book) {
-  static constexpr std::pair<std::u16string_view, int> kSections[] = {
-      {u"东冬董肿送宋", 1},         {u"江阳讲养绛漾", 2},
-      {u"支微齐灰纸尾荠贿寘未霁泰队", 3}, {u"鱼虞语麌姥御遇", 4},
-      {u"佳灰蟹贿泰卦队", 5},       {u"真文元轸吻阮震问愿", 6},
-      {u"元寒删先阮旱潸铣愿翰谏霰", 7}, {u"萧肴豪筱巧皓啸效号", 8},
-      {u"歌哿个", 9},               {u"佳麻马卦祃", 10},
-      {u"庚青蒸梗迥敬径", 11},      {u"尤有宥", 12},
-      {u"侵寝沁", 13},              {u"覃盐咸感琰豏勘艳陷", 14},
-      {u"屋沃", 15},                {u"觉药", 16},
-      {u"质陌锡职缉", 17},          {u"物月曷黠屑叶", 18},
-      {u"合洽", 19}};
-  return [&book](char16_t c) {
-    std::vector<int> found;
-    for (const verse::Tone tone : {verse::Tone::kLevel, verse::Tone::kOblique}) {
-      for (const size_t group : book.GroupsOf(c, tone)) {
-        const char16_t name = book.Groups()[group].headword.front();
-        for (const auto& [names, section] : kSections) {
-          if (names.find(name) != names.npos &&
-              std::find(found.begin(), found.end(), section) == found.end()) {
-            found.push_back(section);
-          }
-        }
-      }
-    }
-    return found;
-  };
-}
-
-// The tune patterns learned from the Song ci, read with the tones the 平水韵's entries give
-// (as the meter check reads them): the book entry 【词谱】 first, then a tune each, the word
-// entries of the tunes' names moved in.
+// The tune patterns learned from the Song ci, their rhymes by the 部 of the 词林正韵, read with
+// the tones the 平水韵's entries give (as the meter check reads them): the book entry 【词谱】
+// first, then a tune each, the word entries of the tunes' names moved in.
 std::vector<StoreEntry> MakeTuneEntries(const PoetryCorpus& poetry,
                                         const std::vector<StoreEntry>& classical_entries,
-                                        const WordReadings& readings,
+                                        const CilinBook& cilin, const WordReadings& readings,
                                         std::initializer_list<std::vector<StoreEntry>*> stores,
                                         size_t least_ci, std::vector<LearnedTune>& tunes,
                                         BuildReport& report) {
@@ -295,8 +266,8 @@ std::vector<StoreEntry> MakeTuneEntries(const PoetryCorpus& poetry,
   if (!book) throw BuildFailure("the 平水韵's entries make no tone book");
   TuneLearner learner;
   for (const Poem& poem : poetry.poems) learner.Add(poem);
-  tunes = learner.Learn(CiRhymeSections(*book), [&book](char16_t c) { return book->ToneOf(c); },
-                        report.tunes, least_ci);
+  tunes = learner.Learn([&cilin](char16_t c) { return cilin.SectionsOf(c); },
+                        [&book](char16_t c) { return book->ToneOf(c); }, report.tunes, least_ci);
   std::vector<StoreEntry> entries = {BookFolderEntry(std::u16string(verse::kTuneStore),
                                                      TuneBookText(tunes), readings, stores)};
   for (const LearnedTune& tune : tunes) {
@@ -338,8 +309,10 @@ void Build(const fs::path& sources_root, const fs::path& reviewed_folder, const 
   });
   std::vector<std::u16string> shi_rhymes;
   std::vector<std::vector<std::u16string>> regulated;  // for the tones in real use
+  std::vector<std::vector<std::u16string>> ci;          // the Song ci, clause by clause
   for (const Poem& poem : poetry.poems) {
     if (poem.source != PoemSource::kSongCi300) tally.Add(poem);  // its ci stand in the Song ci
+    if (poem.source == PoemSource::kSongCi) ci.push_back(poem.lines);
     if (poem.source != PoemSource::kTangShi && poem.source != PoemSource::kSongShi) continue;
     if (HasRegulatedShape(poem.lines)) regulated.push_back(poem.lines);
     if (std::u16string rhymes = ShiRhymeCharacters(poem.lines); !rhymes.empty()) {
@@ -383,6 +356,27 @@ void Build(const fs::path& sources_root, const fs::path& reviewed_folder, const 
       sources.guangyun, ModernForms(sources), reviewed.pingshui_readings, pingshui);
   const RhymeCounts classical_rhymes =
       CountShiRhymes(shi_rhymes, classical_members, &report.rhyming_poems_counted);
+  // The 词林正韵, derived from the 平水韵's members; the ci's rhymes order each 部, and the rare
+  // readings of common characters are left out.
+  // A reviewed row whose character the sources do not put in its group places nothing.
+  CilinBook cilin(classical_members, reviewed.cilin_sections);
+  for (const CilinException& unused : cilin.UnusedExceptions()) {
+    report.ci_rows_unused.push_back({unused.character, kPingshuiGroups[unused.group].name});
+  }
+  for (int section = 1; section <= kCilinSectionCount; ++section) {
+    report.ci_split_characters.emplace_back(CilinHeadword(section),
+                                            cilin.SplitCounts()[static_cast<size_t>(section)]);
+  }
+  const CiRhymeCounts ci_rhymes = CountCiRhymes(ci, cilin, &report.rhyming_ci_counted);
+  report.rhyming_ci = ci.size();
+  KeepListedReadings(cilin, ci_rhymes, classical_rhymes);
+  const std::vector<RhymeGroupText> ci_groups = BuildCilinGroups(cilin, ci_rhymes, character_frequency);
+  std::vector<StoreEntry> ci_entries = {BookFolderEntry(std::u16string(kCiBook), CilinBookText(),
+                                                        readings,
+                                                        {&chinese.idioms, &chinese.words, &english})};
+  for (StoreEntry& entry : RhymeEntries(ci_groups, report.ci_groups)) {
+    ci_entries.push_back(std::move(entry));
+  }
   report.rhyming_poems = shi_rhymes.size();
   const std::vector<RhymeGroupText> classical_groups =
       BuildPingshuiGroups(classical_members, classical_rhymes, character_frequency);
@@ -443,7 +437,7 @@ void Build(const fs::path& sources_root, const fs::path& reviewed_folder, const 
 
   std::vector<LearnedTune> tunes;
   const std::vector<StoreEntry> tune_entries =
-      MakeTuneEntries(poetry, classical_entries, readings,
+      MakeTuneEntries(poetry, classical_entries, cilin, readings,
                       {&chinese.idioms, &chinese.words, &english}, options.least_ci_per_tune,
                       tunes, report);
   stopwatch.Lap(report, "learn the tune patterns");
@@ -464,6 +458,7 @@ void Build(const fs::path& sources_root, const fs::path& reviewed_folder, const 
   };
   make_topic_folders(modern_groups);
   make_topic_folders(classical_groups);
+  make_topic_folders(ci_groups);
   MakeMeterPatternFolders(staging);
   MakeTuneFolders(staging, tunes);
   const std::vector<StoreEntry> meter_entries = MeterPatternEntries();
@@ -474,6 +469,7 @@ void Build(const fs::path& sources_root, const fs::path& reviewed_folder, const 
       WriteStore(data_folder, kIdiomStore, chinese.idioms, report),
       WriteStore(data_folder, kWordStore, chinese.words, report),
       WriteStore(data_folder, kEnglishStore, english, report),
+      WriteStore(data_folder, kCiRhymeStore, ci_entries, report),
       WriteStore(data_folder, kMeterStore, meter_entries, report),
       WriteStore(data_folder, kTuneStoreFile, tune_entries, report),
   };
@@ -491,8 +487,8 @@ void Build(const fs::path& sources_root, const fs::path& reviewed_folder, const 
   stopwatch.Lap(report, "rebuild and check the catalogs");
 
   for (std::u16string_view name :
-       {engine::kDataFolderName, kListFolderName, kModernBook, kClassicalBook, kMeterBook,
-        verse::kTuneStore}) {
+       {engine::kDataFolderName, kListFolderName, kModernBook, kClassicalBook, kCiBook,
+        kMeterBook, verse::kTuneStore}) {
     MoveIntoPlace(staging, output, name);
   }
   fs::remove_all(staging);

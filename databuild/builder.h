@@ -4,13 +4,15 @@
 //   词表/       the nine word lists, for the word-list unpacker to carry
 //   中华通韵/   topic folders: one subfolder per rhyme group of the modern book («啊韵» …)
 //   平水韵/     topic folders: 上平声, 下平声, 上声, 去声, 入声, each with its groups («东韵» …)
+//   词林正韵/   topic folders: its nineteen 部 («第一部» … «第十九部»)
 //   格律/       topic folders: the tone patterns of the four regulated forms («七律平起入韵» …)
 //   词谱/       topic folders: the tune patterns learned from the Song ci, one per tune («浣溪沙» …)
 // Stores, in the file-list order the lookup walks them (code-point order of the names):
 // "中华通韵.ddl" and "平水韵.ddl" (the rhyme groups, first so that a group's folder always
 // reaches its group), "成语熟语.ddl" and "汉语词语.ddl" (the Chinese explanations of four or
 // more characters and of two or three), then "英汉词典.ddl" (CC-CEDICT, only for words
-// without a Chinese explanation). The catalogs are made by the engine's own catalog rebuild.
+// without a Chinese explanation), and "词林正韵.ddl" (the 部 of the 词林正韵,
+// databuild/products/cilin_entries.h). The catalogs are made by the engine's own catalog rebuild.
 // "格律.ddl" (the tone patterns, databuild/products/meter_patterns.h) stands between 成语熟语 and 汉语词语;
 // "词谱.ddl" (the tune patterns, databuild/products/tune_patterns.h) comes last.
 #pragma once
@@ -31,6 +33,7 @@ inline constexpr std::u16string_view kClassicalRhymeStore = u"平水韵.ddl";
 inline constexpr std::u16string_view kIdiomStore = u"成语熟语.ddl";
 inline constexpr std::u16string_view kWordStore = u"汉语词语.ddl";
 inline constexpr std::u16string_view kEnglishStore = u"英汉词典.ddl";
+inline constexpr std::u16string_view kCiRhymeStore = u"词林正韵.ddl";
 
 // What a build leaves out.
 struct BuildOptions {

@@ -105,8 +105,8 @@ TEST_F(SliceBuildTest, StoresStandInTheOrderTheLookupWalksThem) {
   const std::vector<std::u16string> expected = {
       u"中华通韵.ddl", u"中华通韵.mul", u"平水韵.ddl",   u"平水韵.mul",   u"成语熟语.ddl",
       u"成语熟语.mul", u"数据版本",     u"格律.ddl",     u"格律.mul",     u"汉语词语.ddl",
-      u"汉语词语.mul", u"编写说明",     u"英汉词典.ddl", u"英汉词典.mul", u"词谱.ddl",
-      u"词谱.mul"};
+      u"汉语词语.mul", u"编写说明",     u"英汉词典.ddl", u"英汉词典.mul", u"词林正韵.ddl",
+      u"词林正韵.mul", u"词谱.ddl",     u"词谱.mul"};
   EXPECT_EQ(files_.List(folders_.data), expected);
 }
 
@@ -180,7 +180,7 @@ TEST_F(SliceBuildTest, NoHeadwordIsCataloguedTwice) {
   std::set<std::u16string> seen;
   for (std::u16string_view store :
        {kModernRhymeStore, kClassicalRhymeStore, kIdiomStore, kWordStore, kEnglishStore,
-        kMeterStore, kTuneStoreFile}) {
+        kCiRhymeStore, kMeterStore, kTuneStoreFile}) {
     const std::u16string catalog_name = std::u16string(store.substr(0, store.size() - 4)) + u".mul";
     const std::optional<std::u16string> catalog =
         engine::ReadField(files_, folders_.data, catalog_name);
@@ -332,6 +332,7 @@ TEST_F(SliceBuildTest, EveryBookAndSectionFolderReachesItsEntry) {
       {u"上声", u"平水韵上声二十九韵：一董"},
       {u"去声", u"平水韵去声三十韵：一送"},
       {u"入声", u"平水韵入声十七韵：一屋"},
+      {u"词林正韵", u"\r\n第一部　平声东、冬　上声董、肿　去声送、宋\r\n"},
   };
   for (const auto& [headword, text] : cases) {
     const std::u16string entry = LookUp(headword);
@@ -383,6 +384,58 @@ TEST_F(SliceBuildTest, TheTuneFoldersReachPatternsLearnedFromTheCi) {
   EXPECT_EQ(report_->tunes.learned, 4u);
 }
 
+// Each 部 of the 词林正韵 is a folder that expands its entry, and the meter check reads each
+// member in the row the entry gives it.
+TEST_F(SliceBuildTest, TheCiBooksSectionsExpandAndTheMeterCheckReadsThem) {
+  fs::create_directories(host::ToPath(folders_.notes));
+  for (const engine::WordList& list : engine::kWordLists) {
+    fs::copy_file(*output_ / host::ToPath(kListFolderName) / host::ToPath(list.name),
+                  host::ToPath(folders_.notes + std::u16string(list.name)),
+                  fs::copy_options::overwrite_existing);
+  }
+  const std::optional<verse::ToneBook> book =
+      verse::ReadToneBook(files_, folders_.data, verse::kCiBook);
+  ASSERT_TRUE(book);
+  ASSERT_EQ(book->Groups().size(), 19u);
+  size_t folders = 0, member_count = 0;
+  for (const fs::directory_entry& folder :
+       fs::directory_iterator(*output_ / host::ToPath(verse::kCiBook))) {
+    const std::u16string word = host::FromPath(folder.path().filename());
+    const int section = engine::SectionNumber(word);
+    ASSERT_GT(section, 0) << Utf8(word);
+    ++folders;
+    const std::u16string entry = LookUp(word);
+    ASSERT_TRUE(engine::IsRhymeGroupEntry(entry)) << Utf8(entry);
+    const size_t heading = engine::RhymeHeadingLength(entry);
+    EXPECT_EQ(heading, word.size() + 2 + 7) << Utf8(word);
+    EXPECT_EQ(Utf8(book->Groups()[static_cast<size_t>(section - 1)].headword), Utf8(word));
+    const std::u16string view = Expand(word);
+    EXPECT_EQ(view.substr(0, entry.size()), entry);
+    // The lookup's entry ends in the CR of its last line.
+    std::u16string_view members(entry);
+    members.remove_prefix(heading);
+    if (members.ends_with(u'\r')) members.remove_suffix(1);
+    bool second_line = false;
+    for (char16_t member : members) {
+      if (member == u'\r' || member == u'\n') {
+        second_line = true;
+        continue;
+      }
+      ++member_count;
+      const std::u16string shown(1, member);
+      EXPECT_NE(view.find(shown + u"：\r\n", entry.size()), std::u16string::npos) << Utf8(shown);
+      const verse::Tone tone = section > 14 || second_line ? verse::Tone::kOblique : verse::Tone::kLevel;
+      const std::vector<size_t> groups = book->GroupsOf(member, tone);
+      EXPECT_NE(std::find(groups.begin(), groups.end(), static_cast<size_t>(section - 1)),
+                groups.end())
+          << Utf8(word) << " " << Utf8(shown);
+    }
+    EXPECT_FALSE(section > 14 && second_line) << "an entering 部 has one line: " << Utf8(word);
+  }
+  EXPECT_EQ(folders, 19u);
+  EXPECT_GT(member_count, 0u);
+}
+
 // What the builder writes into the 平水韵 is what the meter check reads: the reviewed two-tone
 // characters on 【平仄用例】's 平仄两用 line, the neighbouring groups in the book's own entry.
 TEST_F(SliceBuildTest, TheMeterCheckReadsTheClassicalBookAsWritten) {
@@ -409,14 +462,16 @@ TEST_F(SliceBuildTest, TheHelpArticleLosesOnlyItsHeadingAtStartUp) {
   EXPECT_TRUE(help->substr(engine::kHelpHeadingLength).starts_with(u"Zelora 是一部汉语构词词典"));
   for (std::u16string_view named :
        {u"cnchar-data", u"MIT", u"@pinyin-pro/data", u"ISC", u"CC-CEDICT", u"CC BY-SA 4.0",
-        u"tshet-uinh", u"jieba", u"OpenCC", u"Apache", u"平水韵", u"中华通韵", u"F1", u"F9",
+        u"tshet-uinh", u"jieba", u"OpenCC", u"Apache", u"平水韵", u"中华通韵", u"词林正韵", u"F1", u"F9",
         u"文本数据保存"}) {
     EXPECT_NE(help->find(named), std::u16string::npos) << Utf8(named);
   }
 }
 
 TEST_F(SliceBuildTest, TheReportCountsWhatWasLeftOut) {
-  ASSERT_EQ(report_->stores.size(), 7u);
+  ASSERT_EQ(report_->stores.size(), 8u);
+  EXPECT_EQ(Utf8(report_->stores[5].name), "词林正韵.ddl");
+  EXPECT_EQ(report_->stores[5].entries, 1u + 19u);  // the book's own entry and its 部
   EXPECT_EQ(Utf8(report_->stores[0].name), "中华通韵.ddl");
   EXPECT_EQ(report_->stores[0].entries, 1u + 16u);    // the book's own entry and its groups
   // The book's own entry, the sections' entries, the groups and 【平仄用例】.
@@ -433,8 +488,8 @@ TEST_F(SliceBuildTest, TheReportCountsWhatWasLeftOut) {
   // 浣溪沙's entry moved to 词谱.ddl (after the book entry 【词谱】, one per tune).
   EXPECT_EQ(report_->sources[0].entries,
             report_->stores[2].entries + report_->stores[3].entries + 1);
-  EXPECT_EQ(Utf8(report_->stores[6].name), "词谱.ddl");
-  EXPECT_EQ(report_->stores[6].entries, 1u + 4u);
+  EXPECT_EQ(Utf8(report_->stores[7].name), "词谱.ddl");
+  EXPECT_EQ(report_->stores[7].entries, 1u + 4u);
   EXPECT_EQ(report_->sources[1].left_out.at("not in code page 936"), 2u);
   EXPECT_EQ(report_->sources[1].entries, report_->stores[4].entries);
   EXPECT_EQ(report_->unlisted.at("a personal name without an entry") > 0, true);
@@ -447,6 +502,9 @@ TEST_F(SliceBuildTest, TheReportCountsWhatWasLeftOut) {
             std::string::npos)
       << text;
   EXPECT_NE(text.find("Rhyme groups of 平水韵 (characters): 东韵 "), std::string::npos) << text;
+  EXPECT_NE(text.find("Rhyme groups of 词林正韵 (level+oblique characters): 第一部 "),
+            std::string::npos);
+  EXPECT_NE(text.find("Characters the split groups of 平水韵 put in each 部:"), std::string::npos);
   EXPECT_NE(text.find("Explanations cut to fit the 5000-byte read: 0\n"), std::string::npos);
   EXPECT_NE(text.find("Timing: "), std::string::npos);
 }

@@ -91,6 +91,20 @@ std::string FormatReport(const BuildReport& report) {
   line("Shi of five or seven characters to the line: " + std::to_string(report.rhyming_poems) +
        ", of which " + std::to_string(report.rhyming_poems_counted) +
        " rhyme in one 平水韵 group and order its members");
+  line("Rhyme groups of " + Utf8(verse::kCiBook) +
+       " (level+oblique characters):" + groups(report.ci_groups, true));
+  std::string split;
+  for (const auto& [headword, count] : report.ci_split_characters) {
+    if (count > 0) split += " " + Utf8(headword) + " " + std::to_string(count);
+  }
+  line("Characters the split groups of " + Utf8(kClassicalBook) + " put in each 部:" + split);
+  if (!report.ci_rows_unused.empty()) {
+    std::string rows;
+    for (const std::u16string& row : report.ci_rows_unused) rows += " " + Utf8(row);
+    line("Rows of cilin_sections.tsv whose character is no member of its group:" + rows);
+  }
+  line("Song ci: " + std::to_string(report.rhyming_ci) + ", of which " +
+       std::to_string(report.rhyming_ci_counted) + " rhyme in one 部 and order its members");
   const BuildReport::ToneUsage& usage = report.tone_usage;
   line("Regulated shi rhyming in one level group: " + std::to_string(usage.regulated) +
        ", of which " + std::to_string(usage.used) + " fit their pattern and count slots, " +

@@ -57,6 +57,14 @@ struct BuildReport {
   std::map<std::string, size_t> guangyun_left_out;      // reason → count
   size_t rhyming_poems = 0;          // shi of even lines, all of 5 or all of 7 characters
   size_t rhyming_poems_counted = 0;  // of them, counted for one group: the 平水韵's order
+  std::vector<RhymeGroup> ci_groups;  // 词林正韵: level and oblique members of each 部
+  // The characters the nine split groups of the 平水韵 put in each 部 (once per row).
+  std::vector<std::pair<std::u16string, size_t>> ci_split_characters;
+  // The rows of cilin_sections.tsv whose character is no member of their group: character
+  // and group.
+  std::vector<std::u16string> ci_rows_unused;
+  size_t rhyming_ci = 0;          // Song ci read
+  size_t rhyming_ci_counted = 0;  // of them, rhyming in one 部: the 词林正韵's order
   // The 平水韵's 【平仄用例】: regulated shi rhyming in one level group, those that fit their
   // pattern and were counted, and the two-tone characters it decides (in both tones, level
   // only, oblique only), those too rarely used to decide and those left out to fit the entry.

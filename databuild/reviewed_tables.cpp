@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string_view>
 
 #include "databuild/products/pingshui_table.h"
@@ -25,6 +26,7 @@ constexpr char kClassicalVariantsFile[] = "classical_variants.tsv";
 constexpr char kZhuWordsFile[] = "zhu_words.tsv";
 constexpr char kTwoToneCharactersFile[] = "two_tone_characters.tsv";
 constexpr char kNeighbourGroupsFile[] = "neighbour_groups.tsv";
+constexpr char kCilinSectionsFile[] = "cilin_sections.tsv";
 
 // The column names joined by `separator`.
 std::string Joined(std::initializer_list<const char*> columns, const char* separator) {
@@ -244,6 +246,57 @@ std::vector<std::u16string> ReadNeighbourGroups(const fs::path& folder) {
   return sets;
 }
 
+// "4 12": the numbers of 部, ascending, one space apart; nullopt for anything else.
+std::optional<std::vector<int>> SectionNumbers(std::u16string_view text) {
+  std::vector<int> sections;
+  while (true) {
+    const size_t space = std::min(text.find(u' '), text.size());
+    const std::u16string_view digits = text.substr(0, space);
+    if (digits.empty() || digits.size() > 2 || digits[0] == u'0') return std::nullopt;
+    int number = 0;
+    for (char16_t c : digits) {
+      if (c < u'0' || c > u'9') return std::nullopt;
+      number = number * 10 + (c - u'0');
+    }
+    if (!sections.empty() && number <= sections.back()) return std::nullopt;
+    sections.push_back(number);
+    if (space == text.size()) return sections;
+    text.remove_prefix(space + 1);
+  }
+}
+
+std::vector<CilinException> ReadCilinSections(const fs::path& folder) {
+  const TableFile table(folder, kCilinSectionsFile, {"character", "group", "sections", "reason"},
+                        2);
+  std::vector<CilinException> rows;
+  for (const TableFile::Row& row : table.rows()) {
+    const std::u16string& character = row.fields[0];
+    const std::u16string& name = row.fields[1];
+    if (!IsHanText(character, 1, 1)) {
+      table.Reject(row.line, Utf8(character) + " is not one Chinese character");
+    }
+    const auto group = std::find_if(kPingshuiGroups.begin(), kPingshuiGroups.end(),
+                                    [&](const PingshuiGroup& g) {
+                                      return name.size() == 1 && g.name == name[0];
+                                    });
+    if (group == kPingshuiGroups.end()) {
+      table.Reject(row.line, Utf8(name) + " is no group of the 平水韵");
+    }
+    const bool entering = kPingshuiSections[static_cast<size_t>(group->section)].folder == u"入声";
+    const std::optional<std::vector<int>> sections = SectionNumbers(row.fields[2]);
+    const int least = entering ? kCilinLevelSections + 1 : 1;
+    const int most = entering ? kCilinSectionCount : kCilinLevelSections;
+    if (!sections || sections->front() < least || sections->back() > most) {
+      table.Reject(row.line, Utf8(row.fields[2]) + " is not the numbers of 部 " +
+                                 std::to_string(least) + " to " + std::to_string(most) +
+                                 ", ascending and a space apart");
+    }
+    rows.push_back({character[0], static_cast<size_t>(group - kPingshuiGroups.begin()),
+                    *sections});
+  }
+  return rows;
+}
+
 }  // namespace
 
 ReviewedTables ReadReviewedTables(const fs::path& folder) {
@@ -258,6 +311,7 @@ ReviewedTables ReadReviewedTables(const fs::path& folder) {
   tables.zhu_words = ReadZhuWords(folder);
   tables.two_tone_characters = ReadTwoToneCharacters(folder);
   tables.neighbour_groups = ReadNeighbourGroups(folder);
+  tables.cilin_sections = ReadCilinSections(folder);
   return tables;
 }
 

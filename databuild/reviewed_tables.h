@@ -17,6 +17,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "databuild/products/cilin_book.h"
 #include "databuild/products/pingshui_members.h"
 #include "databuild/text/classical_text.h"
 #include "databuild/text/zhu_words.h"
@@ -51,6 +52,11 @@ struct ReviewedTables {
   // neighbour_groups.tsv (groups, reason): two or more names of level groups of the 平水韵
   // (kPingshuiGroups), each set in the table's order.
   std::vector<std::u16string> neighbour_groups;
+  // cilin_sections.tsv (character, group, sections, reason): one Chinese character, the name
+  // of a 平水韵 group (kPingshuiGroups) and the numbers of the 部 it stands in, ascending and
+  // a space apart, of the level, rising and departing 部 (1–14) for a group of those tones and
+  // of the entering 部 (15–19) for an entering group.
+  std::vector<CilinException> cilin_sections;
 };
 
 // Reads the tables in `folder` (data/reviewed). Throws ReviewedTableError.

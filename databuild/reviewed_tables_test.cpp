@@ -43,6 +43,12 @@ TEST(ReviewedTablesTest, TheRepositorysTablesAreRead) {
   EXPECT_EQ(Utf8(tables.two_tone_characters.substr(0, 2)), "看听");
   ASSERT_FALSE(tables.neighbour_groups.empty());
   EXPECT_EQ(Utf8(tables.neighbour_groups.front()), "东冬");
+  // 蛙 of 佳 stands in 第十部 alone; 母 of 有 in 第四部 as well.
+  for (const CilinException& row : {CilinException{u'蛙', 8, {10}}, CilinException{u'母', 54, {4, 12}}}) {
+    EXPECT_NE(std::find(tables.cilin_sections.begin(), tables.cilin_sections.end(), row),
+              tables.cilin_sections.end())
+        << Utf8(std::u16string(1, row.character));
+  }
 }
 
 // A copy of the repository's tables that a test may damage.
@@ -143,6 +149,30 @@ TEST(ReviewedTablesTest, ADamagedTableStopsWithItsFileLineAndWhy) {
        "/neighbour_groups.tsv:2: 东董 is not two or more names of level groups"},
       {"neighbour groups of one group", "neighbour_groups.tsv", "groups\treason\n东\talone\n",
        "/neighbour_groups.tsv:2: 东 is not two or more names of level groups"},
+      {"a 部 of no group", "cilin_sections.tsv",
+       "character\tgroup\tsections\treason\n蛙\t蛙\t10\tx\n",
+       "/cilin_sections.tsv:2: 蛙 is no group of the 平水韵"},
+      {"an entering 部 for a level group", "cilin_sections.tsv",
+       "character\tgroup\tsections\treason\n蛙\t佳\t15\tx\n",
+       "/cilin_sections.tsv:2: 15 is not the numbers of 部 1 to 14, ascending and a space apart"},
+      {"a level 部 for an entering group", "cilin_sections.tsv",
+       "character\tgroup\tsections\treason\n屋\t屋\t1 15\tx\n",
+       "/cilin_sections.tsv:2: 1 15 is not the numbers of 部 15 to 19, ascending and a space apart"},
+      {"部 out of order", "cilin_sections.tsv",
+       "character\tgroup\tsections\treason\n母\t有\t12 4\tx\n",
+       "/cilin_sections.tsv:2: 12 4 is not the numbers of 部 1 to 14, ascending and a space apart"},
+      {"a 部 twice", "cilin_sections.tsv",
+       "character\tgroup\tsections\treason\n母\t有\t4 4\tx\n",
+       "/cilin_sections.tsv:2: 4 4 is not the numbers of 部 1 to 14, ascending and a space apart"},
+      {"部 written otherwise", "cilin_sections.tsv",
+       "character\tgroup\tsections\treason\n母\t有\t四\tx\n",
+       "/cilin_sections.tsv:2: 四 is not the numbers of 部 1 to 14, ascending and a space apart"},
+      {"部 0 and two spaces", "cilin_sections.tsv",
+       "character\tgroup\tsections\treason\n母\t有\t0\tx\n母\t宥\t4  12\tx\n",
+       "/cilin_sections.tsv:2: 0 is not the numbers of 部 1 to 14, ascending and a space apart"},
+      {"a character and group twice", "cilin_sections.tsv",
+       "character\tgroup\tsections\treason\n母\t有\t4 12\tx\n母\t有\t4\ty\n",
+       "/cilin_sections.tsv:3: 母 有 stands on line 2 already"},
   };
   for (const Case& c : cases) {
     ReviewedCopy copy;

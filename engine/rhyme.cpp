@@ -9,8 +9,41 @@
 
 namespace engine {
 
+int SectionNumber(std::u16string_view headword) {
+  static constexpr std::u16string_view kNumbers[kSectionCount] = {
+      u"一",   u"二",   u"三",   u"四",   u"五",   u"六",   u"七",   u"八",   u"九",   u"十",
+      u"十一", u"十二", u"十三", u"十四", u"十五", u"十六", u"十七", u"十八", u"十九"};
+  if (headword.size() < 3 || headword.front() != kSectionHeadwordStart ||
+      headword.back() != kSectionHeadwordEnd) {
+    return 0;
+  }
+  const std::u16string_view number = headword.substr(1, headword.size() - 2);
+  for (int i = 0; i < kSectionCount; ++i) {
+    if (kNumbers[i] == number) return i + 1;
+  }
+  return 0;
+}
+
+namespace {
+
+// The heading of a 部's entry, «【第七部】平上去声第七：», or 0 when the entry is none.
+size_t SectionHeadingLength(std::u16string_view entry) {
+  if (!entry.starts_with(u"【")) return 0;
+  const size_t close = entry.find(u'】');
+  if (close == entry.npos || SectionNumber(entry.substr(1, close - 1)) == 0) return 0;
+  const size_t heading = close + 1 + kSectionDescriptionLength;
+  return entry.size() >= heading && entry[heading - 1] == kSectionDescriptionEnd ? heading : 0;
+}
+
+}  // namespace
+
+size_t RhymeHeadingLength(std::u16string_view entry) {
+  const size_t section = SectionHeadingLength(entry);
+  return section > 0 ? section : kRhymeHeadingLength;
+}
+
 bool IsRhymeGroupEntry(std::u16string_view entry) {
-  return entry.size() >= 3 && entry[2] == kRhymeGroupMark;
+  return (entry.size() >= 3 && entry[2] == kRhymeGroupMark) || SectionHeadingLength(entry) > 0;
 }
 
 std::optional<std::u16string> ExpandRhymeGroup(const host::FileSystem& files,
@@ -29,8 +62,8 @@ std::optional<std::u16string> ExpandRhymeGroup(const host::FileSystem& files,
   if (!IsListedCharacter(headword)) return std::u16string(kNeedChinese);
 
   std::u16string expansion = std::u16string(entry) + std::u16string(kLineBreak);
-  const std::u16string_view expanded =
-      entry.size() > kRhymeHeadingLength ? entry.substr(kRhymeHeadingLength) : u"";
+  const size_t heading = RhymeHeadingLength(entry);
+  const std::u16string_view expanded = entry.size() > heading ? entry.substr(heading) : u"";
   for (const char16_t character : expanded) {
     if (!IsDoubleByte(character)) continue;  // ASCII and line breaks are passed over
     const std::u16string key(1, character);

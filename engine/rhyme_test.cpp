@@ -79,5 +79,57 @@ TEST_F(RhymeTest, AnUnreadableRhymeListIsAFailure) {
   }
 }
 
+TEST(SectionNumberTest, OnlyTheBooksNineteenHeadwords) {
+  const std::pair<std::u16string_view, int> cases[] = {
+      {u"第一部", 1},   {u"第七部", 7},   {u"第十部", 10},  {u"第十一部", 11},
+      {u"第十九部", 19}, {u"第二十部", 0}, {u"第〇部", 0},   {u"第十十部", 0},
+      {u"第部", 0},     {u"第一", 0},     {u"一部", 0},     {u"第一部分", 0},
+      {u"第1部", 0},    {u"东韵", 0},     {u"", 0},
+  };
+  for (const auto& [headword, number] : cases) {
+    EXPECT_EQ(SectionNumber(headword), number) << Utf8(headword);
+  }
+}
+
+// A 部 of the 词林正韵 is a group whose heading is its bracketed headword and seven
+// characters of description; every other entry keeps the fixed 11 characters.
+TEST_F(RhymeTest, ASectionsHeadingIsItsHeadwordAndDescription) {
+  const std::u16string seventh = u"【第七部】平上去声第七：";     // 12 characters
+  const std::u16string fifteenth = u"【第十五部】仄声入声十五：";  // 13
+  struct Case {
+    const char* what;
+    std::u16string entry;
+    bool group;
+    size_t heading;
+  } const cases[] = {
+      {"a 部 of three tones", seventh + u"东\r\n同", true, 12},
+      {"an entering 部", fifteenth + u"东", true, 13},
+      {"a 部 with no members", seventh, true, 12},
+      {"a 部 cut inside its description", u"【第七部】平上去声第", false, 11},
+      {"a 部 whose description lacks its colon", u"【第七部】平上去声第七，东同", false, 11},
+      {"a description one character short", u"【第七部】平上去声七：东同", false, 11},
+      {"a 部 the book does not have", u"【第二十部】平上去声二十：东同", false, 11},
+      {"no closing bracket", u"【第七部平上去声第七：东同", false, 11},
+      {"a word entry whose headword only looks like one", u"【第一部分】dì yī bù fen\r\n", false,
+       11},
+      {"a group of the 平水韵 as before", kHeading + u"东同", true, 11},
+      {"a group cut short as before", u"【东韵】", true, 11},
+      {"an empty entry", u"", false, 11},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsRhymeGroupEntry(c.entry), c.group) << c.what;
+    EXPECT_EQ(RhymeHeadingLength(c.entry), c.heading) << c.what;
+  }
+
+  // The expansion starts after the heading: 东 and 同 get blocks, the description none.
+  const std::u16string blocks = u"东：" + kBreak + u"向东 " + kBreak + u"大江东 " + kBreak +
+                                u"日出江东 " + kBreak + u"同：" + kBreak + u"大同 " + kBreak;
+  for (const std::u16string& heading : {seventh, fifteenth}) {
+    const std::u16string entry = heading + u"东\r\n同";
+    EXPECT_EQ(Expand(entry, u"第七部"), entry + kBreak + blocks) << Utf8(heading);
+  }
+  EXPECT_EQ(Expand(seventh, u"第七部"), seventh + kBreak);
+}
+
 }  // namespace
 }  // namespace engine

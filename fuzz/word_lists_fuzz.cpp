@@ -43,8 +43,9 @@ std::u16string ExpectedRun(const std::u16string& text, int64_t offset, int64_t w
 // What ExpandRhymeGroup gives, built from FindGroup over the three rhyme lists.
 std::u16string ExpectedExpansion(const std::u16string& entry, std::u16string lists[3]) {
   std::u16string shown = entry + u"\r\n";
-  if (entry.size() <= engine::kRhymeHeadingLength) return shown;
-  for (char16_t c : entry.substr(engine::kRhymeHeadingLength)) {
+  const size_t heading = engine::RhymeHeadingLength(entry);
+  if (entry.size() <= heading) return shown;
+  for (char16_t c : entry.substr(heading)) {
     if (!engine::IsDoubleByte(c)) continue;
     shown += std::u16string(1, c) + u"：\r\n";
     for (int i = 0; i < 3; ++i) {

@@ -14,6 +14,19 @@ namespace {
 
 // The engine's rhyme expansion skips a group's bracketed headword and its description.
 static_assert(engine::kRhymeHeadingLength == 4 + kRhymeDescriptionLength);
+static_assert(engine::kSectionDescriptionLength == kRhymeDescriptionLength);
+static_assert(kRhymeDescriptionEnd.size() == 1 &&
+              kRhymeDescriptionEnd[0] == engine::kSectionDescriptionEnd);
+static_assert(kEnteringSection.starts_with(kObliqueClass) &&
+              !kThreeToneSection.starts_with(kLevelClass) &&
+              !kThreeToneSection.starts_with(kObliqueClass));
+
+// Whether the body (the entry after its bracketed headword) opens with a group's description.
+bool HasGroupDescription(std::u16string_view body) {
+  return body.size() >= kRhymeDescriptionLength &&
+         body.substr(kRhymeDescriptionLength - 1, kRhymeDescriptionEnd.size()) ==
+             kRhymeDescriptionEnd;
+}
 
 bool IsHan(char16_t c) { return u_hasBinaryProperty(c, UCHAR_IDEOGRAPHIC); }
 
@@ -92,10 +105,11 @@ std::optional<ToneBook> ToneBook::FromEntries(std::u16string_view name,
       book.usage_ = ReadUsage(body);
     } else if (entry.headword == name) {
       book.neighbour_sets_ = ReadNeighbourSets(body);
-    } else if (entry.headword.size() == 2 && entry.headword[1] == kRhymeSuffix &&
-               body.size() >= kRhymeDescriptionLength &&
-               body.substr(kRhymeDescriptionLength - 1, kRhymeDescriptionEnd.size()) ==
-                   kRhymeDescriptionEnd) {
+    } else if (((entry.headword.size() == 2 && entry.headword[1] == kRhymeSuffix) ||
+                engine::SectionNumber(entry.headword) > 0) &&
+               HasGroupDescription(body)) {
+      // «东韵»; «第七部»: a description opening with 仄声 gives an oblique group, any other
+      // a group of level members then oblique ones.
       book.AddGroup(entry.headword, body);
     }
   }

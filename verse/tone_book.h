@@ -7,6 +7,11 @@
 //   【东韵】平声上平一东：东风空…␍␊冻…   a group of one tone class (平声 or 仄声): the members
 //                                      poets rhyme in it, then (optional) rare readings
 //   【啊韵】中华通韵一啊：家花…␍␊下话…   any other description: level members, then oblique
+// A 部 of the 词林正韵 is read as a group as well: its headword names the 部 (第一部 … 第十九部,
+// engine::SectionNumber), and the same seven characters of description follow:
+//   【第七部】平上去声第七：元园…␍␊远愿…  level, rising and departing tones: level members, then
+//                                      the rising and departing ones (as a modern group)
+//   【第十五部】仄声入声十五：屋竹…       the entering tone: one line of oblique members
 // Two entries of another shape say how the check reads the book. 【平仄用例】 gives the tone
 // regulated verse uses characters in: a line of description, then three lines of a label and
 // characters (the characters the book lists in both tones, and those a reviewer found used in
@@ -34,6 +39,7 @@ namespace verse {
 
 inline constexpr std::u16string_view kClassicalBook = u"平水韵";  // the default book: store stem
 inline constexpr std::u16string_view kModernBook = u"中华通韵";   // the modern book: store stem
+inline constexpr std::u16string_view kCiBook = u"词林正韵";       // the book of ci: store stem
 
 inline constexpr char16_t kRhymeSuffix = u'韵';  // second character of every group's headword
 // The description after a group's headword, "平声上平一东：", ends in kRhymeDescriptionEnd.
@@ -42,6 +48,9 @@ inline constexpr std::u16string_view kRhymeDescriptionEnd = u"：";
 // The tone classes that open a level and an oblique group's description.
 inline constexpr std::u16string_view kLevelClass = u"平声";
 inline constexpr std::u16string_view kObliqueClass = u"仄声";
+// What opens a 部's description: «平上去声第七：», «平上去声十一：»; «仄声入声十五：».
+inline constexpr std::u16string_view kThreeToneSection = u"平上去声";
+inline constexpr std::u16string_view kEnteringSection = u"仄声入声";
 
 inline constexpr std::u16string_view kToneUsageHeadword = u"平仄用例";
 inline constexpr std::u16string_view kBothTonesLabel = u"平仄两用：";    // either tone
@@ -59,12 +68,12 @@ enum class Tone : uint8_t {
 };
 
 struct ToneGroup {
-  std::u16string headword;     // «东韵»
+  std::u16string headword;     // «东韵», «第七部»
   std::u16string description;  // «平声上平一东», without its closing "："
   enum class Rows : uint8_t {
     kLevel,              // 平声: members rhymed in it, then rare readings
-    kOblique,            // 仄声: the same
-    kLevelThenOblique,   // a modern group: the level-tone members, then the oblique ones
+    kOblique,            // 仄声 (an entering 部 too): the same
+    kLevelThenOblique,   // a modern group, a 部 of three tones: level members, then oblique
   } rows;
 };
 

@@ -146,6 +146,50 @@ TEST(ToneBookTest, AModernGroupHasALevelAndAnObliqueRow) {
   EXPECT_FALSE(book->AreNeighbours(0, 1)) << "the modern book lends no groups";
 }
 
+// The 词林正韵's 部: the three-tone ones have a level and an oblique row, the entering ones
+// one oblique row; a 部 entry of another shape is passed over.
+TEST(ToneBookTest, TheSectionsOfTheCiBook) {
+  const std::optional<ToneBook> book = BookOf(u"词林正韵", {
+      {u"词林正韵", u"cí lín zhèng yùn\r\n十九部"},  // the book's own entry: not a group
+      {u"第七部", u"平上去声第七：元言看\r\n远看愿"},
+      {u"第十部", u"平上去声第十：家\r\n"},
+      {u"第十一部", u"平上去声十一：声\r\n影"},
+      {u"第十五部", u"仄声入声十五：屋竹"},
+      {u"第十八部", u"仄声入声十八：月雪\r\n"},
+      {u"第三部", u"平上去声第三"},          // cut short: no "："
+      {u"第四部", u"平上去声四：鱼"},        // a description of six characters
+      {u"第二十部", u"平上去声二十：东"},    // no 部 of the book
+      {u"第一部分", u"平上去声第一：风"},    // a headword that only looks like one
+  });
+  ASSERT_TRUE(book);
+  std::string read;
+  for (const ToneGroup& group : book->Groups()) {
+    read += Utf8(group.headword) + " " + Utf8(group.description) + " " +
+            (group.rows == ToneGroup::Rows::kOblique ? "oblique" : "level+oblique") + "\n";
+  }
+  EXPECT_EQ(read,
+            "第七部 平上去声第七 level+oblique\n第十部 平上去声第十 level+oblique\n"
+            "第十一部 平上去声十一 level+oblique\n第十五部 仄声入声十五 oblique\n"
+            "第十八部 仄声入声十八 oblique\n");
+  struct Case {
+    char16_t character;
+    const char* tone;  // 平 仄 ⊙ ？
+    std::vector<size_t> level, oblique;
+  } const cases[] = {
+      {u'元', "平", {0}, {}},        {u'远', "仄", {}, {0}},  {u'看', "⊙", {0}, {0}},
+      {u'家', "平", {1}, {}},        {u'影', "仄", {}, {2}},  {u'屋', "仄", {}, {3}},
+      {u'雪', "仄", {}, {4}},        {u'鱼', "？", {}, {}},   {u'风', "？", {}, {}},
+  };
+  for (const Case& c : cases) {
+    const std::u16string shown(1, c.character);
+    EXPECT_EQ(Utf8(Tones(*book, shown)), c.tone) << Utf8(shown);
+    EXPECT_EQ(book->GroupsOf(c.character, Tone::kLevel), c.level) << Utf8(shown);
+    EXPECT_EQ(book->GroupsOf(c.character, Tone::kOblique), c.oblique) << Utf8(shown);
+    for (size_t group : c.level) EXPECT_TRUE(book->InCommonUse(c.character, group));
+  }
+  EXPECT_FALSE(book->AreNeighbours(0, 1)) << "the 部 lend no neighbours";
+}
+
 TEST(ToneBookTest, NeighbouringLevelGroups) {
   const std::optional<ToneBook> book = BookOf(u"平水韵", {
       ClassicalBookEntry(u"东冬 江阳"),

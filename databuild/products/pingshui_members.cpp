@@ -105,7 +105,13 @@ PingshuiMembers FindPingshuiMembers(const std::vector<GuangyunCharacter>& guangy
 
   PingshuiMembers found;
   found.members.resize(kPingshuiGroups.size());
-  const auto add = [&found](char16_t character, size_t group) {
+  const auto add = [&found](char16_t character, size_t group, const std::u16string& rhyme,
+                            Rounding rounding) {
+    std::vector<PingshuiMembers::Origin>& origins = found.origins[character];
+    const PingshuiMembers::Origin origin{group, rhyme, rounding};
+    if (std::find(origins.begin(), origins.end(), origin) == origins.end()) {
+      origins.push_back(origin);
+    }
     std::vector<size_t>& groups = found.groups[character];
     if (std::find(groups.begin(), groups.end(), group) != groups.end()) return;
     groups.push_back(group);
@@ -117,6 +123,7 @@ PingshuiMembers FindPingshuiMembers(const std::vector<GuangyunCharacter>& guangy
     char16_t into;
     size_t group;
     char16_t itself;  // the variant's own form when it is a member character, else 0
+    const GuangyunCharacter* reading;
   };
   std::vector<Fold> folds;
   for (const GuangyunCharacter& entry : guangyun) {
@@ -141,7 +148,7 @@ PingshuiMembers FindPingshuiMembers(const std::vector<GuangyunCharacter>& guangy
       } else if (!Member(folded)) {
         ++report.left_out[kNotDoubleByte];
       } else {
-        folds.push_back({folded[0], group->second, Member(form)});
+        folds.push_back({folded[0], group->second, Member(form), &entry});
       }
       continue;
     }
@@ -157,11 +164,11 @@ PingshuiMembers FindPingshuiMembers(const std::vector<GuangyunCharacter>& guangy
       ++report.left_out[kFalseReading];
       continue;
     }
-    add(form[0], group->second);
+    add(form[0], group->second, entry.rhyme, entry.rounding);
   }
   for (const ReviewedReading& reading : reviewed.added) {
     if (const auto group = group_of_rhyme.find(reading.rhyme); group != group_of_rhyme.end()) {
-      add(reading.character, group->second);
+      add(reading.character, group->second, reading.rhyme, Rounding::kNeither);
     }
   }
   // Characters with readings of their own before any fold: a fold never adds to them.
@@ -171,14 +178,14 @@ PingshuiMembers FindPingshuiMembers(const std::vector<GuangyunCharacter>& guangy
     if (own.contains(fold.into)) {
       // The variant keeps its reading under its own form (瞭, which CC-CEDICT writes 了).
       if (fold.itself) {
-        add(fold.itself, fold.group);
+        add(fold.itself, fold.group, fold.reading->rhyme, fold.reading->rounding);
       } else {
         ++report.left_out[kVariantOfOwnReadings];
       }
       continue;
     }
     ++report.folded;
-    add(fold.into, fold.group);
+    add(fold.into, fold.group, fold.reading->rhyme, fold.reading->rounding);
   }
   return found;
 }

@@ -57,6 +57,15 @@ struct PingshuiReport {
 struct PingshuiMembers {
   std::vector<std::vector<char16_t>> members;               // per group, in the source's order
   std::unordered_map<char16_t, std::vector<size_t>> groups;  // per character
+  // The readings that put a character in its groups: the group, the 广韵 rhyme and the 呼 (a
+  // reviewed reading has no 呼: kNeither), each once.
+  struct Origin {
+    size_t group;
+    std::u16string rhyme;
+    Rounding rounding;
+    bool operator==(const Origin&) const = default;
+  };
+  std::unordered_map<char16_t, std::vector<Origin>> origins;  // per character
 };
 
 // A character's groups are those of its own 广韵 readings (the character itself or its

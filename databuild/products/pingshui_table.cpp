@@ -3,6 +3,7 @@
 
 #include "databuild/products/rhyme_groups.h"
 #include "databuild/text/pinyin.h"
+#include "engine/rhyme.h"
 
 namespace databuild {
 
@@ -75,6 +76,11 @@ std::unordered_set<std::u16string> RhymeHeadwords() {
   std::unordered_set<std::u16string> headwords;
   for (char16_t name : kRhymeGroupNames) headwords.insert({name, kRhymeSuffix});
   for (const PingshuiGroup& group : kPingshuiGroups) headwords.insert({group.key, kRhymeSuffix});
+  // The 词林正韵's 部: 第一部 … 第十九部.
+  for (int section = 1; section <= engine::kSectionCount; ++section) {
+    headwords.insert(engine::kSectionHeadwordStart + ChineseNumber(section) +
+                     engine::kSectionHeadwordEnd);
+  }
   return headwords;
 }
 

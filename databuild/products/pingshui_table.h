@@ -41,8 +41,8 @@ inline constexpr std::array<PingshuiSection, 5> kPingshuiSections = {{
 
 extern const std::array<PingshuiGroup, kPingshuiGroupCount> kPingshuiGroups;
 
-// The headwords of both rhyme books' groups, which no other store may hold: the lookup must
-// reach the group.
+// The headwords of the rhyme books' groups (and the 词林正韵's 部), which no other store may
+// hold: the lookup must reach the group.
 std::unordered_set<std::u16string> RhymeHeadwords();
 
 }  // namespace databuild

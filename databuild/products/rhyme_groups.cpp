@@ -83,11 +83,12 @@ bool IsFirstLevelCharacter(char16_t c) {
   return code >= 0xB0A1 && code <= 0xD7F9 && (code & 0xFF) >= 0xA1 && (code & 0xFF) <= 0xFE;
 }
 
-size_t FitMembers(std::vector<RhymeMember>& first, std::vector<RhymeMember>& second) {
-  // An entry is "【", two characters, "】", the description, the members and a CR LF after
+size_t FitMembers(std::vector<RhymeMember>& first, std::vector<RhymeMember>& second,
+                  size_t headword_length) {
+  // An entry is "【", the headword, "】", the description, the members and a CR LF after
   // each line, all double-byte but the line breaks; with the end marker after it, it must
   // fit the lookup's read.
-  const size_t fixed = 2 * (4 + kRhymeDescriptionLength) + 4 +
+  const size_t fixed = 2 * (2 + headword_length + kRhymeDescriptionLength) + 4 +
                        engine::EncodeGbk(engine::kEndMarker).size();
   const size_t most = (engine::kEntryReadBytes - fixed) / 2;
   size_t left_out = 0;

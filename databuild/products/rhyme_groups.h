@@ -65,13 +65,14 @@ StoreEntry BookFolderEntry(const std::u16string& headword, const std::u16string&
 bool IsFirstLevelCharacter(char16_t c);
 
 // The members that fit one entry of the lookup's read, most frequent first: `first` and
-// `second` (sorted, most frequent first) lose their rarest members until the entry fits;
-// returns how many were left out.
+// `second` (sorted, most frequent first) lose their rarest members until the entry, whose
+// headword is `headword_length` characters, fits; returns how many were left out.
 struct RhymeMember {
   char16_t character;
   uint64_t frequency;
 };
-size_t FitMembers(std::vector<RhymeMember>& first, std::vector<RhymeMember>& second);
+size_t FitMembers(std::vector<RhymeMember>& first, std::vector<RhymeMember>& second,
+                  size_t headword_length = 2);
 
 // The sixteen groups of the 中华通韵 in their order. A character stands in the group of each
 // of its readings, in the level row for tones 1 and 2 and in the oblique row for tones 3 and

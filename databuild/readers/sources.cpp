@@ -235,6 +235,28 @@ std::vector<std::string_view> Lines(std::string_view text) {
   return lines;
 }
 
+// The 呼 a homophone group's code gives in its third character: the character's place in
+// A…Z a…z 0…9 $ _, whose bits from the fifth up are 0 (neither), 1 (開) or 2 (合).
+Rounding RoundingOfCode(char16_t c) {
+  int index = 0;
+  if (c >= u'A' && c <= u'Z') {
+    index = c - u'A';
+  } else if (c >= u'a' && c <= u'z') {
+    index = 26 + (c - u'a');
+  } else if (c >= u'0' && c <= u'9') {
+    index = 52 + (c - u'0');
+  } else if (c == u'$') {
+    index = 62;
+  } else if (c == u'_') {
+    index = 63;
+  }
+  switch (index >> 4) {
+    case 1: return Rounding::kOpen;
+    case 2: return Rounding::kRounded;
+    default: return Rounding::kNeither;
+  }
+}
+
 // A homophone group's line of the 广韵: one or more five-character heads (a three-character
 // code of letters, digits, "$", "_" or "@", and a two-character spelling), then the
 // characters, each followed by an optional letter and its gloss, "|" between them. Returns
@@ -248,19 +270,24 @@ std::vector<GuangyunCharacter> GuangyunLineCharacters(std::u16string_view line) 
   constexpr std::u16string_view kAlsoWritten[] = {u"亦作", u"或作", u"俗作"};
   const std::vector<std::u16string> characters = Characters(line);
   size_t at = 0;
+  std::vector<Rounding> roundings;  // per head: a subdivided group has several
   while (at + 5 <= characters.size() && characters[at].size() == 1 && is_code(characters[at][0]) &&
          characters[at + 1].size() == 1 && is_code(characters[at + 1][0]) &&
          characters[at + 2].size() == 1 && is_code(characters[at + 2][0])) {
+    roundings.push_back(RoundingOfCode(characters[at + 2][0]));
     at += 5;
   }
   if (at == 0 || at >= characters.size()) return {};
   std::vector<GuangyunCharacter> heads;
   while (at < characters.size()) {
     if (characters[at] == u"|") return {};  // a character is missing
-    GuangyunCharacter head{characters[at++], u"", u""};
+    GuangyunCharacter head{characters[at++], u"", u"", roundings.front()};
     if (at < characters.size() && characters[at].size() == 1 && characters[at][0] >= u'a' &&
         characters[at][0] <= u'z') {
-      ++at;  // the letter of a subdivided group
+      // The letter of a subdivided group: a the first head, b the second …
+      const auto head_index = static_cast<size_t>(characters[at][0] - u'a');
+      if (head_index < roundings.size()) head.rounding = roundings[head_index];
+      ++at;
     }
     for (std::u16string_view lead : kAlsoWritten) {
       if (at + 2 < characters.size() && characters[at] == lead.substr(0, 1) &&

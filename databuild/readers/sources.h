@@ -71,11 +71,17 @@ struct CorpusWord {
 
 // One character of the 广韵 under the rhyme (韵目) it stands in, both as the source writes
 // them (traditional forms; a character beyond the first plane is a surrogate pair).
+// The 呼 of a 广韵 homophone group.
+enum class Rounding : uint8_t { kNeither, kOpen, kRounded };
+
 struct GuangyunCharacter {
   std::u16string character;
   std::u16string rhyme;
   // The character its gloss says it is also written as («𩏑亦作韓…»: 韓), or "".
   std::u16string also_written;
+  // Whether the homophone group is open (開) or rounded (合) or neither (the labials), as the
+  // third character of its three-character code gives it.
+  Rounding rounding = Rounding::kNeither;
 };
 
 // The rows of an OpenCC table in the file's order: a traditional form and its simplified
