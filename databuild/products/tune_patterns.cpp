@@ -389,11 +389,16 @@ std::vector<LearnedTune> TuneLearner::Learn(const RhymeSections& sections,
       best = ci;
       best_popularity = popularity;
     };
+    // The rank files count the web's hits for the author and the tune together: for an
+    // author of one character (向) that is the count of a common word, not of the ci.
+    const auto figure_of = [&](const Ci* ci, double figure) {
+      return ci->author.size() < 2 ? 0 : figure;
+    };
     for (const Ci* ci : anthology[name]) {
       const auto figure = popularity_.find(ci->author + u'\t' + ci->title);
-      consider(ci, figure == popularity_.end() ? 0 : figure->second);
+      consider(ci, figure_of(ci, figure == popularity_.end() ? 0 : figure->second));
     }
-    for (const Ci* ci : *list) consider(ci, ci->popularity);
+    for (const Ci* ci : *list) consider(ci, figure_of(ci, ci->popularity));
     if (best) {
       const std::u16string heading = best->author + std::u16string(kTitleOpen) + name + kTitleJoin +
                                      best->first_clause + std::u16string(kTitleClose);

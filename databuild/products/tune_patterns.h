@@ -27,8 +27,9 @@
 //            end in the same two clause lengths (浣溪沙 7 7 7 / 7 7 7, 念奴娇 … 4 6 / … 4 6);
 //            otherwise it is one stanza (如梦令).
 // Example: a ci that keeps the main form, from 宋词三百首 first, then by popularity (the rank
-// files' figure, which 宋词三百首's ci take from their copy in the Song ci), then by the
-// corpus order; one whose text or title the stores' code page cannot hold is passed over.
+// files' figure, which 宋词三百首's ci take from their copy in the Song ci; none for an author
+// of one character, whose figure counts a common word), then by the corpus order; one whose
+// text or title the stores' code page cannot hold is passed over.
 #pragma once
 #include <cstddef>
 #include <cstdint>

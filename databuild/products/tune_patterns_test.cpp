@@ -203,22 +203,23 @@ TEST(TuneLearnerTest, TheExampleComesFromTheAnthologyThenByPopularity) {
   const std::vector<std::u16string> keeps = {u"平平仄东", u"平平仄红", u"平平仄风"};
   const std::vector<std::u16string> longer = {u"平平仄东", u"平平仄红", u"平平仄平风"};
   TuneLearner learner;
-  learner.Add(Ci(u"调名", keeps, PoemSource::kSongCi, u"甲", 10));
-  learner.Add(Ci(u"调名", keeps, PoemSource::kSongCi, u"乙", 500));
-  learner.Add(Ci(u"调名", longer, PoemSource::kSongCi, u"丙", 9000));  // another form
-  learner.Add(Ci(u"调名", keeps, PoemSource::kSongCi, u"丁", 20));
+  learner.Add(Ci(u"调名", keeps, PoemSource::kSongCi, u"张先", 10));
+  learner.Add(Ci(u"调名", keeps, PoemSource::kSongCi, u"柳永", 500));
+  learner.Add(Ci(u"调名", longer, PoemSource::kSongCi, u"周邦彦", 9000));  // another form
+  learner.Add(Ci(u"调名", keeps, PoemSource::kSongCi, u"秦观", 20));
+  learner.Add(Ci(u"调名", keeps, PoemSource::kSongCi, u"向", 1e6));  // the figure of a word
   TuneCounts counts;
   std::vector<LearnedTune> tunes = Learn(learner, counts);
   ASSERT_EQ(tunes.size(), 1u);
-  EXPECT_EQ(Utf8(tunes[0].example_heading), "乙《调名·平平仄东》");
+  EXPECT_EQ(Utf8(tunes[0].example_heading), "柳永《调名·平平仄东》");
   EXPECT_EQ(Utf8(tunes[0].example), "平平仄东，平平仄红。平平仄风，");
   // 宋词三百首's ci comes first, though the Song ci's copy of it is less known; it is not
   // counted twice.
-  learner.Add(Ci(u"调名", keeps, PoemSource::kSongCi300, u"甲"));
+  learner.Add(Ci(u"调名", keeps, PoemSource::kSongCi300, u"张先"));
   tunes = Learn(learner, counts);
   ASSERT_EQ(tunes.size(), 1u);
-  EXPECT_EQ(Utf8(tunes[0].example_heading), "甲《调名·平平仄东》");
-  EXPECT_EQ(tunes[0].pattern.learned_from, 4u);
+  EXPECT_EQ(Utf8(tunes[0].example_heading), "张先《调名·平平仄东》");
+  EXPECT_EQ(tunes[0].pattern.learned_from, 5u);
 }
 
 TEST(TuneEntryTest, TheWordsEntryMovesInWithItsReadingAndExplanation) {
