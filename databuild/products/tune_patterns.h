@@ -24,8 +24,9 @@
 //            characters hide fixed positions: 水调歌头's 转朱阁，低绮户 came out all ⊙.
 //   stanzas  the ci give no stanza breaks: a form is taken as two stanzas, split at the rhyme
 //            nearest its middle, when the halves differ by at most a fifth of the length and
-//            end in the same two clause lengths (浣溪沙 7 7 7 / 7 7 7, 念奴娇 … 4 6 / … 4 6);
-//            otherwise it is one stanza (如梦令).
+//            end in the same two clause lengths (浣溪沙 7 7 7 / 7 7 7, 念奴娇 … 4 6 / … 4 6),
+//            or from 50 characters on in the same last clause length (水龙吟, 声声慢);
+//            otherwise it is one stanza (如梦令, 捣练子; 清平乐 too, whose halves end unlike).
 // Example: a ci that keeps the main form, from 宋词三百首 first, then by popularity (the rank
 // files' figure, which 宋词三百首's ci take from their copy in the Song ci; none for an author
 // of one character, whose figure counts a common word), then by the corpus order; one whose
