@@ -22,7 +22,7 @@ using verse::TuneForm;
 constexpr std::u16string_view kTitleOpen = u"《";
 constexpr std::u16string_view kTitleClose = u"》";
 constexpr char16_t kTitleJoin = u'·';  // between the tune and the ci's first clause
-constexpr size_t kLongTune = 50;        // characters: 双调 for sure when its halves end alike
+constexpr size_t kLongTune = 70;        // characters: a 慢词, of two stanzas
 
 bool IsHan(char16_t c) { return (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF); }
 
@@ -101,14 +101,18 @@ void MarkStanzas(TuneForm& form) {
     }
   }
   if (best == SIZE_MAX || best < 1 || best + 2 >= form.clauses.size()) return;
-  // The halves differ by at most a fifth of the length: distance is |first - second|.
+  // A long tune (慢词: 水龙吟, 声声慢) has two stanzas, which need not end alike: the rhyme
+  // must fall within a tenth of the middle (distance is |first half - second half|).
+  if (length >= kLongTune) {
+    if (best_distance * 10 <= length) form.clauses[best].ends_stanza = true;
+    return;
+  }
+  // A short one may be one stanza that ends alike twice (捣练子 5 5 7 / 7 7): its halves
+  // differ by at most a fifth of the length and end in two clauses alike.
   if (best_distance * 5 > length) return;
   const auto size_of = [&](size_t i) { return form.clauses[i].tones.size(); };
   const size_t last = form.clauses.size() - 1;
-  if (size_of(best) != size_of(last)) return;
-  // A short tune of one stanza can end alike twice (捣练子 5 5 7 / 7 7): it needs two clauses
-  // alike; a long one (水龙吟, 声声慢) is two stanzas that often end alike in one clause only.
-  if (length < kLongTune && size_of(best - 1) != size_of(last - 1)) return;
+  if (size_of(best) != size_of(last) || size_of(best - 1) != size_of(last - 1)) return;
   form.clauses[best].ends_stanza = true;
 }
 

@@ -24,9 +24,10 @@
 //            characters hide fixed positions: 水调歌头's 转朱阁，低绮户 came out all ⊙.
 //   stanzas  the ci give no stanza breaks: a form is taken as two stanzas, split at the rhyme
 //            nearest its middle, when the halves differ by at most a fifth of the length and
-//            end in the same two clause lengths (浣溪沙 7 7 7 / 7 7 7, 念奴娇 … 4 6 / … 4 6),
-//            or from 50 characters on in the same last clause length (水龙吟, 声声慢);
-//            otherwise it is one stanza (如梦令, 捣练子; 清平乐 too, whose halves end unlike).
+//            end in the same two clause lengths (浣溪沙 7 7 7 / 7 7 7); a form of 70
+//            characters or more (慢词: 念奴娇, 水龙吟) when that rhyme lies within a tenth of
+//            the middle; otherwise it is one stanza (如梦令, 捣练子; 清平乐 too, whose halves
+//            end unlike). A 慢词 of three stanzas (兰陵王) is shown in two.
 // Example: a ci that keeps the main form, from 宋词三百首 first, then by popularity (the rank
 // files' figure, which 宋词三百首's ci take from their copy in the Song ci; none for an author
 // of one character, whose figure counts a common word), then by the corpus order; one whose

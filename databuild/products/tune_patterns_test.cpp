@@ -193,6 +193,16 @@ TEST(TuneLearnerTest, ASecondFormWhereEnoughCiKeepItAndOneStanzaForUnlikeHalves)
   for (const verse::TuneClause& clause : tunes[0].pattern.forms[0].clauses) {
     EXPECT_FALSE(clause.ends_stanza);
   }
+  // A long tune's halves need not end alike: 36 + 37 characters, the second ending unlike.
+  TuneLearner slow;
+  const std::u16string eleven = u"平平仄仄平平仄仄平平";
+  for (int i = 0; i < 3; ++i) {
+    slow.Add(Ci(u"慢词", {eleven + u"东", eleven + u"红", eleven + u"风", u"平平东",
+                          eleven + u"红", eleven + u"风", eleven + u"东", u"平平仄风"}));
+  }
+  const std::vector<LearnedTune> slow_tunes = Learn(slow, counts);
+  ASSERT_EQ(slow_tunes.size(), 1u);
+  EXPECT_TRUE(slow_tunes[0].pattern.forms[0].clauses[3].ends_stanza);
   // Too few for a second form.
   tunes = Learn(learner, counts, 3, 4);
   ASSERT_EQ(tunes.size(), 1u);
