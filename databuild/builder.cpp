@@ -356,34 +356,37 @@ void Build(const fs::path& sources_root, const fs::path& reviewed_folder, const 
       sources.guangyun, ModernForms(sources), reviewed.pingshui_readings, pingshui);
   const RhymeCounts classical_rhymes =
       CountShiRhymes(shi_rhymes, classical_members, &report.rhyming_poems_counted);
-  // The 词林正韵, derived from the 平水韵's members; the ci's rhymes order each 部, and the rare
-  // readings of common characters are left out.
-  // A reviewed row whose character the sources do not put in its group places nothing.
-  CilinBook cilin(classical_members, reviewed.cilin_sections);
-  for (const CilinException& unused : cilin.UnusedExceptions()) {
-    report.ci_rows_unused.push_back({unused.character, kPingshuiGroups[unused.group].name});
-  }
-  for (int section = 1; section <= kCilinSectionCount; ++section) {
-    report.ci_split_characters.emplace_back(CilinHeadword(section),
-                                            cilin.SplitCounts()[static_cast<size_t>(section)]);
-  }
-  const CiRhymeCounts ci_rhymes = CountCiRhymes(ci, cilin, &report.rhyming_ci_counted);
-  report.rhyming_ci = ci.size();
-  KeepListedReadings(cilin, ci_rhymes, classical_rhymes);
-  const std::vector<RhymeGroupText> ci_groups = BuildCilinGroups(cilin, ci_rhymes, character_frequency);
-  std::vector<StoreEntry> ci_entries = {BookFolderEntry(std::u16string(kCiBook), CilinBookText(),
-                                                        readings,
-                                                        {&chinese.idioms, &chinese.words, &english})};
-  for (StoreEntry& entry : RhymeEntries(ci_groups, report.ci_groups)) {
-    ci_entries.push_back(std::move(entry));
-  }
   report.rhyming_poems = shi_rhymes.size();
   const std::vector<RhymeGroupText> classical_groups =
       BuildPingshuiGroups(classical_members, classical_rhymes, character_frequency);
   for (StoreEntry& entry : RhymeEntries(classical_groups, report.classical_groups)) {
     classical_entries.push_back(std::move(entry));
   }
-  classical_entries.push_back(MakeToneUsageEntry(regulated, reviewed.two_tone_characters, classical_members, report));
+  ToneUsage tone_usage;
+  classical_entries.push_back(MakeToneUsageEntry(regulated, reviewed.two_tone_characters,
+                                                 classical_members, report, &tone_usage));
+  // The 词林正韵, derived from the 平水韵's members; the ci's rhymes order each 部, and each
+  // character keeps the tones 【平仄用例】 gives it. A reviewed row whose character the sources
+  // do not put in its group places nothing.
+  CilinBook cilin(classical_members, reviewed.cilin_sections);
+  for (const CilinException& unused : cilin.UnusedExceptions()) {
+    report.ci_rows_unused.push_back({unused.character, kPingshuiGroups[unused.group].name});
+  }
+  for (int section = 1; section <= kCilinSectionCount; ++section) {
+    const CilinBook::RowCounts& split = cilin.SplitCounts()[static_cast<size_t>(section)];
+    report.ci_split_characters.emplace_back(CilinHeadword(section), split.level, split.oblique);
+  }
+  const CiRhymeCounts ci_rhymes = CountCiRhymes(ci, cilin, &report.rhyming_ci_counted);
+  report.rhyming_ci = ci.size();
+  KeepListedReadings(cilin, ci_rhymes, classical_rhymes, tone_usage);
+  const std::vector<RhymeGroupText> ci_groups =
+      BuildCilinGroups(cilin, ci_rhymes, character_frequency);
+  std::vector<StoreEntry> ci_entries = {BookFolderEntry(
+      std::u16string(kCiBook), CilinBookText(), readings,
+      {&chinese.idioms, &chinese.words, &english})};
+  for (StoreEntry& entry : RhymeEntries(ci_groups, report.ci_groups)) {
+    ci_entries.push_back(std::move(entry));
+  }
   report.guangyun_characters = pingshui.characters;
   report.guangyun_folded = pingshui.folded;
   report.guangyun_left_out = pingshui.left_out;

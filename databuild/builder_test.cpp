@@ -424,7 +424,8 @@ TEST_F(SliceBuildTest, TheCiBooksSectionsExpandAndTheMeterCheckReadsThem) {
       ++member_count;
       const std::u16string shown(1, member);
       EXPECT_NE(view.find(shown + u"：\r\n", entry.size()), std::u16string::npos) << Utf8(shown);
-      const verse::Tone tone = section > 14 || second_line ? verse::Tone::kOblique : verse::Tone::kLevel;
+      const verse::Tone tone =
+          section > 14 || second_line ? verse::Tone::kOblique : verse::Tone::kLevel;
       const std::vector<size_t> groups = book->GroupsOf(member, tone);
       EXPECT_NE(std::find(groups.begin(), groups.end(), static_cast<size_t>(section - 1)),
                 groups.end())
@@ -504,7 +505,8 @@ TEST_F(SliceBuildTest, TheReportCountsWhatWasLeftOut) {
   EXPECT_NE(text.find("Rhyme groups of 平水韵 (characters): 东韵 "), std::string::npos) << text;
   EXPECT_NE(text.find("Rhyme groups of 词林正韵 (level+oblique characters): 第一部 "),
             std::string::npos);
-  EXPECT_NE(text.find("Characters the split groups of 平水韵 put in each 部:"), std::string::npos);
+  EXPECT_NE(text.find("Characters the split groups of 平水韵 put in each 部 (level+oblique):"),
+            std::string::npos);
   EXPECT_NE(text.find("Explanations cut to fit the 5000-byte read: 0\n"), std::string::npos);
   EXPECT_NE(text.find("Timing: "), std::string::npos);
 }
@@ -622,6 +624,28 @@ TEST_F(BuildRunTest, ADamagedSourceFileIsNamedAndThePreviousBuildStays) {
     EXPECT_FALSE(fs::exists(output / ".zelora-mkdata")) << c.what;
     fs::remove_all(sources);
   }
+}
+
+// The 词林正韵 splits 泰 by the 呼 of each homophone group, which the third character of its
+// code gives; a subdivided group's letter picks its code (害 a: 開, 外 b: 合).
+TEST_F(BuildRunTest, TheCiBookSplitsTaiByTheRoundingOfEachHomophoneGroup) {
+  const fs::path sources = CopyOfSlice();
+  Damage(sources, "tshet-uinh/index.js",
+         "var raw資料 = `\\\n#泰\njOS胡蓋gOi五會害a傷也|外b表也\nBOC普蓋沛水名\n`;\n");
+  const fs::path output = root_ / "program";
+  BuildReport report;
+  ASSERT_FALSE(BuildDictionary(sources, Reviewed(), output, report));
+  const engine::ProgramFolders folders = engine::FoldersOf(host::FromPath(output));
+  const auto look_up = [&](const std::u16string& word) {
+    return engine::FindEntry(host::DiskFiles(), folders.data, word).entry;
+  };
+  EXPECT_EQ(Utf8(look_up(u"第五部")), Utf8(u"【第五部】平上去声第五：\r\n害\r"));
+  // 衰 is the reviewed reading in 灰, 狠 in 很 (data/reviewed/pingshui_readings.tsv).
+  EXPECT_EQ(Utf8(look_up(u"第三部")), Utf8(u"【第三部】平上去声第三：衰\r\n外沛\r"));
+  EXPECT_NE(FormatReport(report).find("Characters the split groups of 平水韵 put in each 部 "
+                                      "(level+oblique): 第三部 1+2 第五部 0+1 第六部 0+1\n"),
+            std::string::npos)
+      << FormatReport(report);
 }
 
 TEST_F(BuildRunTest, ADamagedRecordIsCountedAndLeftOut) {

@@ -94,10 +94,13 @@ std::string FormatReport(const BuildReport& report) {
   line("Rhyme groups of " + Utf8(verse::kCiBook) +
        " (level+oblique characters):" + groups(report.ci_groups, true));
   std::string split;
-  for (const auto& [headword, count] : report.ci_split_characters) {
-    if (count > 0) split += " " + Utf8(headword) + " " + std::to_string(count);
+  for (const auto& [headword, level, oblique] : report.ci_split_characters) {
+    if (level + oblique > 0) {
+      split += " " + Utf8(headword) + " " + std::to_string(level) + "+" + std::to_string(oblique);
+    }
   }
-  line("Characters the split groups of " + Utf8(kClassicalBook) + " put in each 部:" + split);
+  line("Characters the split groups of " + Utf8(kClassicalBook) +
+       " put in each 部 (level+oblique):" + split);
   if (!report.ci_rows_unused.empty()) {
     std::string rows;
     for (const std::u16string& row : report.ci_rows_unused) rows += " " + Utf8(row);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -58,8 +59,8 @@ struct BuildReport {
   size_t rhyming_poems = 0;          // shi of even lines, all of 5 or all of 7 characters
   size_t rhyming_poems_counted = 0;  // of them, counted for one group: the 平水韵's order
   std::vector<RhymeGroup> ci_groups;  // 词林正韵: level and oblique members of each 部
-  // The characters the nine split groups of the 平水韵 put in each 部 (once per row).
-  std::vector<std::pair<std::u16string, size_t>> ci_split_characters;
+  // The characters the nine split groups of the 平水韵 put in each 部: 部, level, oblique.
+  std::vector<std::tuple<std::u16string, size_t, size_t>> ci_split_characters;
   // The rows of cilin_sections.tsv whose character is no member of their group: character
   // and group.
   std::vector<std::u16string> ci_rows_unused;

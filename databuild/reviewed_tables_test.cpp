@@ -44,7 +44,8 @@ TEST(ReviewedTablesTest, TheRepositorysTablesAreRead) {
   ASSERT_FALSE(tables.neighbour_groups.empty());
   EXPECT_EQ(Utf8(tables.neighbour_groups.front()), "东冬");
   // 蛙 of 佳 stands in 第十部 alone; 母 of 有 in 第四部 as well.
-  for (const CilinException& row : {CilinException{u'蛙', 8, {10}}, CilinException{u'母', 54, {4, 12}}}) {
+  for (const CilinException& row :
+       {CilinException{u'蛙', 8, {10}}, CilinException{u'母', 54, {4, 12}}}) {
     EXPECT_NE(std::find(tables.cilin_sections.begin(), tables.cilin_sections.end(), row),
               tables.cilin_sections.end())
         << Utf8(std::u16string(1, row.character));

@@ -40,11 +40,11 @@ size_t RhymeHeadingLength(std::u16string_view entry);
 bool IsRhymeGroupEntry(std::u16string_view entry);
 
 // Expands a rhyme-group entry, as the view shows it: the entry and CR LF, then one block for
-// every character of the entry past its heading (RhymeHeadingLength) that passes the double-byte test (full-width
-// punctuation included; ASCII and line breaks are passed over): the character, "：", CR LF and
-// a line per rhyme list of the notes folder that holds words ending in it. A headword that
-// IsListedCharacter refuses gives "请输入中文。". nullopt when one of the
-// three rhyme lists cannot be read (each is read once per call).
+// every character of the entry past its heading (RhymeHeadingLength) that passes the
+// double-byte test (full-width punctuation included; ASCII and line breaks are passed over):
+// the character, "：", CR LF and a line per rhyme list of the notes folder that holds words
+// ending in it. A headword that IsListedCharacter refuses gives "请输入中文。". nullopt when
+// one of the three rhyme lists cannot be read (each is read once per call).
 std::optional<std::u16string> ExpandRhymeGroup(const host::FileSystem& files,
                                                const std::u16string& notes_folder,
                                                std::u16string_view entry,

@@ -128,7 +128,8 @@ CilinBook::CilinBook(const PingshuiMembers& members,
                      [](const Standing& a, const Standing& b) { return a.oblique < b.oblique; });
   }
   for (const auto& [section, oblique, character] : from_split) {
-    ++split_counts_[static_cast<size_t>(section)];
+    RowCounts& counts = split_counts_[static_cast<size_t>(section)];
+    ++(oblique ? counts.oblique : counts.level);
   }
   for (const CilinException& exception : exceptions) {
     if (!applied.contains({exception.character, exception.group})) unused_.push_back(exception);

@@ -60,14 +60,22 @@ class CilinBook {
   CilinBook(const PingshuiMembers& members, const std::vector<CilinException>& exceptions);
 
   // The 部 (1–19) where c stands, ascending; empty for a character the book does not hold.
+  // Once KeepListedReadings (databuild/products/cilin_entries.h) has run, as in the builder,
+  // these are the 部 whose entries list c.
   std::vector<int> SectionsOf(char16_t c) const;
   // The members of 部 `section` (1–19), in code-point order, level row before oblique.
   const std::vector<Standing>& Members(int section) const;
   // The reviewed rows whose character is no member of their group: they placed nothing.
   const std::vector<CilinException>& UnusedExceptions() const { return unused_; }
-  // How many characters the nine split groups put in each 部 (index 1–19), each character
-  // once per 部 and row.
-  const std::array<size_t, kCilinSectionCount + 1>& SplitCounts() const { return split_counts_; }
+  // How many characters the nine split groups put in each 部 (index 1–19), in its level row
+  // and in its oblique row.
+  struct RowCounts {
+    size_t level = 0;
+    size_t oblique = 0;
+  };
+  const std::array<RowCounts, kCilinSectionCount + 1>& SplitCounts() const {
+    return split_counts_;
+  }
 
   // Keeps only the standings `keep` accepts (c, section, oblique); SectionsOf follows.
   template <typename Keep>
@@ -86,7 +94,7 @@ class CilinBook {
   std::array<std::vector<Standing>, kCilinSectionCount + 1> members_;  // [0] unused
   std::unordered_map<char16_t, std::vector<int>> sections_;
   std::vector<CilinException> unused_;
-  std::array<size_t, kCilinSectionCount + 1> split_counts_{};
+  std::array<RowCounts, kCilinSectionCount + 1> split_counts_{};
 };
 
 }  // namespace databuild

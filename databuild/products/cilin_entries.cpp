@@ -86,7 +86,12 @@ CiRhymeCounts CountCiRhymes(const std::vector<std::vector<std::u16string>>& ci,
 }
 
 void KeepListedReadings(CilinBook& book, const CiRhymeCounts& ci_rhymes,
-                        const RhymeCounts& shi_rhymes) {
+                        const RhymeCounts& shi_rhymes, const ToneUsage& usage) {
+  // The tones 【平仄用例】 gives: level, oblique or both.
+  std::unordered_map<char16_t, std::pair<bool, bool>> decided;
+  for (char16_t c : usage.both) decided[c] = {true, true};
+  for (char16_t c : usage.level) decided[c] = {true, false};
+  for (char16_t c : usage.oblique) decided[c] = {false, true};
   // The characters the shi rhyme in some group, and the (group, character) they rhyme.
   std::unordered_set<char16_t> rhymed_somewhere;
   for (const auto& [key, count] : shi_rhymes) {
@@ -99,10 +104,15 @@ void KeepListedReadings(CilinBook& book, const CiRhymeCounts& ci_rhymes,
   for (int section = 1; section <= kCilinSectionCount; ++section) {
     for (const CilinBook::Standing& s : book.Members(section)) {
       groups[{section, s.oblique, s.character}] = s.groups;
-      if (groups.contains({section, !s.oblique, s.character})) both_rows.insert({section, s.character});
+      if (groups.contains({section, !s.oblique, s.character})) {
+        both_rows.insert({section, s.character});
+      }
     }
   }
   book.KeepOnly([&](char16_t c, int section, bool oblique) {
+    if (const auto tones = decided.find(c); tones != decided.end()) {
+      return oblique ? tones->second.second : tones->second.first;
+    }
     if (!rhymed_somewhere.contains(c)) return true;
     // The ci's count keeps a reading only where the character has one row in the 部: a
     // clause end in both rows counts in the ci's tone, which a clause end that does not

@@ -17,6 +17,7 @@
 #include "databuild/products/cilin_book.h"
 #include "databuild/products/pingshui_rhymes.h"
 #include "databuild/products/rhyme_groups.h"
+#include "databuild/products/tone_usage.h"
 
 namespace databuild {
 
@@ -34,13 +35,15 @@ using CiRhymeCounts = std::map<std::tuple<int, bool, char16_t>, uint64_t>;
 CiRhymeCounts CountCiRhymes(const std::vector<std::vector<std::u16string>>& ci,
                             const CilinBook& book, size_t* ci_counted = nullptr);
 
-// Keeps in the book the standings worth listing: a character's reading that the shi rhyme in
-// one of the 平水韵 groups that put it there (`shi_rhymes`), or that the ci rhyme in the 部 and
-// row where the character stands in that row alone, or any reading of a character no shi
-// rhymes in any group (a rare character keeps all it has). The readings left out are the
-// rare ones of common characters (风 in 送), which would make a level character oblique.
+// Keeps in the book the standings worth listing, so that the book's rows give each
+// character the tones the 平水韵's 【平仄用例】 gives it. A character `usage` decides keeps the
+// rows of its tones (风, level only, leaves 第一部's oblique row; 看 keeps both). Of the
+// others, a reading stays that the shi rhyme in one of the 平水韵 groups that put it there
+// (`shi_rhymes`), or that the ci rhyme in the 部 and row where the character stands in that
+// row alone, and every reading of a character no shi rhymes in any group (a rare character
+// keeps all it has): the rare readings of common characters go.
 void KeepListedReadings(CilinBook& book, const CiRhymeCounts& ci_rhymes,
-                        const RhymeCounts& shi_rhymes);
+                        const RhymeCounts& shi_rhymes, const ToneUsage& usage);
 
 // «第七部», «第十五部».
 std::u16string CilinHeadword(int section);

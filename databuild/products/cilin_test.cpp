@@ -62,6 +62,7 @@ class CilinFixture : public ::testing::Test {
         {u"屋", u"屋", u"", Rounding::kRounded},   {u"寬", u"桓", u"", Rounding::kRounded},
         {u"難", u"寒", u"", Rounding::kOpen},      {u"難", u"翰", u"", Rounding::kOpen},
         {u"看", u"寒", u"", Rounding::kOpen},      {u"看", u"翰", u"", Rounding::kOpen},
+        {u"言", u"震", u"", Rounding::kOpen},  // a fixture's rare reading in 第六部
         // one character in two of 元's rhymes stands in both 部
         {u"奔", u"魂", u"", Rounding::kNeither},   {u"奔", u"元", u"", Rounding::kNeither},
     };
@@ -82,7 +83,7 @@ class CilinFixture : public ::testing::Test {
 TEST_F(CilinFixture, SplitGroupsGoByRhymeAndRoundingAndTheReviewedRows) {
   const CilinBook book(Members(), exceptions_);
   const std::pair<char16_t, const char*> cases[] = {
-      {u'元', "7"},  {u'园', "7"},  {u'言', "7"},     // 元
+      {u'元', "7"},  {u'园', "7"},  {u'言', "6 7"},   // 元 (言 in 震 too)
       {u'魂', "6"},  {u'痕', "6"},  {u'奔', "6 7"},   // 魂 痕, and a character of both
       {u'灰', "3"},  {u'来', "5"},                    // 灰, 咍
       {u'贿', "3"},  {u'海', "5"},                    // 賄, 海
@@ -114,15 +115,16 @@ TEST_F(CilinFixture, SplitGroupsGoByRhymeAndRoundingAndTheReviewedRows) {
   EXPECT_EQ(rows(4, u'母'), "oblique ");
   EXPECT_EQ(rows(15, u'屋'), "oblique ");
 
-  // The split groups' characters per 部, once per row: 第三部 灰 贿 会 贝 队 废; 第五部 来 海
-  // 泰 皆 佳 怪 代; 第六部 魂 痕 奔 混 很 恨; 第七部 元 园 言 奔 阮 愿; 第十部 蛙 佳 卦.
-  const auto& counts = book.SplitCounts();
-  EXPECT_EQ(counts[3], 6u);
-  EXPECT_EQ(counts[5], 7u);
-  EXPECT_EQ(counts[6], 6u);
-  EXPECT_EQ(counts[7], 6u);
-  EXPECT_EQ(counts[10], 3u);
-  EXPECT_EQ(counts[1] + counts[4] + counts[12] + counts[15], 0u);
+  // The split groups' characters per 部 and row: 第三部 灰 | 贿 会 贝 队 废; 第五部 来 皆 佳 |
+  // 海 泰 怪 代; 第六部 魂 痕 奔 | 混 很 恨; 第七部 元 园 言 奔 | 阮 愿; 第十部 蛙 佳 | 卦.
+  std::string counts;
+  for (int section = 1; section <= kCilinSectionCount; ++section) {
+    const CilinBook::RowCounts& row = book.SplitCounts()[static_cast<size_t>(section)];
+    if (row.level + row.oblique == 0) continue;
+    counts += " " + std::to_string(section) + ":" + std::to_string(row.level) + "+" +
+              std::to_string(row.oblique);
+  }
+  EXPECT_EQ(counts, " 3:1+5 5:3+4 6:3+3 7:4+2 10:2+1");
 }
 
 TEST(CilinRuleTest, EachGroupHasItsSections) {
@@ -179,7 +181,7 @@ TEST_F(CilinFixture, TheCiRhymesOrderEachRowAndDecideTwoToneCharacters) {
 
   // The rhymed first, then by frequency (宽 above 元), then in code-point order.
   const auto frequency = [](char16_t c) -> uint64_t { return c == u'宽' ? 10 : 0; };
-  KeepListedReadings(book, counts, {});
+  KeepListedReadings(book, counts, {}, {});
   const std::vector<RhymeGroupText> groups = BuildCilinGroups(book, counts, frequency);
   ASSERT_EQ(groups.size(), 19u);
   const RhymeGroupText& seventh = groups[6];
@@ -198,12 +200,16 @@ TEST_F(CilinFixture, RareReadingsOfRhymedCharactersAreLeftOut) {
   const PingshuiMembers members = Members();
   CilinBook book(members, exceptions_);
   // The shi rhyme 风 in 东 (never in 送) and 看 in 寒 and 翰; nothing rhymes 屋 or 母.
+  // The shi rhyme 言 in 元 as well; the ci rhyme it in 第六部, where it stands in one row. 风
+  // stood at a clause end of a ci rhyming in 第一部's oblique row, no rhyme of its rare reading.
   const RhymeCounts shi = {{{Group(u'东'), u'风'}, 3}, {{Group(u'寒'), u'看'}, 1},
-                           {{Group(u'翰'), u'看'}, 1}};
-  // The ci rhyme 难 in 第七部's oblique row only, 母 in 第四部; 风 stood at a clause end of
-  // a ci rhyming in 第一部's oblique row, which is no rhyme of its rare reading.
-  const CiRhymeCounts ci = {{{7, true, u'难'}, 1}, {{4, true, u'母'}, 1}, {{1, true, u'风'}, 2}};
-  KeepListedReadings(book, ci, shi);
+                           {{Group(u'翰'), u'看'}, 1}, {{Group(u'元'), u'言'}, 1}};
+  const CiRhymeCounts ci = {{{6, true, u'言'}, 1}, {{4, true, u'母'}, 1}, {{1, true, u'风'}, 2}};
+  // 【平仄用例】 calls 难 oblique only and 看 both.
+  ToneUsage usage;
+  usage.oblique = u"难";
+  usage.both = u"看";
+  KeepListedReadings(book, ci, shi, usage);
   const auto rows = [&book](int section, char16_t c) {
     std::string shown;
     for (const CilinBook::Standing& s : book.Members(section)) {
@@ -213,7 +219,10 @@ TEST_F(CilinFixture, RareReadingsOfRhymedCharactersAreLeftOut) {
   };
   EXPECT_EQ(rows(1, u'风'), "level ") << "送 is a rare reading of 风";
   EXPECT_EQ(rows(7, u'看'), "level oblique ") << "the shi rhyme both";
-  EXPECT_EQ(rows(7, u'难'), "level oblique ") << "no shi rhymes 难: it keeps both";
+  EXPECT_EQ(rows(7, u'难'), "oblique ") << "【平仄用例】 decides";
+  EXPECT_EQ(rows(6, u'言'), "oblique ") << "the ci rhyme it there";
+  EXPECT_EQ(rows(7, u'言'), "level ");
+  EXPECT_EQ(rows(7, u'元'), "level ") << "no shi rhymes 元 here: it keeps all it has";
   EXPECT_EQ(rows(4, u'母'), "oblique ");
   EXPECT_EQ(Shown(book.SectionsOf(u'风')), "1");
 }

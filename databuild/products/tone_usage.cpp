@@ -197,10 +197,12 @@ StoreEntry ToneUsageEntry(ToneUsage& usage) {
 
 StoreEntry MakeToneUsageEntry(const std::vector<std::vector<std::u16string>>& poems,
                               std::u16string_view two_tone_characters,
-                              const PingshuiMembers& members, BuildReport& report) {
+                              const PingshuiMembers& members, BuildReport& report,
+                              ToneUsage* decided) {
   ToneSlotReport slots_report;
   const auto slots = CountToneSlots(poems, members, slots_report);
   ToneUsage usage = DecideToneUsage(slots, members, two_tone_characters);
+  if (decided) *decided = usage;
   StoreEntry entry = ToneUsageEntry(usage);
   report.tone_usage = {slots_report.regulated, slots_report.used, slots_report.skipped,
                        usage.both.size(), usage.level.size(), usage.oblique.size(),

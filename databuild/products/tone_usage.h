@@ -88,9 +88,11 @@ inline constexpr std::u16string_view kToneUsageDescription =
 StoreEntry ToneUsageEntry(ToneUsage& usage);
 
 // The builder's step: counts the slots of the poems, decides and makes the entry, noting the
-// figures in report.tone_usage.
+// figures in report.tone_usage; `decided` (when given) receives the decision whole, before the
+// entry leaves out its rarest characters.
 StoreEntry MakeToneUsageEntry(const std::vector<std::vector<std::u16string>>& poems,
                               std::u16string_view two_tone_characters,
-                              const PingshuiMembers& members, BuildReport& report);
+                              const PingshuiMembers& members, BuildReport& report,
+                              ToneUsage* decided = nullptr);
 
 }  // namespace databuild
