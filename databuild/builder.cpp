@@ -27,6 +27,7 @@
 #include "databuild/products/rhyme_groups.h"
 #include "databuild/products/standard_forms.h"
 #include "databuild/products/tone_usage.h"
+#include "databuild/products/tune_patterns.h"
 #include "databuild/products/word_list_texts.h"
 #include "databuild/readers/poetry.h"
 #include "databuild/readers/sources.h"
@@ -43,6 +44,7 @@
 #include "engine/word_lists.h"
 #include "host/files.h"
 #include "host/path_text.h"
+#include "verse/tone_book.h"
 
 namespace databuild {
 namespace {
@@ -238,6 +240,42 @@ void AddClassicalWords(const PoetryTally& tally,
   }
 }
 
+// Entries as the catalog read cuts them from a store ("【headword】…" ending in CR), for a
+// book read in memory.
+std::vector<engine::CatalogedEntry> AsCataloged(const std::vector<StoreEntry>& entries) {
+  std::vector<engine::CatalogedEntry> cataloged;
+  for (const StoreEntry& entry : entries) {
+    std::u16string text = u"【" + entry.headword + u"】" + entry.first_line;
+    if (!entry.text.empty()) text += std::u16string(kLineBreak) + entry.text;
+    cataloged.push_back({entry.headword, text + u'\r'});
+  }
+  return cataloged;
+}
+
+// The tune patterns learned from the Song ci, their rhymes by the 部 of the 词林正韵, read with
+// the tones the 平水韵's entries give (as the meter check reads them): the book entry 【词谱】
+// first, then a tune each, the word entries of the tunes' names moved in.
+std::vector<StoreEntry> MakeTuneEntries(const PoetryCorpus& poetry,
+                                        const std::vector<StoreEntry>& classical_entries,
+                                        const CilinBook& cilin, const WordReadings& readings,
+                                        std::initializer_list<std::vector<StoreEntry>*> stores,
+                                        size_t least_ci, std::vector<LearnedTune>& tunes,
+                                        BuildReport& report) {
+  const std::optional<verse::ToneBook> book =
+      verse::ToneBook::FromEntries(verse::kClassicalBook, AsCataloged(classical_entries));
+  if (!book) throw BuildFailure("the 平水韵's entries make no tone book");
+  TuneLearner learner;
+  for (const Poem& poem : poetry.poems) learner.Add(poem);
+  tunes = learner.Learn([&cilin](char16_t c) { return cilin.SectionsOf(c); },
+                        [&book](char16_t c) { return book->ToneOf(c); }, report.tunes, least_ci);
+  std::vector<StoreEntry> entries = {BookFolderEntry(std::u16string(verse::kTuneStore),
+                                                     TuneBookText(tunes), readings, stores)};
+  for (const LearnedTune& tune : tunes) {
+    entries.push_back(TuneEntry(tune, readings.ReadingOf(tune.pattern.name).first, stores));
+  }
+  return entries;
+}
+
 void Build(const fs::path& sources_root, const fs::path& reviewed_folder, const fs::path& output,
            BuildReport& report, const BuildOptions& options) {
   Stopwatch stopwatch;
@@ -273,7 +311,7 @@ void Build(const fs::path& sources_root, const fs::path& reviewed_folder, const 
   std::vector<std::vector<std::u16string>> regulated;  // for the tones in real use
   std::vector<std::vector<std::u16string>> ci;          // the Song ci, clause by clause
   for (const Poem& poem : poetry.poems) {
-    tally.Add(poem);
+    if (poem.source != PoemSource::kSongCi300) tally.Add(poem);  // its ci stand in the Song ci
     if (poem.source == PoemSource::kSongCi) ci.push_back(poem.lines);
     if (poem.source != PoemSource::kTangShi && poem.source != PoemSource::kSongShi) continue;
     if (HasRegulatedShape(poem.lines)) regulated.push_back(poem.lines);
@@ -400,6 +438,13 @@ void Build(const fs::path& sources_root, const fs::path& reviewed_folder, const 
   report.example_lines_left_out = example_counts.lines_left_out;
   stopwatch.Lap(report, "give the entries their example lines");
 
+  std::vector<LearnedTune> tunes;
+  const std::vector<StoreEntry> tune_entries =
+      MakeTuneEntries(poetry, classical_entries, cilin, readings,
+                      {&chinese.idioms, &chinese.words, &english}, options.least_ci_per_tune,
+                      tunes, report);
+  stopwatch.Lap(report, "learn the tune patterns");
+
   fs::create_directories(output);
   const fs::path staging = output / host::ToPath(kStagingName);
   fs::remove_all(staging);
@@ -418,6 +463,7 @@ void Build(const fs::path& sources_root, const fs::path& reviewed_folder, const 
   make_topic_folders(classical_groups);
   make_topic_folders(ci_groups);
   MakeMeterPatternFolders(staging);
+  MakeTuneFolders(staging, tunes);
   const std::vector<StoreEntry> meter_entries = MeterPatternEntries();
 
   const std::vector<WrittenStore> stores = {
@@ -428,6 +474,7 @@ void Build(const fs::path& sources_root, const fs::path& reviewed_folder, const 
       WriteStore(data_folder, kEnglishStore, english, report),
       WriteStore(data_folder, kCiRhymeStore, ci_entries, report),
       WriteStore(data_folder, kMeterStore, meter_entries, report),
+      WriteStore(data_folder, kTuneStoreFile, tune_entries, report),
   };
   WriteField(data_folder / host::ToPath(engine::kHelpArticle), HelpArticle(sources.cedict_date));
   for (size_t list = 0; list < engine::kWordLists.size(); ++list) {
@@ -444,7 +491,7 @@ void Build(const fs::path& sources_root, const fs::path& reviewed_folder, const 
 
   for (std::u16string_view name :
        {engine::kDataFolderName, kListFolderName, kModernBook, kClassicalBook, kCiBook,
-        kMeterBook}) {
+        kMeterBook, verse::kTuneStore}) {
     MoveIntoPlace(staging, output, name);
   }
   fs::remove_all(staging);

@@ -11,7 +11,9 @@
 #include <set>
 
 #include "databuild/help_article.h"
+#include "databuild/products/meter_patterns.h"
 #include "databuild/products/pingshui.h"
+#include "databuild/products/tune_patterns.h"
 #include "engine/folders.h"
 #include "engine/rhyme.h"
 #include "engine/articles.h"
@@ -25,6 +27,7 @@
 #include "testing/test_process.h"
 #include "testing/test_support.h"
 #include "verse/tone_book_reader.h"
+#include "verse/tune_pattern.h"
 
 namespace databuild {
 namespace {
@@ -54,8 +57,11 @@ class SliceBuildTest : public ::testing::Test {
   static void SetUpTestSuite() {
     output_ = new fs::path(FreshFolder("slice"));
     report_ = new BuildReport;
+    // The slice holds a few ci of each of four tunes.
+    BuildOptions options;
+    options.least_ci_per_tune = 3;
     const std::optional<std::string> failure =
-        BuildDictionary(Slice(), Reviewed(), *output_, *report_);
+        BuildDictionary(Slice(), Reviewed(), *output_, *report_, options);
     ASSERT_FALSE(failure) << *failure;
   }
   static void TearDownTestSuite() {
@@ -100,7 +106,7 @@ TEST_F(SliceBuildTest, StoresStandInTheOrderTheLookupWalksThem) {
       u"中华通韵.ddl", u"中华通韵.mul", u"平水韵.ddl",   u"平水韵.mul",   u"成语熟语.ddl",
       u"成语熟语.mul", u"数据版本",     u"格律.ddl",     u"格律.mul",     u"汉语词语.ddl",
       u"汉语词语.mul", u"编写说明",     u"英汉词典.ddl", u"英汉词典.mul", u"词林正韵.ddl",
-      u"词林正韵.mul"};
+      u"词林正韵.mul", u"词谱.ddl",     u"词谱.mul"};
   EXPECT_EQ(files_.List(folders_.data), expected);
 }
 
@@ -143,7 +149,7 @@ TEST_F(SliceBuildTest, TheLookupFindsEachKindOfEntry) {
        u"spring and autumn\r\nfour seasons\r\nyear\r\na person's age\r\n"
        u"annals (used in book titles)\r"},
       {"a group of the modern book", u"啊韵",
-       u"【啊韵】中华通韵一啊：家杀发拉花巴华峡蛙\r\n大下打法马亚画化夏\r"},
+       u"【啊韵】中华通韵一啊：家杀发拉花巴华沙峡蛙\r\n大下打法马亚画化夏\r"},
       {"a group of the classical book", u"冬韵", u"【冬韵】平声上平二冬：\r\n胸冬匈伀凶妐彸忪恟橦汹炂笗籦苳蚣衳讻蹱銎钟\r"},
       {"a lost form's clause dropped, the senses numbered again", u"婆婆",
        u"【婆婆】pó po\r\n1.对老年妇女的尊称。\r\n2.祖母。\r\n3.母亲。\r\n4.丈夫之母。 5.妻子。\r"},
@@ -173,7 +179,8 @@ TEST_F(SliceBuildTest, HeadwordsLeftOutHaveNoEntry) {
 TEST_F(SliceBuildTest, NoHeadwordIsCataloguedTwice) {
   std::set<std::u16string> seen;
   for (std::u16string_view store :
-       {kModernRhymeStore, kClassicalRhymeStore, kIdiomStore, kWordStore, kEnglishStore}) {
+       {kModernRhymeStore, kClassicalRhymeStore, kIdiomStore, kWordStore, kEnglishStore,
+        kCiRhymeStore, kMeterStore, kTuneStoreFile}) {
     const std::u16string catalog_name = std::u16string(store.substr(0, store.size() - 4)) + u".mul";
     const std::optional<std::u16string> catalog =
         engine::ReadField(files_, folders_.data, catalog_name);
@@ -339,6 +346,44 @@ TEST_F(SliceBuildTest, EveryBookAndSectionFolderReachesItsEntry) {
   }
 }
 
+// The tunes of the slice's ci, each reached through its folder 词谱/<tune>: the word's own
+// entry moved out of 汉语词语 (浣溪沙), an alias's ci joined (湘月・念奴娇), the example taken
+// from 宋词三百首.
+TEST_F(SliceBuildTest, TheTuneFoldersReachPatternsLearnedFromTheCi) {
+  const std::u16string book = LookUp(u"词谱");
+  EXPECT_TRUE(book.starts_with(u"【词谱】")) << Utf8(book);
+  EXPECT_NE(book.find(u"浣溪沙　"), std::u16string::npos) << Utf8(book);
+  const struct {
+    std::u16string tune;
+    size_t ci, length;
+    std::u16string opening, example;
+  } cases[] = {
+      {u"浣溪沙", 3, 42, u"【浣溪沙】huàn xī shā\r\n①词牌名。", u"例：晏殊《浣溪沙·一曲新词酒一杯》"},
+      {u"念奴娇", 3, 100, u"【念奴娇】", u"例："},
+      {u"西江月", 3, 50, u"【西江月】", u"例："},
+      {u"菩萨蛮", 3, 44, u"【菩萨蛮】", u"例："},
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(fs::is_directory(*output_ / host::ToPath(u"词谱") / host::ToPath(c.tune)))
+        << Utf8(c.tune);
+    const std::u16string entry = LookUp(c.tune);
+    EXPECT_TRUE(entry.starts_with(c.opening)) << Utf8(entry);
+    EXPECT_NE(entry.find(c.example), std::u16string::npos) << Utf8(entry);
+    const std::optional<verse::TunePattern> pattern = verse::ParseTuneEntry(c.tune, entry);
+    ASSERT_TRUE(pattern) << Utf8(entry);
+    EXPECT_EQ(pattern->learned_from, c.ci) << Utf8(c.tune);
+    ASSERT_FALSE(pattern->forms.empty());
+    EXPECT_EQ(pattern->forms[0].Length(), c.length) << Utf8(c.tune);
+  }
+  const std::optional<verse::TunePattern> nu = verse::ParseTuneEntry(u"念奴娇", LookUp(u"念奴娇"));
+  ASSERT_TRUE(nu);
+  EXPECT_EQ(nu->aliases, std::vector<std::u16string>{u"湘月"});
+  // The word's entry stands in 词谱.ddl alone.
+  const std::string words = FileBytes(DataPath(kWordStore));
+  EXPECT_EQ(words.find(engine::EncodeGbk(u"【浣溪沙】")), std::string::npos);
+  EXPECT_EQ(report_->tunes.learned, 4u);
+}
+
 // Each 部 of the 词林正韵 is a folder that expands its entry, and the meter check reads each
 // member in the row the entry gives it.
 TEST_F(SliceBuildTest, TheCiBooksSectionsExpandAndTheMeterCheckReadsThem) {
@@ -425,7 +470,7 @@ TEST_F(SliceBuildTest, TheHelpArticleLosesOnlyItsHeadingAtStartUp) {
 }
 
 TEST_F(SliceBuildTest, TheReportCountsWhatWasLeftOut) {
-  ASSERT_EQ(report_->stores.size(), 7u);
+  ASSERT_EQ(report_->stores.size(), 8u);
   EXPECT_EQ(Utf8(report_->stores[5].name), "词林正韵.ddl");
   EXPECT_EQ(report_->stores[5].entries, 1u + 19u);  // the book's own entry and its 部
   EXPECT_EQ(Utf8(report_->stores[0].name), "中华通韵.ddl");
@@ -441,7 +486,11 @@ TEST_F(SliceBuildTest, TheReportCountsWhatWasLeftOut) {
       {"longer than 8 characters", 3},
       {"one character", 1}};
   EXPECT_EQ(report_->sources[0].left_out, chinese);
-  EXPECT_EQ(report_->sources[0].entries, report_->stores[2].entries + report_->stores[3].entries);
+  // 浣溪沙's entry moved to 词谱.ddl (after the book entry 【词谱】, one per tune).
+  EXPECT_EQ(report_->sources[0].entries,
+            report_->stores[2].entries + report_->stores[3].entries + 1);
+  EXPECT_EQ(Utf8(report_->stores[7].name), "词谱.ddl");
+  EXPECT_EQ(report_->stores[7].entries, 1u + 4u);
   EXPECT_EQ(report_->sources[1].left_out.at("not in code page 936"), 2u);
   EXPECT_EQ(report_->sources[1].entries, report_->stores[4].entries);
   EXPECT_EQ(report_->unlisted.at("a personal name without an entry") > 0, true);

@@ -53,6 +53,13 @@ std::string FormatReport(const BuildReport& report) {
        std::to_string(report.poem_lines) + ", of them left out for a lost character " +
        std::to_string(report.poem_lines_lost) + "; poems with a popularity figure " +
        std::to_string(report.poems_ranked));
+  const TuneCounts& tunes = report.tunes;
+  line("Tune patterns: " + std::to_string(tunes.learned) + " tunes learned from their " +
+       std::to_string(tunes.learned_ci) + " Song ci (" + std::to_string(tunes.keeping_ci) +
+       " keep a form); of " + std::to_string(tunes.ci) + " ci read, " +
+       std::to_string(tunes.lost_name) + " 失调名 and " + std::to_string(tunes.damaged) +
+       " with a lost character; " + std::to_string(tunes.names) + " tune names, " +
+       std::to_string(tunes.tunes) + " tunes with the aliases joined");
   line("Classical words of the poems: " + std::to_string(report.classical_added) +
        " added to the lists, " + std::to_string(report.classical_listed_already) +
        " listed already; candidates left out: below the floor " +

@@ -9,6 +9,18 @@
 
 namespace databuild {
 
+// What the tune learner (databuild/products/tune_patterns.h) met.
+struct TuneCounts {
+  size_t ci = 0;             // ci read (宋词三百首 counts in its copy in the Song ci)
+  size_t lost_name = 0;      // of them, 失调名
+  size_t damaged = 0;        // of them, with a lost character: left out
+  size_t names = 0;          // tune names met
+  size_t tunes = 0;          // tunes after joining the aliases
+  size_t learned = 0;        // tunes with at least `least_ci` ci: learned
+  size_t learned_ci = 0;     // the ci of the learned tunes
+  size_t keeping_ci = 0;     // of them, keeping one of their tune's forms
+};
+
 struct BuildReport {
   struct Store {
     std::u16string name;
@@ -76,6 +88,7 @@ struct BuildReport {
   size_t entries_with_examples = 0;      // entries that show example lines
   size_t entries_of_examples_alone = 0;  // of them, entries of a word no store explains
   size_t example_lines_left_out = 0;     // lines that would take an entry past the read
+  TuneCounts tunes;
   std::vector<std::pair<std::string, double>> seconds;  // build step → seconds taken
 };
 

@@ -11,7 +11,6 @@ namespace databuild {
 
 void ExampleLines::Add(const Poem& poem) {
   ++order_;
-  if (poem.source == PoemSource::kSongCi) return;
   const uint8_t tier = IsAnthology(poem.source) ? 0 : 1;
   const auto better = [](const Candidate& a, const Candidate& b) {
     if (a.tier != b.tier) return a.tier < b.tier;

@@ -1,6 +1,7 @@
 // Lines of the poems that show how poets use a word, after its explanation
-// («【诗例】春风不度玉门关。——王之涣《凉州词》»): a use is the word as a unit of a line of shi
-// (databuild/products/rhythm_units.h).
+// («【诗例】春风不度玉门关。——王之涣《凉州词》»): a use is the word as a unit of a line of shi,
+// or of a clause of ci of five or seven characters (databuild/products/rhythm_units.h); a ci
+// is named by its tune («——苏轼《水调歌头》»).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -15,7 +16,7 @@
 namespace databuild {
 
 // Example lines for a set of words, chosen over a second read of the corpus.
-//   Rank: a line of 唐诗三百首 or 千家诗 first (the anthology's own text), then lines of
+//   Rank: a line of 唐诗三百首, 千家诗 or 宋词三百首 first (the anthology's own text), then lines of
 //   poems by popularity (the rank files' median web count; none for a fragment titled
 //   "句"), then the corpus order; never
 //   two lines of one poem (author and title) and never the same line twice. A use counts

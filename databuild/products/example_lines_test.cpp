@@ -35,6 +35,36 @@ TEST(ExampleLinesTest, AnthologyFirstThenPopularityNeverTwoLinesOfOnePoem) {
   EXPECT_TRUE(examples.Lines(u"江南").empty());  // not asked for
 }
 
+TEST(ExampleLinesTest, CiClausesCountAnd300CiRankAmongTheAnthologies) {
+  ExampleLines examples({u"婵娟", u"明月"});
+  for (int i = 0; i < 4; ++i) {
+    examples.Add(MakePoem(PoemSource::kTangShi, u"甲" + std::u16string(1, u'一' + i), u"月",
+                          {u"月中霜里斗婵娟", u"明月照高楼"}, 1000 - i));
+  }
+  // The Song ci's copy first, then the anthology's: the anthology's copy takes its place.
+  Poem ci = MakePoem(PoemSource::kSongCi, u"苏轼", u"水调歌头",
+                     {u"明月几时有", u"把酒问青天", u"但愿人长久", u"千里共婵娟"}, 10);
+  examples.Add(ci);
+  ci.source = PoemSource::kSongCi300;
+  ci.popularity = 0;
+  examples.Add(ci);
+  // A clause of four characters holds no rhythm unit of shi.
+  examples.Add(MakePoem(PoemSource::kWudaiCi, u"乙", u"调", {u"婵娟何处"}, 1e9));
+
+  // The four shi share one line: one copy of it.
+  const std::vector<std::u16string> lines = examples.Lines(u"婵娟");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(Utf8(lines[0]), "【诗例】千里共婵娟。——苏轼《水调歌头》");
+  EXPECT_EQ(Utf8(lines[1]), "【诗例】月中霜里斗婵娟。——甲一《月》");
+  // Two lines of one ci never: 明月几时有 is 苏轼's other use.
+  const std::vector<std::u16string> moon = examples.Lines(u"明月");
+  ASSERT_FALSE(moon.empty());
+  EXPECT_EQ(Utf8(moon[0]), "【诗例】明月几时有。——苏轼《水调歌头》");
+  EXPECT_EQ(std::count_if(moon.begin(), moon.end(),
+                          [](const std::u16string& line) { return line.ends_with(u"《水调歌头》"); }),
+            1);
+}
+
 TEST(ExampleLinesTest, EntriesGainLinesInFindOrderWithinTheRead) {
   ExampleLines examples({u"春风", u"秋风", u"明月", u"江南"});
   for (int i = 0; i < 6; ++i) {

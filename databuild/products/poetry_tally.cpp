@@ -29,7 +29,7 @@ void PoetryTally::Add(const Poem& poem) {
       if (is_word_ && start > 0 && is_word_(line.substr(start - 1, 2))) continue;
       ++line_ends_[line.substr(start)];
     }
-    if (poem.source == PoemSource::kSongCi) continue;
+    if (IsCi(poem.source)) continue;
     if (line.size() != 5 && line.size() != 7) continue;
     if (!seen_lines_.insert(line).second) continue;
     for (std::u16string_view word : UnitWords(line)) ++unit_lines_[std::u16string(word)];

@@ -203,6 +203,8 @@ std::u16string_view PoemSourceName(PoemSource source) {
     case PoemSource::kSongCi: return u"全宋词";
     case PoemSource::kTang300: return u"唐诗三百首";
     case PoemSource::kQianjiashi: return u"千家诗";
+    case PoemSource::kSongCi300: return u"宋词三百首";
+    case PoemSource::kWudaiCi: return u"五代词";
   }
   return u"";
 }
@@ -233,6 +235,19 @@ PoetryCorpus ReadPoetry(const fs::path& root, const ClassicalText& text) {
   }
   reader.ReadAnthology(PoemSource::kTang300, corpus / "mengxue/tangshisanbaishou.json");
   reader.ReadAnthology(PoemSource::kQianjiashi, corpus / "mengxue/qianjiashi.json");
+  reader.ReadRecords(PoemSource::kSongCi300, corpus / "songci" / u8"宋词三百首.json", "rhythmic", {});
+  // 花间集's volumes (its preface, huajianji-0-preface.json, is no ci), then the 南唐 rulers.
+  std::vector<fs::path> volumes;
+  for (const fs::path& file : NumberedFiles(root, corpus / "wudaishici/huajianji", "huajianji-")) {
+    if (file.filename().string().ends_with("-juan.json")) volumes.push_back(file);
+  }
+  if (volumes.empty()) {
+    throw SourceError(ShownSourcePath(root, corpus / "wudaishici/huajianji") +
+                      ": holds no huajianji-*-juan.json");
+  }
+  for (const fs::path& file : volumes) reader.ReadRecords(PoemSource::kWudaiCi, file, "rhythmic", {});
+  reader.ReadRecords(PoemSource::kWudaiCi, corpus / "wudaishici/nantang/poetrys.json", "rhythmic",
+                     {});
   return reader.Finish();
 }
 

@@ -3,6 +3,9 @@
 //   quantangshi/poet.tang.<n>.json  Tang shi   [{"author":"李白","title":"靜夜思",
 //   quantangshi/poet.song.<n>.json  Song shi     "paragraphs":["牀前明月光，疑是地上霜。",…]},…]
 //   songci/ci.song.<n>.json         Song ci    [{"author":…,"rhythmic":"清平乐","paragraphs":…},…]
+//   songci/宋词三百首.json          宋词三百首 the same records (its ci stand in the Song ci too)
+//   wudaishici/huajianji/huajianji-<n>-juan.json, wudaishici/nantang/poetrys.json
+//                                   五代词     the same records (花间集 and the 南唐 rulers)
 //   mengxue/tangshisanbaishou.json  唐诗三百首 {"content":[{"type":"五言絕句","content":[{"chapter":
 //   mengxue/qianjiashi.json         千家诗       "行宮","subchapter":null,"author":"元稹",
 //                                                "paragraphs":[…]},…]},…]} (千家诗's authors
@@ -35,14 +38,23 @@ enum class PoemSource : uint8_t {
   kSongCi,       // 全宋词
   kTang300,      // 唐诗三百首
   kQianjiashi,   // 千家诗
+  kSongCi300,    // 宋词三百首
+  kWudaiCi,      // 五代词: 花间集 and 南唐二主词
 };
 
 // The source's name as the report and the entries give it: "全唐诗", "唐诗三百首" …
 std::u16string_view PoemSourceName(PoemSource source);
 
-// Whether the source is one of the two anthologies.
+// Whether the source is one of the three anthologies.
 inline bool IsAnthology(PoemSource source) {
-  return source == PoemSource::kTang300 || source == PoemSource::kQianjiashi;
+  return source == PoemSource::kTang300 || source == PoemSource::kQianjiashi ||
+         source == PoemSource::kSongCi300;
+}
+
+// Whether the source's poems are ci, titled by their tune, their lines the clauses.
+inline bool IsCi(PoemSource source) {
+  return source == PoemSource::kSongCi || source == PoemSource::kSongCi300 ||
+         source == PoemSource::kWudaiCi;
 }
 
 // One poem, simplified.
@@ -71,8 +83,8 @@ struct PoetryCounts {
 
 // The corpus as read: every poem, and what the read met.
 struct PoetryCorpus {
-  // The Tang shi, then the Song shi, the Song ci, 唐诗三百首 and 千家诗, each in file and
-  // record order.
+  // The Tang shi, then the Song shi, the Song ci, 唐诗三百首, 千家诗, 宋词三百首 and the
+  // 五代词, each in file and record order.
   std::vector<Poem> poems;
   PoetryCounts counts;
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -111,7 +112,8 @@ TEST(ReadPoetryTest, SliceReadsEverySourceSimplified) {
       ReadAll(Slice(), ClassicalText(sources.opencc_phrases, sources.opencc_characters, kVariants),
               &counts);
   for (PoemSource source : {PoemSource::kTangShi, PoemSource::kSongShi, PoemSource::kSongCi,
-                            PoemSource::kTang300, PoemSource::kQianjiashi}) {
+                            PoemSource::kTang300, PoemSource::kQianjiashi, PoemSource::kSongCi300,
+                            PoemSource::kWudaiCi}) {
     EXPECT_GT(counts.poems[source], 0u) << Utf8(PoemSourceName(source));
   }
   EXPECT_TRUE(counts.damaged.empty());
@@ -126,6 +128,15 @@ TEST(ReadPoetryTest, SliceReadsEverySourceSimplified) {
   ASSERT_NE(corpus, nullptr);
   EXPECT_EQ(Utf8(corpus->lines[2]), "举头望山月");
   EXPECT_GT(corpus->popularity, 0);
+
+  // The ci: clause by clause with their marks; 李煜 from the 南唐 rulers, 宋词三百首's copy.
+  const Poem* yumeiren = Find(poems, PoemSource::kWudaiCi, u"李煜", u"虞美人");
+  ASSERT_NE(yumeiren, nullptr);
+  EXPECT_EQ(Utf8(yumeiren->lines[0]), "春花秋月何时了");
+  const Poem* moon = Find(poems, PoemSource::kSongCi300, u"苏轼", u"水调歌头");
+  ASSERT_NE(moon, nullptr);
+  EXPECT_EQ(Utf8(moon->lines.back()), "千里共婵娟");
+  EXPECT_EQ(moon->ends[0], u'，');
 
   // 王之涣's poem: 凉州词 in the anthology, 出塞 with 黄砂直上 in the Tang corpus.
   const Poem* liangzhou = Find(poems, PoemSource::kTang300, u"王之涣", u"凉州词");
@@ -170,6 +181,11 @@ class SmallCorpus {
         R"("paragraphs":["東風吹柳，春水生波。"]}]}]})";
     Write("chinese-poetry/dist/mengxue/tangshisanbaishou.json", book);
     Write("chinese-poetry/dist/mengxue/qianjiashi.json", book);
+    const std::string ci = R"([{"author":"丙","rhythmic":"浣溪沙","paragraphs":["东风吹柳。"]}])";
+    Write("chinese-poetry/dist/songci/宋词三百首.json", ci);
+    Write("chinese-poetry/dist/wudaishici/huajianji/huajianji-0-preface.json", "{}");
+    Write("chinese-poetry/dist/wudaishici/huajianji/huajianji-1-juan.json", ci);
+    Write("chinese-poetry/dist/wudaishici/nantang/poetrys.json", ci);
   }
   ~SmallCorpus() { fs::remove_all(root_); }
   void Write(const std::string& relative, const std::string& text) {
@@ -202,7 +218,11 @@ TEST(ReadPoetryTest, DamagedRecordsAreCountedAndLeftOut) {
   EXPECT_EQ(counts.poems[PoemSource::kTangShi], 1u);
   ASSERT_FALSE(poems.empty());
   EXPECT_EQ(Utf8(poems.front().lines[0]), "东风吹柳");
-  EXPECT_EQ(Utf8(poems.back().author), "甲");  // 千家诗's dynasty mark is taken off
+  const auto qianjiashi = std::find_if(poems.begin(), poems.end(), [](const Poem& poem) {
+    return poem.source == PoemSource::kQianjiashi;
+  });
+  ASSERT_NE(qianjiashi, poems.end());
+  EXPECT_EQ(Utf8(qianjiashi->author), "甲");  // 千家诗's dynasty mark is taken off
 }
 
 TEST(ReadPoetryTest, MissingOrMalformedFilesStopTheRead) {
@@ -214,6 +234,9 @@ TEST(ReadPoetryTest, MissingOrMalformedFilesStopTheRead) {
       {"chinese-poetry/dist/songci/ci.song.0.json", "{\"not\":\"a list\"}"},
       {"chinese-poetry/dist/mengxue/qianjiashi.json", ""},
       {"chinese-poetry/dist/mengxue/qianjiashi.json", "[]"},
+      {"chinese-poetry/dist/songci/宋词三百首.json", ""},
+      {"chinese-poetry/dist/wudaishici/nantang/poetrys.json", "{}"},
+      {"chinese-poetry/dist/wudaishici/huajianji/huajianji-1-juan.json", ""},
   };
   for (const auto& c : cases) {
     SmallCorpus corpus;

@@ -30,6 +30,7 @@ const kChosenWords = [
   '不约而同', '志同道合', '铜墙铁壁', '铜筋铁骨',
   '银行', '行走', '行长', '和平', '附和', '暖和', '和面',
   '行业', '内行', '同行', '会计', '南方', '南无',     // readings: háng is common, nā is not
+  '浣溪沙',                                         // a tune whose entry moves to 词谱
 ];
 
 // Words the corpus alone attests, or does not, for the listing rules: 春生 (87) and 铜币 (50,
@@ -95,7 +96,9 @@ function ReadModule(file) {
   return JSON.parse(text.slice(kModulePrefix.length));
 }
 
+const written = new Set();  // the files this run wrote
 function Write(relative, text) {
+  written.add(relative);
   const file = path.join(outDir, relative);
   fs.mkdirSync(path.dirname(file), {recursive: true});
   fs.writeFileSync(file, text);
@@ -332,6 +335,39 @@ function SlicePoems(folder, prefix, rankFolder, rankPrefix, titledBy, perWord) {
 SlicePoems('quantangshi', 'poet.tang.', 'rank/poet', 'poet.tang.rank.', 'title', 8);
 SlicePoems('quantangshi', 'poet.song.', 'rank/poet', 'poet.song.rank.', 'title', 2);
 SlicePoems('songci', 'ci.song.', 'rank/ci', 'ci.song.rank.', 'rhythmic', 2);
+// Real ci of four tunes for the tune patterns, each added to its own file's slice: 浣溪沙,
+// 西江月 (level and oblique rhymes of one 部), 菩萨蛮 (rhyme changes), 念奴娇 (one under the
+// alias 湘月); 宋词三百首's 水调歌头 (千里共婵娟) and 浣溪沙, and one ci each of 花间集 and
+// the 南唐 rulers.
+const kTuneCi = [
+  ['ci.song.0.json', '浣溪沙', '一曲新词酒一杯'], ['ci.song.1000.json', '念奴娇', '大江东去'],
+  ['ci.song.1000.json', '西江月', '世事一场大梦'], ['ci.song.1000.json', '西江月', '照野弥弥浅浪'],
+  ['ci.song.1000.json', '浣溪沙', '山下兰芽短浸溪'], ['ci.song.11000.json', '菩萨蛮', '郁孤台下清江水'],
+  ['ci.song.11000.json', '西江月', '明月别枝惊鹊'], ['ci.song.12000.json', '湘月・念奴娇', '五湖旧约'],
+  ['ci.song.3000.json', '浣溪沙', '漠漠轻寒上小楼'], ['ci.song.5000.json', '菩萨蛮', '绿芜墙绕青苔院'],
+  ['ci.song.6000.json', '菩萨蛮', '风柔日薄春犹早'], ['ci.song.6000.json', '念奴娇', '萧条庭院'],
+];
+const IsTuneCi = (poem, tune, first) => poem.rhythmic === tune && (poem.paragraphs || [])[0]?.startsWith(first);
+const tuneFiles = new Map();
+for (const [file, tune, first] of kTuneCi) {
+  const slice = `chinese-poetry/dist/songci/${file}`;
+  if (!tuneFiles.has(file)) {
+    tuneFiles.set(file, written.has(slice) ? ReadJson(path.join(outDir, slice)) : []);
+  }
+  const poem = ReadJson(path.join(poetryDir, 'songci', file)).find((p) => IsTuneCi(p, tune, first));
+  tuneFiles.get(file).push(poem);
+  poetryText.push(PoemText(poem), poem.author, poem.rhythmic);
+}
+for (const [file, poems] of tuneFiles) Write(`chinese-poetry/dist/songci/${file}`, JSON.stringify(poems, null, 2));
+for (const [file, picks] of [
+  ['songci/宋词三百首.json', [['水调歌头', '明月几时有'], ['浣溪沙', '一曲新词酒一杯']]],
+  ['wudaishici/huajianji/huajianji-1-juan.json', [['菩萨蛮', '小山重叠金明灭']]],
+  ['wudaishici/nantang/poetrys.json', [['虞美人', '春花秋月何时了']]]]) {
+  const all = ReadJson(path.join(poetryDir, file));
+  const kept = picks.map(([tune, first]) => all.find((p) => IsTuneCi(p, tune, first)));
+  kept.forEach((poem) => poetryText.push(PoemText(poem), poem.author, poem.rhythmic));
+  Write(`chinese-poetry/dist/${file}`, JSON.stringify(kept, null, 2));
+}
 for (const [name, famous] of [['tangshisanbaishou.json', ['靜夜思', '涼州詞']], ['qianjiashi.json', ['春曉']]]) {
   const book = ReadJson(path.join(poetryDir, 'mengxue', name));
   book.content = book.content.map((section) => ({

@@ -1,0 +1,122 @@
+// Tune patterns (词谱) learned from the Song ci themselves, one entry per tune in the store 词谱.ddl
+// and a topic folder 词谱/<tune> to reach it (the entry's layout: verse/tune_pattern.h).
+//
+// Names: a title written «X・Y» names one tune twice (酹江月・念奴娇); the names so joined are
+// one tune, headed by the name the most ci carry, the others its aliases. 失调名 (tune lost)
+// is no tune. A tune with fewer than kLeastCi ci is left out.
+// Forms: the ci of a tune are grouped by their length; the commonest length gives the main
+// form, the next one a second form where at least kLeastFormCi ci and a tenth of the tune's
+// have it. Within a form's ci:
+//   rhymes   the places (characters from the start) where most ci end a clause are paired;
+//            two places rhyme together when their characters share a 部 of the 词林正韵 in
+//            more than half of the ci that end a clause at both. Places joined so (directly
+//            or through others) make one rhyme; the first met is the tune's rhyme (（韵）),
+//            each later one a change (（换韵）, then （叶）), the tune's rhyme coming back
+//            marked （韵） again (定风波). A place that pairs with none is no rhyme, save the
+//            last. Level and oblique rhymes of one 部 are one rhyme (西江月).
+//   clauses  a ci keeps the form when its length is the form's and it ends a clause at each
+//            rhyme; between two rhymes the commonest way the keeping ci break their clauses
+//            is shown.
+//   tones    each position is 平 or 仄 where at least kAgreement of the keeping ci whose
+//            character there has one tone in real use agree (a character poets use in both
+//            tones says nothing of the position), else ⊙ (also with fewer than
+//            kLeastToneVotes such ci). Read over all the keeping ci instead, the two-tone
+//            characters hide fixed positions: 水调歌头's 转朱阁，低绮户 came out all ⊙.
+//   stanzas  the ci give no stanza breaks: a form is taken as two stanzas, split at the rhyme
+//            nearest its middle, when the halves differ by at most a fifth of the length and
+//            end in the same two clause lengths (浣溪沙 7 7 7 / 7 7 7); a form of 70
+//            characters or more (慢词: 念奴娇, 水龙吟) when that rhyme lies within a tenth of
+//            the middle; otherwise it is one stanza (如梦令, 捣练子; 清平乐 too, whose halves
+//            end unlike). A 慢词 of three stanzas (兰陵王) is shown in two.
+// Example: a ci that keeps the main form, from 宋词三百首 first, then by popularity (the rank
+// files' figure, which 宋词三百首's ci take from their copy in the Song ci; none for an author
+// of one character, whose figure counts a common word), then by the corpus order; one whose
+// text or title the stores' code page cannot hold is passed over.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "databuild/products/entries.h"
+#include "databuild/readers/poetry.h"
+#include "databuild/report.h"
+#include "verse/tone_book.h"
+#include "verse/tune_pattern.h"
+
+namespace databuild {
+
+inline constexpr std::u16string_view kTuneStoreFile = u"词谱.ddl";  // last in file-list order
+inline constexpr std::u16string_view kLostTune = u"失调名";
+inline constexpr char16_t kAliasSeparator = u'・';
+
+inline constexpr size_t kLeastCi = 20;
+inline constexpr size_t kLeastFormCi = 20;
+inline constexpr double kAgreement = 0.8;
+inline constexpr size_t kLeastToneVotes = 5;
+
+// The 部 of the 词林正韵 where a character stands (1 to 19; none for one the book lacks).
+using RhymeSections = std::function<std::vector<int>(char16_t)>;
+// A character's tone as the meter check reads it (verse::ToneBook::ToneOf).
+using ToneOfCharacter = std::function<verse::Tone(char16_t)>;
+
+// A tune as learned, with its example.
+struct LearnedTune {
+  verse::TunePattern pattern;
+  std::vector<size_t> form_ci;    // per form, the ci that keep it
+  std::u16string example_heading;  // «晏殊《浣溪沙·一曲新词酒一杯》», or empty
+  std::u16string example;          // «一曲新词酒一杯，去年天气旧亭台。…»
+};
+
+
+class TuneLearner {
+ public:
+  // Takes a Song ci, or one of 宋词三百首 as a candidate example (any other poem, the 五代词
+  // included, is passed over: the entries say the patterns are the Song ci's).
+  void Add(const Poem& poem);
+
+  // The tunes with at least `least_ci` ci, in the order of their ci count (most first), each
+  // with the forms, rhymes and tones their ci show.
+  std::vector<LearnedTune> Learn(const RhymeSections& sections, const ToneOfCharacter& tone_of,
+                                 TuneCounts& counts, size_t least_ci = kLeastCi,
+                                 size_t least_form_ci = kLeastFormCi) const;
+
+ private:
+  struct Ci {
+    std::u16string text;         // the clauses run together
+    std::vector<uint16_t> ends;  // characters up to each clause's end
+    std::u16string example;      // the text with its marks
+    std::u16string author;
+    std::u16string title;        // as written
+    std::u16string first_clause;
+    double popularity = 0;
+    bool anthology = false;
+    bool round_trips = false;
+    uint32_t order = 0;
+  };
+  // Per title as written (aliases not yet joined): its ci.
+  std::map<std::u16string, std::vector<Ci>> by_title_;
+  // Per title, the 宋词三百首 ci (examples only: they stand in the Song ci too).
+  std::map<std::u16string, std::vector<Ci>> anthology_;
+  std::map<std::u16string, double> popularity_;  // author \t title → the Song ci's figure
+  size_t damaged_ = 0;
+  uint32_t order_ = 0;
+};
+
+// The tune's entry: the word's own entry, taken out of the first of `stores` that holds it,
+// keeps its reading and explanation before the pattern; a tune without one gets its reading
+// from `reading` (may be empty).
+StoreEntry TuneEntry(const LearnedTune& tune, std::u16string_view reading,
+                     std::initializer_list<std::vector<StoreEntry>*> stores);
+
+// The text of the book entry 【词谱】: what the folder holds, then the tunes' names.
+std::u16string TuneBookText(const std::vector<LearnedTune>& tunes);
+
+// Makes the topic folders 词谱/<tune> below `parent`.
+void MakeTuneFolders(const std::filesystem::path& parent, const std::vector<LearnedTune>& tunes);
+
+}  // namespace databuild
