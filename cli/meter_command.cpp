@@ -70,8 +70,8 @@ MeterAnswer CheckCiText(const host::FileSystem& files, const engine::ProgramFold
                     missing);
   }
   // The classical books, or any other for both tones and rhymes.
-  const bool classical = book_name == verse::kClassicalBook || book_name == verse::kCiRhymeBook;
-  const std::u16string_view rhyme_name = classical ? verse::kCiRhymeBook : book_name;
+  const bool classical = book_name == verse::kClassicalBook || book_name == verse::kCiBook;
+  const std::u16string_view rhyme_name = classical ? verse::kCiBook : book_name;
   const std::optional<verse::ToneBook> rhymes =
       verse::ReadToneBook(files, folders.data, rhyme_name);
   if (!rhymes) {

@@ -116,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const std::optional<verse::TuneBook> tunes = verse::TuneBook::FromEntries(tune_entries);
   const std::optional<verse::ToneBook> book =
-      verse::ToneBook::FromEntries(verse::kCiRhymeBook, section_entries);
+      verse::ToneBook::FromEntries(verse::kCiBook, section_entries);
   const verse::PoemLines poem = verse::SplitPoem(text);
   if (!tunes || !book || poem.problem == verse::PoemProblem::kNotChinese ||
       poem.problem == verse::PoemProblem::kNoText) {

@@ -19,7 +19,7 @@ using engine::testing::Utf8;
 class CiCheckTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    book_ = testing::BookOf(kCiRhymeBook, testing::CiRhymeEntries());
+    book_ = testing::BookOf(kCiBook, testing::CiRhymeEntries());
     tunes_ = testing::TunesOf(testing::TuneEntries());
     ASSERT_TRUE(book_);
     ASSERT_TRUE(tunes_);

@@ -113,7 +113,7 @@ class CiCorpusTest : public ::testing::Test {
   static void SetUpTestSuite() {
     const engine::ProgramFolders folders = engine::FoldersOf(host::FromPath(ProgramFolder()));
     tones_ = Read(ReadToneBook(host::DiskFiles(), folders.data, kClassicalBook));
-    rhymes_ = Read(ReadToneBook(host::DiskFiles(), folders.data, kCiRhymeBook));
+    rhymes_ = Read(ReadToneBook(host::DiskFiles(), folders.data, kCiBook));
     tunes_ = Read(ReadTuneBook(host::DiskFiles(), folders.data));
   }
   static void TearDownTestSuite() {

@@ -16,7 +16,7 @@ namespace verse::testing {
 // (oblique) in the second group; 屋 竹 in an entering-tone group. 某 is unknown.
 inline EntryList CiRhymeEntries() {
   return {
-      {std::u16string(kCiRhymeBook), u"cí lín zhèng yùn\r\n清代戈载编。"},
+      {std::u16string(kCiBook), u"cí lín zhèng yùn\r\n清代戈载编。"},
       {u"第一部", u"平上去声第一：平东风\r\n仄董冻"},
       {u"第二部", u"平上去声第二：阳香\r\n养样"},
       {u"第十五部", u"仄声入声十五：屋竹"},

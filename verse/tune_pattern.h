@@ -34,7 +34,6 @@
 namespace verse {
 
 inline constexpr std::u16string_view kTuneStore = u"词谱";          // the store's stem, the topic folder
-inline constexpr std::u16string_view kCiRhymeBook = u"词林正韵";    // the rhyme book ci keep
 inline constexpr std::u16string_view kTuneSourceLabel = u"词谱：";  // what it was learned from
 inline constexpr std::u16string_view kAliasLabel = u"别名：";
 inline constexpr std::u16string_view kMainFormLabel = u"正体：";
