@@ -208,13 +208,22 @@ CiResult CheckCiForm(const ToneBook& tone_book, const ToneBook& rhyme_book, cons
   for (CiRhyme& rhyme : result.rhymes) {
     FindGroup(rhyme_book, rhyme);
     if (!rhyme.group) continue;
-    for (const CiRhymeCharacter& c : rhyme.characters) {
+    for (CiRhymeCharacter& c : rhyme.characters) {
       const int length = static_cast<int>(result.clauses[c.clause - 1].size());
       // A rhyme in the wrong tone is that tone's breach; a character the book does not
       // list fits.
       if (Mismatch(result.tones[c.clause - 1].back(), c.mark) ||
           GroupsFor(rhyme_book, c.character, Tone::kEither).empty() ||
           std::find(c.groups.begin(), c.groups.end(), *rhyme.group) != c.groups.end()) {
+        continue;
+      }
+      // A group the Song ci rhyme together with the rhyme's (通押) is a licence, named in
+      // the report.
+      const auto shared = std::find_if(c.groups.begin(), c.groups.end(), [&](size_t group) {
+        return rhyme_book.RhymeTogether(group, *rhyme.group);
+      });
+      if (shared != c.groups.end()) {
+        c.shared_group = *shared;
         continue;
       }
       result.breaches.push_back({BreachKind::kOffRhyme, c.clause, length});
