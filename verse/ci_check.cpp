@@ -250,7 +250,7 @@ CiResult CheckCi(const ToneBook& tones, const ToneBook& rhymes, const TunePatter
                  const std::vector<std::u32string>& clauses) {
   const std::set<size_t> text_ends = EndsOf(TextLengths(clauses));
   const size_t length = text_ends.empty() ? 0 : *text_ends.rbegin();
-  // rhymes inside a clause of the text, stray ends, breaches, form
+  // rhymes inside a clause of the text, breaches, stray ends, form
   std::optional<std::tuple<bool, size_t, size_t, size_t>> best;
   for (size_t i = 0; i < tune.forms.size(); ++i) {
     const TuneForm& form = tune.forms[i];
@@ -262,8 +262,8 @@ CiResult CheckCi(const ToneBook& tones, const ToneBook& rhymes, const TunePatter
     for (const size_t end : form_ends) stray += text_ends.contains(end) ? 0 : 1;
     for (const size_t end : text_ends) stray += form_ends.contains(end) ? 0 : 1;
     const std::tuple<bool, size_t, size_t, size_t> rank{
-        !StrayEnds(form, text_ends).has_value(), stray,
-        BreachCount(tones, rhymes, tune, i, clauses), i};
+        !StrayEnds(form, text_ends).has_value(), BreachCount(tones, rhymes, tune, i, clauses),
+        stray, i};
     if (!best || rank < *best) best = rank;
   }
   return CheckCiForm(tones, rhymes, tune, best ? std::get<3>(*best) : 0, clauses);

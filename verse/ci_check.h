@@ -82,8 +82,9 @@ struct CiResult {
 };
 
 // Checks the text's clauses (as SplitPoem takes them, any number and lengths) against the
-// tune: on the form as long as the text whose clause ends the text's punctuation keeps best
-// (then the one with the fewest breaches, then the earlier form). Tones from `tones`, rhymes
+// tune: on the form as long as the text whose rhymes all fall at the text's clause ends, the
+// one with the fewest breaches (then the one whose clause ends the text's punctuation keeps
+// best, then the earlier form): the clause breaks inside a line vary from ci to ci. Tones from `tones`, rhymes
 // from `rhymes` (the two may be one book). A tune with no form as long as the text breaks.
 CiResult CheckCi(const ToneBook& tones, const ToneBook& rhymes, const TunePattern& tune,
                  const std::vector<std::u32string>& clauses);

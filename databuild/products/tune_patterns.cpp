@@ -227,7 +227,8 @@ std::vector<LearnedTune> TuneLearner::Learn(const RhymeSections& sections,
     size_t all = 0;
     for (const auto& [_, count] : found->second) all += count;
     const auto at = found->second.find(length);
-    return at != found->second.end() && at->second * kFormShareDivisor >= all;
+    return at != found->second.end() &&
+           static_cast<double>(at->second) >= kLeastFormShare * static_cast<double>(all);
   };
   for (const auto& [title, list] : by_title_) {
     const std::vector<std::u16string> names = TitleNames(title);
@@ -336,7 +337,8 @@ std::vector<LearnedTune> TuneLearner::Learn(const RhymeSections& sections,
          ++choice) {
       const auto& [length, cis] = lengths[choice];
       if (choice > 0 && (cis->size() < least_form_ci ||
-                         cis->size() * kFormShareDivisor < list->size())) {
+                         static_cast<double>(cis->size()) <
+                             kLeastFormShare * static_cast<double>(list->size()))) {
         break;
       }
       const size_t n = cis->size();

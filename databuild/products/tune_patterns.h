@@ -6,7 +6,7 @@
 // is no tune. A tune with fewer than kLeastCi ci is left out.
 // Forms: the ci of a tune are grouped by their length and the tone of their last character
 // (柳梢青 rhymes level or entering in forms of one length); the commonest group gives the main
-// form, each next one a further form (又一体) where at least kLeastFormCi ci and a twentieth
+// form, each next one a further form (又一体) where at least kLeastFormCi ci and kLeastFormShare
 // of the tune's are in it, up to kMostForms forms. Within a form's ci:
 //   rhymes   the places (characters from the start) where most ci end a clause are paired;
 //            two places rhyme together when their characters share a 部 of the 词林正韵 in
@@ -58,10 +58,11 @@ inline constexpr std::u16string_view kLostTune = u"失调名";
 inline constexpr char16_t kAliasSeparator = u'・';
 
 inline constexpr size_t kLeastCi = 20;
-// A form beside the main one: at least this many ci and a twentieth of the tune's keep it.
+// A form beside the main one: at least kLeastFormCi ci and kLeastFormShare of the tune's
+// have its shape; at most kMostForms forms.
 inline constexpr size_t kLeastFormCi = 5;
-inline constexpr size_t kFormShareDivisor = 20;
-inline constexpr size_t kMostForms = 6;
+inline constexpr double kLeastFormShare = 0.03;
+inline constexpr size_t kMostForms = 8;
 // A position's tone is fixed where at least kAgreement of the ci that tell agree and the
 // others are at most kOtherToneCount ci or kOtherToneShare of them, whichever is more.
 inline constexpr double kAgreement = 0.9;
