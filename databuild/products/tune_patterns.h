@@ -61,7 +61,7 @@ inline constexpr size_t kLeastCi = 20;
 // A form beside the main one: at least kLeastFormCi ci and kLeastFormShare of the tune's
 // have its shape; at most kMostForms forms.
 inline constexpr size_t kLeastFormCi = 5;
-inline constexpr double kLeastFormShare = 0.03;
+inline constexpr double kLeastFormShare = 0.05;
 inline constexpr size_t kMostForms = 8;
 // A position's tone is fixed where at least kAgreement of the ci that tell agree and the
 // others are at most kOtherToneCount ci or kOtherToneShare of them, whichever is more.
