@@ -245,6 +245,22 @@ std::vector<LearnedTune> TuneLearner::Learn(const RhymeSections& sections,
     }
     for (size_t i = 1; i < names.size(); ++i) groups.Join(names[0], names[i], least_ci);
   }
+  // Then a name that is another with one character more at its end (水调歌头, 水调歌) names
+  // the same tune when the ci carrying each alone are commonest at one length (木兰花慢 is
+  // longer than 木兰花: two tunes), whatever their sizes.
+  const auto commonest_length = [](const std::map<size_t, size_t>& lengths) {
+    return std::max_element(lengths.begin(), lengths.end(), [](const auto& a, const auto& b) {
+             return a.second < b.second;
+           })->first;
+  };
+  for (const auto& [name, lengths] : plain_lengths) {
+    if (name.size() < 3) continue;
+    const auto shorter = plain_lengths.find(name.substr(0, name.size() - 1));
+    if (shorter != plain_lengths.end() &&
+        commonest_length(shorter->second) == commonest_length(lengths)) {
+      groups.Join(shorter->first, name, SIZE_MAX);
+    }
+  }
   // Each title's tune: its group, headed by the name most ci carry alone.
   std::map<std::u16string, std::vector<std::u16string>> members;  // group → names
   for (const auto& [title, list] : by_title_) {

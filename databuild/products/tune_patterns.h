@@ -1,8 +1,12 @@
 // Tune patterns (词谱) learned from the Song ci themselves, one entry per tune in the store 词谱.ddl
 // and a topic folder 词谱/<tune> to reach it (the entry's layout: verse/tune_pattern.h).
 //
-// Names: a title written «X・Y» names one tune twice (酹江月・念奴娇); the names so joined are
-// one tune, headed by the name the most ci carry, the others its aliases. 失调名 (tune lost)
+// Names: a title written «X・Y» names one tune twice (酹江月・念奴娇) when its ci are commonest
+// at a length at least kLeastFormShare of the ci carrying each name alone have («摊声浣溪沙・
+// 浣溪沙» heads 48-character ci, the 摊破 form, where 浣溪沙 has 42); a name that is another
+// with one character more at its end is the same tune when the ci carrying each alone are
+// commonest at one length (水调歌, 水调歌头). The names so joined are one tune, headed by the
+// name the most ci carry, the others its aliases. 失调名 (tune lost)
 // is no tune. A tune with fewer than kLeastCi ci is left out.
 // Forms: the ci of a tune are grouped by their length and the tone of their last character
 // (柳梢青 rhymes level or entering in forms of one length); the commonest group gives the main
