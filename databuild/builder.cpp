@@ -443,6 +443,15 @@ void Build(const fs::path& sources_root, const fs::path& reviewed_folder, const 
       MakeTuneEntries(poetry, classical_entries, cilin, readings,
                       {&chinese.idioms, &chinese.words, &english}, options.least_ci_per_tune,
                       tunes, report);
+  // The 部 the Song ci rhyme together, as the learner found them, in the book's own entry.
+  if (!report.tunes.rhymed_together.empty()) {
+    std::u16string line(verse::kSharedRhymeLabel);
+    for (const auto& [a, b] : report.tunes.rhymed_together) {
+      if (line.size() > verse::kSharedRhymeLabel.size()) line += u'　';
+      line += CilinHeadword(a) + CilinHeadword(b);
+    }
+    AppendLine(ci_entries.front().text, line);
+  }
   stopwatch.Lap(report, "learn the tune patterns");
 
   fs::create_directories(output);

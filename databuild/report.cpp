@@ -1,6 +1,7 @@
 // The report's text.
 #include "databuild/report.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "databuild/builder.h"
@@ -60,6 +61,20 @@ std::string FormatReport(const BuildReport& report) {
        std::to_string(tunes.lost_name) + " 失调名 and " + std::to_string(tunes.damaged) +
        " with a lost character; " + std::to_string(tunes.names) + " tune names, " +
        std::to_string(tunes.tunes) + " tunes with the aliases joined");
+  // Every pair of 部 met among the rhymes, the 通押 taken marked: what the rule chose from.
+  std::string pairs;
+  for (const auto& [pair, count] : tunes.section_pairs) {
+    if (count < 5) continue;
+    const std::pair<int, int> ordered{std::min(pair.first, pair.second),
+                                      std::max(pair.first, pair.second)};
+    const bool taken = std::find(tunes.rhymed_together.begin(), tunes.rhymed_together.end(),
+                                 ordered) != tunes.rhymed_together.end();
+    pairs += (pairs.empty() ? "" : ", ") + std::to_string(pair.first) + "(" +
+             std::to_string(tunes.section_ci.at(pair.first)) + ")>" +
+             std::to_string(pair.second) + " " + std::to_string(count) + (taken ? "*" : "");
+  }
+  line("Rhymes of the ci outside their 部 (部 (ci rhyming in it) > other 部: ci; * 通押): " +
+       (pairs.empty() ? std::string("none") : pairs));
   line("Classical words of the poems: " + std::to_string(report.classical_added) +
        " added to the lists, " + std::to_string(report.classical_listed_already) +
        " listed already; candidates left out: below the floor " +

@@ -19,6 +19,11 @@ struct TuneCounts {
   size_t learned = 0;        // tunes with at least `least_ci` ci: learned
   size_t learned_ci = 0;     // the ci of the learned tunes
   size_t keeping_ci = 0;     // of them, keeping one of their tune's forms
+  // Rhymes of the keeping ci: per 部, the ci rhyming in it; per pair of 部 (the rhyme's, the
+  // other), the ci with a rhyme character in the other 部 alone.
+  std::map<int, size_t> section_ci;
+  std::map<std::pair<int, int>, size_t> section_pairs;
+  std::vector<std::pair<int, int>> rhymed_together;  // the pairs taken as 通押, lower first
 };
 
 struct BuildReport {

@@ -208,13 +208,22 @@ CiResult CheckCiForm(const ToneBook& tone_book, const ToneBook& rhyme_book, cons
   for (CiRhyme& rhyme : result.rhymes) {
     FindGroup(rhyme_book, rhyme);
     if (!rhyme.group) continue;
-    for (const CiRhymeCharacter& c : rhyme.characters) {
+    for (CiRhymeCharacter& c : rhyme.characters) {
       const int length = static_cast<int>(result.clauses[c.clause - 1].size());
       // A rhyme in the wrong tone is that tone's breach; a character the book does not
       // list fits.
       if (Mismatch(result.tones[c.clause - 1].back(), c.mark) ||
           GroupsFor(rhyme_book, c.character, Tone::kEither).empty() ||
           std::find(c.groups.begin(), c.groups.end(), *rhyme.group) != c.groups.end()) {
+        continue;
+      }
+      // A group the Song ci rhyme together with the rhyme's (通押) is a licence, named in
+      // the report.
+      const auto shared = std::find_if(c.groups.begin(), c.groups.end(), [&](size_t group) {
+        return rhyme_book.RhymeTogether(group, *rhyme.group);
+      });
+      if (shared != c.groups.end()) {
+        c.shared_group = *shared;
         continue;
       }
       result.breaches.push_back({BreachKind::kOffRhyme, c.clause, length});
@@ -241,7 +250,7 @@ CiResult CheckCi(const ToneBook& tones, const ToneBook& rhymes, const TunePatter
                  const std::vector<std::u32string>& clauses) {
   const std::set<size_t> text_ends = EndsOf(TextLengths(clauses));
   const size_t length = text_ends.empty() ? 0 : *text_ends.rbegin();
-  // rhymes inside a clause of the text, stray ends, breaches, form
+  // rhymes inside a clause of the text, breaches, stray ends, form
   std::optional<std::tuple<bool, size_t, size_t, size_t>> best;
   for (size_t i = 0; i < tune.forms.size(); ++i) {
     const TuneForm& form = tune.forms[i];
@@ -253,8 +262,8 @@ CiResult CheckCi(const ToneBook& tones, const ToneBook& rhymes, const TunePatter
     for (const size_t end : form_ends) stray += text_ends.contains(end) ? 0 : 1;
     for (const size_t end : text_ends) stray += form_ends.contains(end) ? 0 : 1;
     const std::tuple<bool, size_t, size_t, size_t> rank{
-        !StrayEnds(form, text_ends).has_value(), stray,
-        BreachCount(tones, rhymes, tune, i, clauses), i};
+        !StrayEnds(form, text_ends).has_value(), BreachCount(tones, rhymes, tune, i, clauses),
+        stray, i};
     if (!best || rank < *best) best = rank;
   }
   return CheckCiForm(tones, rhymes, tune, best ? std::get<3>(*best) : 0, clauses);

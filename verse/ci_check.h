@@ -1,7 +1,8 @@
 // The check of a ci against its tune's pattern (see verse/tune_pattern.h): the text's
 // characters laid on a form of the tune position by position, each position's tone against
 // the pattern (⊙ free), and each rhyme against a rhyme book (the 词林正韵): the clause ends
-// marked alike share one of its groups (部), each in the tone its position's mark gives. No
+// marked alike share one of its groups (部), each in the tone its position's mark gives, or
+// stand in a 部 the book says the Song ci rhyme together with it (通押, a licence). No
 // rule of regulated verse (粘, 对, 孤平) applies. A tune is named, or found from the text's
 // length and the places where its clauses end.
 #pragma once
@@ -51,6 +52,9 @@ struct CiRhymeCharacter {
   char32_t character;
   Tone mark;
   std::vector<size_t> groups;
+  // Outside the rhyme's group but in one the book says the ci rhyme together with it (通押):
+  // the group it stands in; no breach.
+  std::optional<size_t> shared_group;
 };
 
 // The clause ends that keep one rhyme of the tune (the first, or one a change begins).
@@ -78,8 +82,9 @@ struct CiResult {
 };
 
 // Checks the text's clauses (as SplitPoem takes them, any number and lengths) against the
-// tune: on the form as long as the text whose clause ends the text's punctuation keeps best
-// (then the one with the fewest breaches, then the earlier form). Tones from `tones`, rhymes
+// tune: on the form as long as the text whose rhymes all fall at the text's clause ends, the
+// one with the fewest breaches (then the one whose clause ends the text's punctuation keeps
+// best, then the earlier form): the clause breaks inside a line vary from ci to ci. Tones from `tones`, rhymes
 // from `rhymes` (the two may be one book). A tune with no form as long as the text breaks.
 CiResult CheckCi(const ToneBook& tones, const ToneBook& rhymes, const TunePattern& tune,
                  const std::vector<std::u32string>& clauses);

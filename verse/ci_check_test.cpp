@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -267,6 +268,38 @@ TEST_F(CiCheckTest, TheTunesByNameAliasAndShape) {
   EXPECT_EQ(tunes->TunesShaped(8, 5), std::vector<std::u16string>{u"生查子"});
   EXPECT_EQ(tunes->TunesShaped(4, 7), std::vector<std::u16string>{});
   EXPECT_FALSE(testing::TunesOf({{u"词谱", u"cí pǔ"}}).has_value());
+}
+
+// 部 the book's own entry names as rhymed together (通押) make no breach, and the report
+// names the licence; without the line the same rhyme is off its 部, and 第一部 is not rhymed
+// together with 第十五部 for being named in another set.
+TEST_F(CiCheckTest, RhymesOfTwoPartsTheBookSaysAreRhymedTogether) {
+  const std::u16string text =
+      u"平平仄仄平平仄，平平仄仄平平董。仄仄仄平阳，平平仄仄东。"
+      u"平平平仄屋，仄仄平平竹。仄仄仄平平，平平仄仄东。";
+  testing::EntryList entries = testing::CiRhymeEntries();
+  entries.front().second += u"\r\n通押：第一部第二部　第二部第十五部";
+  const std::optional<ToneBook> shared = testing::BookOf(kCiRhymeBook, entries);
+  ASSERT_TRUE(shared);
+  const auto group = [&](std::u16string_view name) {
+    for (size_t i = 0; i < shared->Groups().size(); ++i) {
+      if (shared->Groups()[i].headword == name) return i;
+    }
+    return SIZE_MAX;
+  };
+  EXPECT_TRUE(shared->RhymeTogether(group(u"第一部"), group(u"第二部")));
+  EXPECT_TRUE(shared->RhymeTogether(group(u"第二部"), group(u"第一部")));
+  EXPECT_FALSE(shared->RhymeTogether(group(u"第一部"), group(u"第十五部")));
+  EXPECT_FALSE(book_->RhymeTogether(group(u"第一部"), group(u"第二部")));
+
+  const TunePattern& tune = *tunes_->Find(u"菩萨蛮");
+  const CiResult licensed = CheckCi(*shared, *shared, tune, Clauses(text));
+  EXPECT_TRUE(licensed.keeps) << Utf8(FormatCi(*shared, licensed));
+  EXPECT_NE(FormatCi(*shared, licensed).find(u"换韵：阳、东（第一部）；押第二部平韵（平上去声第二）；通押第一部\r\n"),
+            std::u16string::npos)
+      << Utf8(FormatCi(*shared, licensed));
+  const CiResult plain = CheckCi(*book_, *book_, tune, Clauses(text));
+  EXPECT_EQ(Notes(plain), std::vector<std::string>{"off-rhyme 4:5"});
 }
 
 TEST_F(CiCheckTest, TheReport) {

@@ -242,7 +242,8 @@ TEST_F(CiCorpusTest, SongCi300KeepTheirTunes) {
               << Utf8(FormatCi(*rhymes_, result)) << "\n";
   }
   std::cout << "宋词三百首: " << ci.size() << " ci, " << checked << " checked, " << kept
-            << " keep their tunes; " << no_tune << " of tunes the store lacks, " << unreadable
+            << " keep their tunes; " << no_tune
+            << " of tunes the store lacks (fewer than 20 Song ci: not counted), " << unreadable
             << " not read\n";
   std::cout << "failures: " << no_form << " as long as no form of their tune, " << off_tone
             << " with a position in the wrong tone, " << off_rhyme << " with a rhyme off its 部\n";

@@ -47,6 +47,7 @@ constexpr std::u16string_view kRhymeChangeLabel = u"换韵：";  // a ci's rhyme
 constexpr std::u16string_view kLevelRhyme = u"平韵";
 constexpr std::u16string_view kObliqueRhyme = u"仄韵";
 constexpr std::u16string_view kBothTonesRhyme = u"平仄韵";  // 西江月: one group, both tones
+constexpr std::u16string_view kSharedRhyme = u"；通押";     // «；通押第五部»
 constexpr std::u16string_view kFoundByShape = u"未指定词调，据字数与韵位定为";
 constexpr std::u16string_view kAlsoFitting = u"；亦合：";
 constexpr std::u16string_view kMainForm = u"正体";
@@ -357,6 +358,13 @@ std::u16string FormatCi(const ToneBook& rhyme_book, const CiResult& result,
       text += group.headword;
       text += level && oblique ? kBothTonesRhyme : level ? kLevelRhyme : kObliqueRhyme;
       text += Parenthesized(group.description);
+      std::vector<size_t> shared_groups;
+      for (const CiRhymeCharacter& c : rhyme.characters) {
+        if (c.shared_group && !Contains(shared_groups, *c.shared_group)) {
+          shared_groups.push_back(*c.shared_group);
+        }
+      }
+      if (!shared_groups.empty()) text += std::u16string(kSharedRhyme) + GroupList(rhyme_book, shared_groups);
     }
     text += line_break;
   }

@@ -72,11 +72,12 @@ std::unordered_map<char16_t, Tone> ReadUsage(std::u16string_view body) {
 
 // The sets of neighbouring groups on the lines of the book's own entry that open with the
 // label: each run of Chinese characters is a set.
-std::vector<std::u16string> ReadNeighbourSets(std::u16string_view body) {
+std::vector<std::u16string> ReadNeighbourSets(std::u16string_view body,
+                                              std::u16string_view label) {
   std::vector<std::u16string> sets;
   for (std::u16string_view line : Lines(body)) {
-    if (!line.starts_with(kNeighbourLabel)) continue;
-    line.remove_prefix(kNeighbourLabel.size());
+    if (!line.starts_with(label)) continue;
+    line.remove_prefix(label.size());
     std::u16string set;
     for (char16_t c : line) {
       if (IsHan(c)) {
@@ -104,7 +105,8 @@ std::optional<ToneBook> ToneBook::FromEntries(std::u16string_view name,
     if (entry.headword == kToneUsageHeadword) {
       book.usage_ = ReadUsage(body);
     } else if (entry.headword == name) {
-      book.neighbour_sets_ = ReadNeighbourSets(body);
+      book.neighbour_sets_ = ReadNeighbourSets(body, kNeighbourLabel);
+      book.shared_sets_ = ReadNeighbourSets(body, kSharedRhymeLabel);
     } else if (((entry.headword.size() == 2 && entry.headword[1] == kRhymeSuffix) ||
                 engine::SectionNumber(entry.headword) > 0) &&
                HasGroupDescription(body)) {
@@ -201,6 +203,16 @@ bool ToneBook::AreNeighbours(size_t a, size_t b) const {
                      [&](const std::u16string& set) {
                        return set.find(first) != set.npos && set.find(second) != set.npos;
                      });
+}
+
+bool ToneBook::RhymeTogether(size_t a, size_t b) const {
+  if (a == b || a >= groups_.size() || b >= groups_.size()) return false;
+  const std::u16string& first = groups_[a].headword;
+  const std::u16string& second = groups_[b].headword;
+  // A 部's headword opens with 第 and ends with 部, so one never stands inside another.
+  return std::any_of(shared_sets_.begin(), shared_sets_.end(), [&](const std::u16string& set) {
+    return set.find(first) != set.npos && set.find(second) != set.npos;
+  });
 }
 
 }  // namespace verse

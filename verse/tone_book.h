@@ -22,7 +22,10 @@
 // named by the first characters of their headwords, sets apart:
 //   【平水韵】píng shuǐ yùn␍␊…␍␊邻韵：东冬 江阳 支微齐 …
 // In these lines other characters between the named ones (spaces, punctuation) are passed
-// over. Entries of any other shape (a section's entry) are passed over.
+// over. The 词林正韵's own entry may likewise hold lines of the 部 the Song ci rhyme together
+// (通押), each set naming its 部 whole, sets apart:
+//   【词林正韵】…␍␊通押：第三部第五部 第六部第十一部 …
+// Entries of any other shape (a section's entry) are passed over.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -58,6 +61,8 @@ inline constexpr std::u16string_view kLevelOnlyLabel = u"只用平声：";    //
 inline constexpr std::u16string_view kObliqueOnlyLabel = u"只用仄声：";  // oblique
 // Opens the line of neighbouring groups in the book's own entry.
 inline constexpr std::u16string_view kNeighbourLabel = u"邻韵：";
+// Opens the line of 部 rhymed together in the 词林正韵's own entry.
+inline constexpr std::u16string_view kSharedRhymeLabel = u"通押：";
 
 // A character's tone in a book.
 enum class Tone : uint8_t {
@@ -101,6 +106,9 @@ class ToneBook {
   // Two level groups that the book's line of neighbours names in one set (东 and 冬 …); none
   // in a book without that line.
   bool AreNeighbours(size_t a, size_t b) const;
+  // Two groups that the book's line of 部 rhymed together names in one set (第三部 and
+  // 第五部 …), whatever their tones; none in a book without that line.
+  bool RhymeTogether(size_t a, size_t b) const;
   const std::vector<ToneGroup>& Groups() const { return groups_; }
 
  private:
@@ -115,6 +123,7 @@ class ToneBook {
   std::unordered_map<char16_t, std::vector<Standing>> standings_;
   std::unordered_map<char16_t, Tone> usage_;  // from 【平仄用例】; kUnknown: named twice
   std::vector<std::u16string> neighbour_sets_;  // first characters of group headwords
+  std::vector<std::u16string> shared_sets_;     // group headwords run together
 };
 
 }  // namespace verse

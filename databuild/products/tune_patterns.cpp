@@ -116,6 +116,47 @@ void MarkStanzas(TuneForm& form) {
   form.clauses[best].ends_stanza = true;
 }
 
+// Whether a position is fixed in the tone `agreeing` ci give it when `other` give the other
+// tone: the other tone is rare, both in share and in count (one in a form's twenty ci is a
+// slip or a text variant; forty in a tune's eight hundred is a licence poets take).
+bool FixedBy(size_t agreeing, size_t other) {
+  const double votes = static_cast<double>(agreeing + other);
+  return static_cast<double>(agreeing) >= kAgreement * votes &&
+         static_cast<double>(other) <= std::max(kOtherToneCount, kOtherToneShare * votes);
+}
+
+// Counts the ci's rhymes: the 部 each rhyme of the form keeps in most of its characters, and
+// the 部 of a character outside it (each pair once per ci).
+template <typename CiType, typename SectionsOf>
+void CountSharedRhymes(const CiType& ci, const std::vector<uint16_t>& rhymes,
+                       const std::vector<uint8_t>& rhyme_of, const SectionsOf& sections_of,
+                       TuneCounts& counts) {
+  std::set<uint8_t> numbers(rhyme_of.begin(), rhyme_of.end());
+  std::set<std::pair<int, int>> met;
+  for (const uint8_t number : numbers) {
+    std::map<int, size_t> held;
+    std::vector<const std::vector<int>*> characters;
+    for (size_t r = 0; r < rhymes.size(); ++r) {
+      if (rhyme_of[r] != number) continue;
+      const std::vector<int>& found = sections_of(ci.text[rhymes[r] - 1]);
+      if (found.empty()) continue;
+      characters.push_back(&found);
+      for (const int section : found) ++held[section];
+    }
+    if (characters.size() < 2) continue;
+    const auto main = std::max_element(held.begin(), held.end(), [](const auto& a, const auto& b) {
+      return a.second < b.second;
+    });
+    if (main->second * 2 <= characters.size()) continue;  // no 部 most share
+    ++counts.section_ci[main->first];
+    for (const std::vector<int>* found : characters) {
+      if (std::find(found->begin(), found->end(), main->first) != found->end()) continue;
+      for (const int section : *found) met.insert({main->first, section});
+    }
+  }
+  for (const auto& pair : met) ++counts.section_pairs[pair];
+}
+
 }  // namespace
 
 void TuneLearner::Add(const Poem& poem) {
@@ -172,9 +213,53 @@ std::vector<LearnedTune> TuneLearner::Learn(const RhymeSections& sections,
     for (const std::u16string& name : names) groups.Count(name, names.size() == 1 ? list.size() : 0);
   }
   counts.ci += damaged_;
+  // A title naming two tunes joins them only where its ci are as long as the ci carrying
+  // each name alone often are: «摊声浣溪沙・浣溪沙» heads ci of 48 characters, the 摊破 form,
+  // where 浣溪沙 has 42, and names no alias of it.
+  std::map<std::u16string, std::map<size_t, size_t>> plain_lengths;  // name → length → ci
+  for (const auto& [title, list] : by_title_) {
+    if (TitleNames(title).size() != 1) continue;
+    for (const Ci& ci : list) ++plain_lengths[title][ci.text.size()];
+  }
+  const auto usual_length = [&](const std::u16string& name, size_t length) {
+    const auto found = plain_lengths.find(name);
+    if (found == plain_lengths.end()) return true;
+    size_t all = 0;
+    for (const auto& [_, count] : found->second) all += count;
+    const auto at = found->second.find(length);
+    return at != found->second.end() &&
+           static_cast<double>(at->second) >= kLeastFormShare * static_cast<double>(all);
+  };
   for (const auto& [title, list] : by_title_) {
     const std::vector<std::u16string> names = TitleNames(title);
+    if (names.size() < 2) continue;
+    std::map<size_t, size_t> lengths;
+    for (const Ci& ci : list) ++lengths[ci.text.size()];
+    const size_t commonest =
+        std::max_element(lengths.begin(), lengths.end(), [](const auto& a, const auto& b) {
+          return a.second < b.second;
+        })->first;
+    if (!std::all_of(names.begin(), names.end(),
+                     [&](const std::u16string& name) { return usual_length(name, commonest); })) {
+      continue;
+    }
     for (size_t i = 1; i < names.size(); ++i) groups.Join(names[0], names[i], least_ci);
+  }
+  // Then a name that is another with one character more at its end (水调歌头, 水调歌) names
+  // the same tune when the ci carrying each alone are commonest at one length (木兰花慢 is
+  // longer than 木兰花: two tunes), whatever their sizes.
+  const auto commonest_length = [](const std::map<size_t, size_t>& lengths) {
+    return std::max_element(lengths.begin(), lengths.end(), [](const auto& a, const auto& b) {
+             return a.second < b.second;
+           })->first;
+  };
+  for (const auto& [name, lengths] : plain_lengths) {
+    if (name.size() < 3) continue;
+    const auto shorter = plain_lengths.find(name.substr(0, name.size() - 1));
+    if (shorter != plain_lengths.end() &&
+        commonest_length(shorter->second) == commonest_length(lengths)) {
+      groups.Join(shorter->first, name, SIZE_MAX);
+    }
   }
   // Each title's tune: its group, headed by the name most ci carry alone.
   std::map<std::u16string, std::vector<std::u16string>> members;  // group → names
@@ -235,11 +320,27 @@ std::vector<LearnedTune> TuneLearner::Learn(const RhymeSections& sections,
   for (const auto& [name, list] : chosen) {
     ++counts.learned;
     counts.learned_ci += list->size();
-    // Lengths, the commonest first.
-    std::map<size_t, std::vector<const Ci*>> by_length;
-    for (const Ci* ci : *list) by_length[ci->text.size()].push_back(ci);
+    // Shapes (length, and the tone the last rhyme takes), the commonest first. A ci whose
+    // last character has no one tone goes with the commoner shape of its length.
+    std::map<std::pair<size_t, Tone>, std::vector<const Ci*>> by_shape;
+    std::vector<const Ci*> undecided;
+    for (const Ci* ci : *list) {
+      const Tone last = tone_of(ci->text.back());
+      if (last == Tone::kLevel || last == Tone::kOblique) {
+        by_shape[{ci->text.size(), last}].push_back(ci);
+      } else {
+        undecided.push_back(ci);
+      }
+    }
+    for (const Ci* ci : undecided) {
+      const size_t level = by_shape[{ci->text.size(), Tone::kLevel}].size();
+      const size_t oblique = by_shape[{ci->text.size(), Tone::kOblique}].size();
+      by_shape[{ci->text.size(), level >= oblique ? Tone::kLevel : Tone::kOblique}].push_back(ci);
+    }
     std::vector<std::pair<size_t, const std::vector<const Ci*>*>> lengths;
-    for (const auto& [length, cis] : by_length) lengths.emplace_back(length, &cis);
+    for (const auto& [shape, cis] : by_shape) {
+      if (!cis.empty()) lengths.emplace_back(shape.first, &cis);
+    }
     std::stable_sort(lengths.begin(), lengths.end(),
                      [](const auto& a, const auto& b) { return a.second->size() > b.second->size(); });
 
@@ -248,9 +349,14 @@ std::vector<LearnedTune> TuneLearner::Learn(const RhymeSections& sections,
     tune.pattern.aliases = aliases[name];
     tune.pattern.learned_from = list->size();
     std::vector<uint16_t> main_rhymes;
-    for (size_t choice = 0; choice < lengths.size() && choice < 2; ++choice) {
+    for (size_t choice = 0; choice < lengths.size() && tune.pattern.forms.size() < kMostForms;
+         ++choice) {
       const auto& [length, cis] = lengths[choice];
-      if (choice == 1 && (cis->size() < least_form_ci || cis->size() * 10 < list->size())) break;
+      if (choice > 0 && (cis->size() < least_form_ci ||
+                         static_cast<double>(cis->size()) <
+                             kLeastFormShare * static_cast<double>(list->size()))) {
+        break;
+      }
       const size_t n = cis->size();
       // The places where at least half the ci end a clause, and the last.
       std::vector<size_t> at(length + 1, 0);
@@ -330,6 +436,7 @@ std::vector<LearnedTune> TuneLearner::Learn(const RhymeSections& sections,
       }
       if (keeping.empty()) continue;
       if (choice == 0) main_rhymes = rhymes;
+      for (const Ci* ci : keeping) CountSharedRhymes(*ci, rhymes, rhyme_of, sections_of, counts);
       TuneForm form;
       uint16_t from = 0;
       for (size_t r = 0; r < rhymes.size(); ++r) {
@@ -369,8 +476,8 @@ std::vector<LearnedTune> TuneLearner::Learn(const RhymeSections& sections,
           }
           const size_t votes = level + oblique;
           if (votes >= kLeastToneVotes) {
-            if (level >= kAgreement * static_cast<double>(votes)) tone = Tone::kLevel;
-            if (oblique >= kAgreement * static_cast<double>(votes)) tone = Tone::kOblique;
+            if (FixedBy(level, oblique)) tone = Tone::kLevel;
+            if (FixedBy(oblique, level)) tone = Tone::kOblique;
           }
           ++position;
         }
@@ -416,6 +523,18 @@ std::vector<LearnedTune> TuneLearner::Learn(const RhymeSections& sections,
       }
     }
     learned.push_back(std::move(tune));
+  }
+  // 部 rhymed together: pairs met in at least kLeastSharedCi ci and a kSharedShare of the ci
+  // rhyming in the less used of the two.
+  std::map<std::pair<int, int>, size_t> pairs;
+  for (const auto& [pair, count] : counts.section_pairs) {
+    pairs[{std::min(pair.first, pair.second), std::max(pair.first, pair.second)}] += count;
+  }
+  for (const auto& [pair, count] : pairs) {
+    const size_t fewer = std::min(counts.section_ci[pair.first], counts.section_ci[pair.second]);
+    if (count >= kLeastSharedCi && static_cast<double>(count) >= kSharedShare * static_cast<double>(fewer)) {
+      counts.rhymed_together.push_back(pair);
+    }
   }
   return learned;
 }

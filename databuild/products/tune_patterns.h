@@ -1,12 +1,17 @@
 // Tune patterns (词谱) learned from the Song ci themselves, one entry per tune in the store 词谱.ddl
 // and a topic folder 词谱/<tune> to reach it (the entry's layout: verse/tune_pattern.h).
 //
-// Names: a title written «X・Y» names one tune twice (酹江月・念奴娇); the names so joined are
-// one tune, headed by the name the most ci carry, the others its aliases. 失调名 (tune lost)
+// Names: a title written «X・Y» names one tune twice (酹江月・念奴娇) when its ci are commonest
+// at a length at least kLeastFormShare of the ci carrying each name alone have («摊声浣溪沙・
+// 浣溪沙» heads 48-character ci, the 摊破 form, where 浣溪沙 has 42); a name that is another
+// with one character more at its end is the same tune when the ci carrying each alone are
+// commonest at one length (水调歌, 水调歌头). The names so joined are one tune, headed by the
+// name the most ci carry, the others its aliases. 失调名 (tune lost)
 // is no tune. A tune with fewer than kLeastCi ci is left out.
-// Forms: the ci of a tune are grouped by their length; the commonest length gives the main
-// form, the next one a second form where at least kLeastFormCi ci and a tenth of the tune's
-// have it. Within a form's ci:
+// Forms: the ci of a tune are grouped by their length and the tone of their last character
+// (柳梢青 rhymes level or entering in forms of one length); the commonest group gives the main
+// form, each next one a further form (又一体) where at least kLeastFormCi ci and kLeastFormShare
+// of the tune's are in it, up to kMostForms forms. Within a form's ci:
 //   rhymes   the places (characters from the start) where most ci end a clause are paired;
 //            two places rhyme together when their characters share a 部 of the 词林正韵 in
 //            more than half of the ci that end a clause at both. Places joined so (directly
@@ -17,10 +22,12 @@
 //   clauses  a ci keeps the form when its length is the form's and it ends a clause at each
 //            rhyme; between two rhymes the commonest way the keeping ci break their clauses
 //            is shown.
-//   tones    each position is 平 or 仄 where at least kAgreement of the keeping ci whose
-//            character there has one tone in real use agree (a character poets use in both
-//            tones says nothing of the position), else ⊙ (also with fewer than
-//            kLeastToneVotes such ci). Read over all the keeping ci instead, the two-tone
+//   tones    each position is 平 or 仄 where the keeping ci whose character there has one
+//            tone in real use (a character poets use in both tones says nothing of the
+//            position) give the other tone rarely: at most kOtherToneCount of them or
+//            kOtherToneShare, and at least kAgreement agree; else ⊙ (also with fewer than
+//            kLeastToneVotes such ci). A position most ci keep but some famous ones break
+//            (满江红's 壮怀激烈) is free. Read over all the keeping ci instead, the two-tone
 //            characters hide fixed positions: 水调歌头's 转朱阁，低绮户 came out all ⊙.
 //   stanzas  the ci give no stanza breaks: a form is taken as two stanzas, split at the rhyme
 //            nearest its middle, when the halves differ by at most a fifth of the length and
@@ -55,9 +62,21 @@ inline constexpr std::u16string_view kLostTune = u"失调名";
 inline constexpr char16_t kAliasSeparator = u'・';
 
 inline constexpr size_t kLeastCi = 20;
-inline constexpr size_t kLeastFormCi = 20;
-inline constexpr double kAgreement = 0.8;
+// A form beside the main one: at least kLeastFormCi ci and kLeastFormShare of the tune's
+// have its shape; at most kMostForms forms.
+inline constexpr size_t kLeastFormCi = 5;
+inline constexpr double kLeastFormShare = 0.05;
+inline constexpr size_t kMostForms = 8;
+// A position's tone is fixed where at least kAgreement of the ci that tell agree and the
+// others are at most kOtherToneCount ci or kOtherToneShare of them, whichever is more.
+inline constexpr double kAgreement = 0.9;
+inline constexpr double kOtherToneShare = 0.04;
+inline constexpr double kOtherToneCount = 2;
 inline constexpr size_t kLeastToneVotes = 5;
+// Two 部 are rhymed together (通押) where at least kLeastSharedCi ci, and kSharedShare of the
+// ci rhyming in the less used of the two, put a character of one among the other's rhymes.
+inline constexpr size_t kLeastSharedCi = 20;
+inline constexpr double kSharedShare = 0.02;
 
 // The 部 of the 词林正韵 where a character stands (1 to 19; none for one the book lacks).
 using RhymeSections = std::function<std::vector<int>(char16_t)>;
