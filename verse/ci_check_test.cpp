@@ -279,7 +279,7 @@ TEST_F(CiCheckTest, RhymesOfTwoPartsTheBookSaysAreRhymedTogether) {
       u"平平平仄屋，仄仄平平竹。仄仄仄平平，平平仄仄东。";
   testing::EntryList entries = testing::CiRhymeEntries();
   entries.front().second += u"\r\n通押：第一部第二部　第二部第十五部";
-  const std::optional<ToneBook> shared = testing::BookOf(kCiRhymeBook, entries);
+  const std::optional<ToneBook> shared = testing::BookOf(kCiBook, entries);
   ASSERT_TRUE(shared);
   const auto group = [&](std::u16string_view name) {
     for (size_t i = 0; i < shared->Groups().size(); ++i) {
