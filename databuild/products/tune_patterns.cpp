@@ -560,7 +560,8 @@ StoreEntry TuneEntry(const LearnedTune& tune, std::u16string_view reading,
 std::u16string TuneBookText(const std::vector<LearnedTune>& tunes) {
   const std::string count = std::to_string(tunes.size());
   std::u16string text =
-      u"唐五代两宋词中用得最多的" + std::u16string(count.begin(), count.end()) + u"个词调，各调的格式由这些词本身归纳而来，用得多的在前：";
+      u"宋词中用了二十首以上的" + std::u16string(count.begin(), count.end()) +
+      u"个词调，各调的格式由这些宋词本身归纳而来，用得多的在前：";
   std::u16string names;
   for (const LearnedTune& tune : tunes) {
     if (!names.empty()) names += u'　';
