@@ -64,17 +64,6 @@ std::u16string SectionText(FuzzedDataProvider& input, std::u16string_view headwo
   return text + u"\r";
 }
 
-bool SameForm(const verse::TuneForm& a, const verse::TuneForm& b) {
-  if (a.clauses.size() != b.clauses.size()) return false;
-  for (size_t i = 0; i < a.clauses.size(); ++i) {
-    if (a.clauses[i].tones != b.clauses[i].tones || a.clauses[i].rhyme != b.clauses[i].rhyme ||
-        a.clauses[i].ends_stanza != b.clauses[i].ends_stanza) {
-      return false;
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -110,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(again.has_value() && again->forms.size() == tune->forms.size(),
           "a tune's own entry text does not read back");
     for (size_t i = 0; i < tune->forms.size(); ++i) {
-      Check(SameForm(tune->forms[i], again->forms[i]), "a form reads back otherwise");
+      Check(tune->forms[i] == again->forms[i], "a form reads back otherwise");
     }
   }
 

@@ -202,7 +202,7 @@ CiResult CheckCiForm(const ToneBook& tone_book, const ToneBook& rhyme_book, cons
     }
     const Tone mark = clause.tones.back();
     rhyme->characters.push_back(
-        {line, laid.back(), mark, GroupsFor(rhyme_book, laid.back(), mark)});
+        {line, laid.back(), mark, GroupsFor(rhyme_book, laid.back(), mark), std::nullopt});
   }
 
   for (CiRhyme& rhyme : result.rhymes) {

@@ -48,15 +48,6 @@ class CiCheckTest : public ::testing::Test {
     return CheckCi(*book_, *book_, *pattern, Clauses(text));
   }
 
-  // Breaches in a compact form: «wrong 2:4», «off-rhyme 3:7».
-  static std::vector<std::string> Notes(const CiResult& result) {
-    std::vector<std::string> notes;
-    for (const MeterBreach& b : result.breaches) {
-      notes.push_back(std::string(b.kind == BreachKind::kWrongTone ? "wrong " : "off-rhyme ") +
-                      std::to_string(b.line) + ":" + std::to_string(b.position));
-    }
-    return notes;
-  }
 
   // The group each rhyme shares, in order: «第一部 第二部».
   std::string Groups(const CiResult& result) const {
@@ -168,7 +159,7 @@ TEST_F(CiCheckTest, TonesAndRhymesAgainstTheTune) {
     SCOPED_TRACE(c.what);
     const CiResult result = Check(c.tune, c.text);
     ASSERT_TRUE(result.length_fits);
-    EXPECT_EQ(Notes(result), c.notes);
+    EXPECT_EQ(testing::BreachNotes(result), c.notes);
     EXPECT_EQ(Groups(result), c.groups);
     EXPECT_EQ(result.keeps, c.notes.empty());
   }
@@ -200,7 +191,7 @@ TEST_F(CiCheckTest, TheFormAsLongAsTheTextWhoseRhymesItsClausesKeep) {
   for (const Case& c : cases) {
     const CiResult result = CheckCi(*book_, *book_, tune, Clauses(c.text));
     EXPECT_EQ(result.form, c.form) << Utf8(c.text);
-    EXPECT_EQ(Notes(result), c.notes) << Utf8(c.text);
+    EXPECT_EQ(testing::BreachNotes(result), c.notes) << Utf8(c.text);
   }
 }
 
@@ -299,7 +290,7 @@ TEST_F(CiCheckTest, RhymesOfTwoPartsTheBookSaysAreRhymedTogether) {
             std::u16string::npos)
       << Utf8(FormatCi(*shared, licensed));
   const CiResult plain = CheckCi(*book_, *book_, tune, Clauses(text));
-  EXPECT_EQ(Notes(plain), std::vector<std::string>{"off-rhyme 4:5"});
+  EXPECT_EQ(testing::BreachNotes(plain), std::vector<std::string>{"off-rhyme 4:5"});
 }
 
 TEST_F(CiCheckTest, TheReport) {

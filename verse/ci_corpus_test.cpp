@@ -131,14 +131,6 @@ class CiCorpusTest : public ::testing::Test {
     }
   }
 
-  static std::vector<std::string> Notes(const CiResult& result) {
-    std::vector<std::string> notes;
-    for (const MeterBreach& b : result.breaches) {
-      notes.push_back(std::string(b.kind == BreachKind::kWrongTone ? "wrong " : "off-rhyme ") +
-                      std::to_string(b.line) + ":" + std::to_string(b.position));
-    }
-    return notes;
-  }
   static std::string Sections(const CiResult& result) {
     std::string sections;
     for (const CiRhyme& rhyme : result.rhymes) {
@@ -165,7 +157,7 @@ TEST_F(CiCorpusTest, FamousCiAgainstTheMainFormsOfTheirTunes) {
         CheckCi(*tones_, *rhymes_, *tunes->Find(ci.tune), SplitPoem(ci.text).lines);
     std::cout << ci.title << "\n" << Utf8(FormatCi(*rhymes_, result)) << "\n";
     ASSERT_TRUE(result.length_fits);
-    EXPECT_EQ(Notes(result), ci.breaches);
+    EXPECT_EQ(testing::BreachNotes(result), ci.breaches);
     EXPECT_EQ(Sections(result), ci.sections);
     // Found from the text alone too.
     const std::vector<FormFit> fits =

@@ -4,6 +4,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "verse/ci_check.h"
 #include "verse/test_books.h"
@@ -63,6 +64,16 @@ inline EntryList TuneEntries() {
 
 inline std::optional<TuneBook> TunesOf(const EntryList& entries) {
   return TuneBook::FromEntries(CatalogedEntries(entries));
+}
+
+// A check's breaches in a compact form: «wrong 2:4», «off-rhyme 3:7» (clause, position).
+inline std::vector<std::string> BreachNotes(const CiResult& result) {
+  std::vector<std::string> notes;
+  for (const MeterBreach& b : result.breaches) {
+    notes.push_back(std::string(b.kind == BreachKind::kWrongTone ? "wrong " : "off-rhyme ") +
+                    std::to_string(b.line) + ":" + std::to_string(b.position));
+  }
+  return notes;
 }
 
 }  // namespace verse::testing

@@ -54,11 +54,13 @@ struct TuneClause {
   // 0: no rhyme; 1: the tune's first rhyme; from 2 on, the rhymes begun by （换韵） in order.
   uint8_t rhyme = 0;
   bool ends_stanza = false;  // "／" follows
+  bool operator==(const TuneClause&) const = default;
 };
 
 struct TuneForm {
   std::vector<TuneClause> clauses;
   size_t Length() const;  // characters in all
+  bool operator==(const TuneForm&) const = default;
 };
 
 struct TunePattern {

@@ -30,17 +30,6 @@ TuneForm FormOf(std::initializer_list<ClauseMarks> clauses) {
   return form;
 }
 
-bool SameForm(const TuneForm& a, const TuneForm& b) {
-  if (a.clauses.size() != b.clauses.size()) return false;
-  for (size_t i = 0; i < a.clauses.size(); ++i) {
-    if (a.clauses[i].tones != b.clauses[i].tones || a.clauses[i].rhyme != b.clauses[i].rhyme ||
-        a.clauses[i].ends_stanza != b.clauses[i].ends_stanza) {
-      return false;
-    }
-  }
-  return true;
-}
-
 // 浣溪沙: one level rhyme, two stanzas.
 TuneForm Huanxisha() {
   return FormOf({{u"⊙仄⊙平⊙仄平", 1},
@@ -123,7 +112,7 @@ TEST(TunePatternTest, EntriesReadBackAsWritten) {
     EXPECT_EQ(read->learned_from, c.learned_from);
     ASSERT_EQ(read->forms.size(), c.forms.size());
     for (size_t i = 0; i < c.forms.size(); ++i) {
-      EXPECT_TRUE(SameForm(read->forms[i], c.forms[i])) << Utf8(text);
+      EXPECT_TRUE(read->forms[i] == c.forms[i]) << Utf8(text);
     }
     // And without the headword.
     EXPECT_TRUE(ParseTuneEntry(u"浣溪沙", text).has_value());
@@ -151,7 +140,7 @@ TEST(TunePatternTest, LineBreaksAndSpacesBetweenMarksArePassedOver) {
                      u"／　⊙仄⊙平平仄仄，⊙平⊙仄仄平平（韵）⊙平⊙仄仄平平（韵）\r\n");
   ASSERT_TRUE(read.has_value());
   ASSERT_EQ(read->forms.size(), 1u);
-  EXPECT_TRUE(SameForm(read->forms[0], Huanxisha()));
+  EXPECT_TRUE(read->forms[0] == Huanxisha());
   EXPECT_EQ(read->learned_from, 0u);
 }
 
