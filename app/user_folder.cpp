@@ -153,9 +153,9 @@ UserFolderOutcome PrepareUserFolder(host::FileSystem& files, const InstalledFold
       return fail(Problem::kCannotMake, folder);
     }
   }
-  // Topic folders a newer package adds come with it; those the user made stay.
-  MirrorFolders(files, installed.shared, folders.program, 0);
   if (!new_data) return outcome;
+  // Topic folders come with the data that answer them; those the user made stay.
+  MirrorFolders(files, installed.shared, folders.program, 0);
 
   const std::u16string installer = installed.programs + std::u16string(kInstallerName);
   std::u16string program_folder = folders.program;
