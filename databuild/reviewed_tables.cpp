@@ -275,14 +275,12 @@ std::vector<CilinException> ReadCilinSections(const fs::path& folder) {
     if (!IsHanText(character, 1, 1)) {
       table.Reject(row.line, Utf8(character) + " is not one Chinese character");
     }
-    const auto group = std::find_if(kPingshuiGroups.begin(), kPingshuiGroups.end(),
-                                    [&](const PingshuiGroup& g) {
-                                      return name.size() == 1 && g.name == name[0];
-                                    });
-    if (group == kPingshuiGroups.end()) {
+    const size_t group = name.size() == 1 ? PingshuiGroupNamed(name[0]) : kPingshuiGroups.size();
+    if (group == kPingshuiGroups.size()) {
       table.Reject(row.line, Utf8(name) + " is no group of the 平水韵");
     }
-    const bool entering = kPingshuiSections[static_cast<size_t>(group->section)].folder == u"入声";
+    const bool entering =
+        kPingshuiSections[static_cast<size_t>(kPingshuiGroups[group].section)].folder == u"入声";
     const std::optional<std::vector<int>> sections = SectionNumbers(row.fields[2]);
     const int least = entering ? kCilinLevelSections + 1 : 1;
     const int most = entering ? kCilinSectionCount : kCilinLevelSections;
@@ -291,8 +289,7 @@ std::vector<CilinException> ReadCilinSections(const fs::path& folder) {
                                  std::to_string(least) + " to " + std::to_string(most) +
                                  ", ascending and a space apart");
     }
-    rows.push_back({character[0], static_cast<size_t>(group - kPingshuiGroups.begin()),
-                    *sections});
+    rows.push_back({character[0], group, *sections});
   }
   return rows;
 }

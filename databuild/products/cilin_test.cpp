@@ -20,13 +20,6 @@ namespace {
 
 using engine::testing::Utf8;
 
-size_t Group(char16_t name) {
-  for (size_t group = 0; group < kPingshuiGroups.size(); ++group) {
-    if (kPingshuiGroups[group].name == name) return group;
-  }
-  return kPingshuiGroups.size();
-}
-
 std::string Shown(const std::vector<int>& sections) {
   std::string shown;
   for (int section : sections) shown += (shown.empty() ? "" : " ") + std::to_string(section);
@@ -70,11 +63,11 @@ class CilinFixture : public ::testing::Test {
     return FindPingshuiMembers(guangyun, forms, {}, report_);
   }
   const std::vector<CilinException> exceptions_ = {
-      {u'蛙', Group(u'佳'), {10}},
-      {u'佳', Group(u'佳'), {5, 10}},
-      {u'卦', Group(u'卦'), {10}},
-      {u'母', Group(u'有'), {4, 12}},
-      {u'娃', Group(u'佳'), {10}},  // no member here: it places nothing
+      {u'蛙', PingshuiGroupNamed(u'佳'), {10}},
+      {u'佳', PingshuiGroupNamed(u'佳'), {5, 10}},
+      {u'卦', PingshuiGroupNamed(u'卦'), {10}},
+      {u'母', PingshuiGroupNamed(u'有'), {4, 12}},
+      {u'娃', PingshuiGroupNamed(u'佳'), {10}},  // no member here: it places nothing
   };
   Sources sources_;
   PingshuiReport report_;
@@ -128,12 +121,12 @@ TEST_F(CilinFixture, SplitGroupsGoByRhymeAndRoundingAndTheReviewedRows) {
 }
 
 TEST(CilinRuleTest, EachGroupHasItsSections) {
-  EXPECT_EQ(Shown(SectionsOfGroup(Group(u'东'))), "1");
-  EXPECT_EQ(Shown(SectionsOfGroup(Group(u'元'))), "6 7");
-  EXPECT_EQ(Shown(SectionsOfGroup(Group(u'泰'))), "3 5");
-  EXPECT_EQ(Shown(SectionsOfGroup(Group(u'佳'))), "5 10");
-  EXPECT_EQ(Shown(SectionsOfGroup(Group(u'缉'))), "17");
-  EXPECT_EQ(Shown(SectionsOfGroup(Group(u'叶'))), "18");
+  EXPECT_EQ(Shown(SectionsOfGroup(PingshuiGroupNamed(u'东'))), "1");
+  EXPECT_EQ(Shown(SectionsOfGroup(PingshuiGroupNamed(u'元'))), "6 7");
+  EXPECT_EQ(Shown(SectionsOfGroup(PingshuiGroupNamed(u'泰'))), "3 5");
+  EXPECT_EQ(Shown(SectionsOfGroup(PingshuiGroupNamed(u'佳'))), "5 10");
+  EXPECT_EQ(Shown(SectionsOfGroup(PingshuiGroupNamed(u'缉'))), "17");
+  EXPECT_EQ(Shown(SectionsOfGroup(PingshuiGroupNamed(u'叶'))), "18");
   size_t split = 0;
   for (size_t group = 0; group < kPingshuiGroups.size(); ++group) {
     const std::vector<int> sections = SectionsOfGroup(group);
@@ -202,8 +195,8 @@ TEST_F(CilinFixture, RareReadingsOfRhymedCharactersAreLeftOut) {
   // The shi rhyme 风 in 东 (never in 送) and 看 in 寒 and 翰; nothing rhymes 屋 or 母.
   // The shi rhyme 言 in 元 as well; the ci rhyme it in 第六部, where it stands in one row. 风
   // stood at a clause end of a ci rhyming in 第一部's oblique row, no rhyme of its rare reading.
-  const RhymeCounts shi = {{{Group(u'东'), u'风'}, 3}, {{Group(u'寒'), u'看'}, 1},
-                           {{Group(u'翰'), u'看'}, 1}, {{Group(u'元'), u'言'}, 1}};
+  const RhymeCounts shi = {{{PingshuiGroupNamed(u'东'), u'风'}, 3}, {{PingshuiGroupNamed(u'寒'), u'看'}, 1},
+                           {{PingshuiGroupNamed(u'翰'), u'看'}, 1}, {{PingshuiGroupNamed(u'元'), u'言'}, 1}};
   const CiRhymeCounts ci = {{{6, true, u'言'}, 1}, {{4, true, u'母'}, 1}, {{1, true, u'风'}, 2}};
   // 【平仄用例】 calls 难 oblique only and 看 both.
   ToneUsage usage;

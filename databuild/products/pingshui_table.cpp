@@ -72,6 +72,12 @@ const std::array<PingshuiGroup, kPingshuiGroupCount> kPingshuiGroups = {{
 }};
 // clang-format on
 
+size_t PingshuiGroupNamed(char16_t name) {
+  size_t group = 0;
+  while (group < kPingshuiGroups.size() && kPingshuiGroups[group].name != name) ++group;
+  return group;
+}
+
 std::unordered_set<std::u16string> RhymeHeadwords() {
   std::unordered_set<std::u16string> headwords;
   for (char16_t name : kRhymeGroupNames) headwords.insert({name, kRhymeSuffix});

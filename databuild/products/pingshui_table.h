@@ -41,6 +41,10 @@ inline constexpr std::array<PingshuiSection, 5> kPingshuiSections = {{
 
 extern const std::array<PingshuiGroup, kPingshuiGroupCount> kPingshuiGroups;
 
+// The index in kPingshuiGroups of the group named `name` (东, 冬 …); kPingshuiGroupCount when
+// no group has that name.
+size_t PingshuiGroupNamed(char16_t name);
+
 // The headwords of the rhyme books' groups (and the 词林正韵's 部), which no other store may
 // hold: the lookup must reach the group.
 std::unordered_set<std::u16string> RhymeHeadwords();

@@ -154,12 +154,6 @@ class PingshuiFixture : public ::testing::Test {
     const ModernForms forms(sources_);
     return FindPingshuiMembers(guangyun, forms, reviewed_, report_);
   }
-  static size_t Group(char16_t name) {
-    for (size_t group = 0; group < kPingshuiGroups.size(); ++group) {
-      if (kPingshuiGroups[group].name == name) return group;
-    }
-    return kPingshuiGroups.size();
-  }
   static std::map<std::string, std::string> Entries(const std::vector<RhymeGroupText>& groups) {
     std::map<std::string, std::string> entries;
     for (const RhymeGroupText& group : groups) {
@@ -252,7 +246,8 @@ TEST_F(PingshuiFixture, ShiRhymesCountWhereTheirGroupIsOne) {
   size_t counted = 0;
   const RhymeCounts counts = CountShiRhymes(rhyme_characters, members, &counted);
   EXPECT_EQ(counted, 5u);
-  const size_t dong = Group(u'东'), han = Group(u'寒'), oblique_han = Group(u'翰');
+  const size_t dong = PingshuiGroupNamed(u'东'), han = PingshuiGroupNamed(u'寒'),
+               oblique_han = PingshuiGroupNamed(u'翰');
   const std::map<std::pair<size_t, char16_t>, uint64_t> expected = {
       {{dong, u'东'}, 1}, {{dong, u'中'}, 2}, {{dong, u'风'}, 1}, {{dong, u'空'}, 1},
       {{dong, u'红'}, 1}, {{han, u'看'}, 1},  {{han, u'难'}, 1},  {{oblique_han, u'岸'}, 3},

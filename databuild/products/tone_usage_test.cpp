@@ -14,9 +14,8 @@ namespace {
 using engine::testing::Utf8;
 
 size_t GroupNamed(char16_t name) {
-  for (size_t group = 0; group < kPingshuiGroups.size(); ++group) {
-    if (kPingshuiGroups[group].name == name) return group;
-  }
+  const size_t group = PingshuiGroupNamed(name);
+  if (group < kPingshuiGroups.size()) return group;
   ADD_FAILURE() << "no group " << Utf8(std::u16string(1, name));
   return 0;
 }
