@@ -127,7 +127,8 @@ MeterAnswer CheckCiText(const host::FileSystem& files, const engine::ProgramFold
     return BadInput("the book " + Utf8(classical_tones ? verse::kClassicalBook : rhyme_name) +
                     " lists none of these characters");
   }
-  return {result->keeps ? kMeterKeeps : kMeterBreaks, verse::FormatCi(*rhymes, *result, fits), ""};
+  return {result->keeps ? kMeterKeeps : kMeterBreaks, verse::FormatCi(*rhymes, *result, fits), "",
+          verse::BreachedCharacters(*result)};
 }
 
 }  // namespace
@@ -159,7 +160,7 @@ MeterAnswer CheckPoem(const host::FileSystem& files, const engine::ProgramFolder
     }
   }
   return {result.verdict == verse::MeterResult::Verdict::kKeeps ? kMeterKeeps : kMeterBreaks,
-          std::move(report), ""};
+          std::move(report), "", verse::BreachedCharacters(result)};
 }
 
 }  // namespace cli

@@ -4,9 +4,11 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/folders.h"
 #include "host/files.h"
+#include "verse/breach_places.h"
 
 namespace cli {
 
@@ -21,6 +23,9 @@ struct MeterAnswer {
   int status = kMeterBadInput;
   std::u16string report;  // the report (lines ending in CR LF); empty for bad input
   std::string problem;    // why the input is bad; empty otherwise
+  // The characters in breach, by the lines of the poem (the clauses of the ci's form) as the
+  // report shows them, one a line after its heading: the characters, then their tones.
+  std::vector<verse::BreachedRun> breached;
 };
 
 // Checks `poem` against the rhyme book whose store is `book` & ".ddl" in the data folder. A
