@@ -9,9 +9,11 @@
 #include "app/word_list_unpacker.h"
 #include "engine/articles.h"
 #include "engine/file_forms.h"
+#include "engine/folder_order.h"
 #include "engine/folders.h"
 #include "engine/word_lists.h"
 #include "host/file_set.h"
+#include "host/file_writes.h"
 #include "host/path_text.h"
 
 namespace app {
@@ -31,11 +33,19 @@ bool MakeFolders(host::FileSystem& files, const std::u16string& folder) {
   return files.MakeFolder(path) || files.IsFolder(path);
 }
 
-// The folders below `from`, made below `to` where they are missing (the topic folders hold
-// folders only: files are not copied).
+// The folders below `from`, made below `to` where they are missing, each with its order file
+// where `to` has none: one standing there is the user's, perhaps edited, and stays. No other
+// file is copied (the topic folders hold none).
 bool MirrorFolders(host::FileSystem& files, const std::u16string& from, const std::u16string& to,
                    int depth) {
   if (depth > 8) return true;  // the books are three levels deep; a loop of links ends here
+  const std::u16string order_name(engine::kFolderOrderName);
+  if (!files.Exists(to + order_name)) {
+    const std::optional<std::string> order =
+        files.Read(from + order_name, engine::kMostFolderOrderBytes);
+    // Without it the folder is listed in name order: not worth failing the new data for.
+    if (order) host::ReplaceFile(files, to + order_name, *order);
+  }
   for (const std::u16string& name : files.ListAll(from)) {
     if (name.empty() || name[0] == u'.' || !files.IsFolder(from + name)) continue;
     const std::u16string target = to + name;

@@ -32,6 +32,9 @@ void Ship(MemoryFiles& files, const std::u16string& stamp, const std::string& un
   files.Put(u"/usr/share/zelora/zelora-about.html", "<p>about</p>");
   files.AddFolder(u"/usr/share/zelora/平水韵/上平声/东韵");
   files.AddFolder(u"/usr/share/zelora/格律/五言绝句");
+  // The order files of the folders, which differ from one package to the next here.
+  files.Put(u"/usr/share/zelora/平水韵/.folder-order", "sections " + host::Utf8Text(stamp));
+  files.Put(u"/usr/share/zelora/格律/.folder-order", "forms " + host::Utf8Text(stamp));
   ASSERT_TRUE(engine::WriteQuoted(files, u"/usr/share/zelora/数据版本", stamp));
 }
 
@@ -90,6 +93,8 @@ TEST(UserFolderTest, AFirstStartSetsUpTheWholeFolder) {
     EXPECT_TRUE(files.IsFolder(user + folder)) << host::Utf8Text(folder);
   }
   EXPECT_FALSE(files.Exists(user + u"qov.exe"));  // the shipped installer is run, not copied
+  EXPECT_EQ(files.Bytes(user + u"平水韵/.folder-order"), "sections v1");
+  EXPECT_EQ(files.Bytes(user + u"格律/.folder-order"), "forms v1");
 
   // The next start finds everything in place and changes nothing.
   const auto before = files.Snapshot(user);
@@ -111,6 +116,8 @@ TEST(UserFolderTest, NewDataKeepTheUsersArticlesFoldersAndStores) {
   files.Put(user + u"数据文件/我的词库.ddl", "my own store");
   files.AddFolder(user + u"自定义词典/我的诗/唐");
   files.AddFolder(user + u"平水韵/我加的");
+  files.Put(user + u"平水韵/.folder-order", "my own order");  // the user edited it
+  files.Remove(user + u"格律/.folder-order");                  // and removed this one
   files.Put(user + u"编写说明/二字词汇", "old list");
   files.Put(user + u"编写说明/四字韵词", "old list");
 
@@ -127,6 +134,9 @@ TEST(UserFolderTest, NewDataKeepTheUsersArticlesFoldersAndStores) {
   EXPECT_EQ(files.Bytes(user + u"数据文件/我的词库.ddl"), "my own store");
   EXPECT_TRUE(files.IsFolder(user + u"自定义词典/我的诗/唐"));
   EXPECT_TRUE(files.IsFolder(user + u"平水韵/我加的"));
+  // An order file standing in the user's folder is theirs; where none stands, the new one comes.
+  EXPECT_EQ(files.Bytes(user + u"平水韵/.folder-order"), "my own order");
+  EXPECT_EQ(files.Bytes(user + u"格律/.folder-order"), "forms v2");
   // The lists unpacked from the old unpacker go; the next start unpacks the new ones.
   EXPECT_FALSE(files.Exists(user + u"编写说明/二字词汇"));
   EXPECT_FALSE(files.Exists(user + u"编写说明/四字韵词"));
