@@ -461,18 +461,17 @@ void Build(const fs::path& sources_root, const fs::path& reviewed_folder, const 
   const fs::path list_folder = staging / host::ToPath(kListFolderName);
   fs::create_directories(data_folder);
   fs::create_directories(list_folder);
-  const auto make_topic_folders = [&staging](std::span<const RhymeGroupText> groups) {
-    for (const RhymeGroupText& group : groups) {
-      fs::path folder = staging;
-      for (const std::u16string& part : group.folder) folder /= host::ToPath(part);
-      fs::create_directories(folder);
-    }
-  };
-  make_topic_folders(modern_groups);
-  make_topic_folders(classical_groups);
-  make_topic_folders(ci_groups);
-  MakeMeterPatternFolders(staging);
-  MakeTuneFolders(staging, tunes);
+  // The topic folders, each book's in its own order, which their order files keep.
+  std::vector<TopicFolder> topic_folders;
+  for (std::span<const RhymeGroupText> groups :
+       {std::span<const RhymeGroupText>(modern_groups), std::span<const RhymeGroupText>(classical_groups),
+        std::span<const RhymeGroupText>(ci_groups)}) {
+    for (const RhymeGroupText& group : groups) topic_folders.push_back(group.folder);
+  }
+  for (std::vector<TopicFolder> more : {MeterPatternFolders(), TuneFolders(tunes)}) {
+    topic_folders.insert(topic_folders.end(), more.begin(), more.end());
+  }
+  MakeTopicFolders(staging, topic_folders);
   const std::vector<StoreEntry> meter_entries = MeterPatternEntries();
 
   const std::vector<WrittenStore> stores = {

@@ -19,6 +19,7 @@
 #include "engine/articles.h"
 #include "engine/entry_stores.h"
 #include "engine/file_forms.h"
+#include "engine/folder_order.h"
 #include "engine/rhyme.h"
 #include "engine/text_rules.h"
 #include "engine/word_lists.h"
@@ -344,6 +345,61 @@ TEST_F(SliceBuildTest, EveryBookAndSectionFolderReachesItsEntry) {
   for (const PingshuiSection& section : kPingshuiSections) {
     EXPECT_TRUE(fs::is_directory(*output_ / host::ToPath(u"平水韵") / host::ToPath(section.folder)));
   }
+}
+
+// Each book's folder lists its subfolders in the book's order in its order file, and names
+// every subfolder it holds.
+TEST_F(SliceBuildTest, TopicFoldersKeepTheirBooksOrder) {
+  using Names = std::vector<std::u16string>;
+  const auto joined = [](const Names& names) {
+    std::string text;
+    for (const std::u16string& name : names) text += Utf8(name) + " ";
+    return text;
+  };
+  const struct {
+    std::u16string folder;
+    Names first;  // the order file's first names
+  } cases[] = {
+      {u"平水韵", {u"上平声", u"下平声", u"上声", u"去声", u"入声"}},
+      {u"平水韵/上平声",
+       {u"东韵", u"冬韵", u"江韵", u"支韵", u"微韵", u"鱼韵", u"虞韵", u"齐韵", u"佳韵", u"灰韵",
+        u"真韵", u"文韵", u"元韵", u"寒韵", u"删韵"}},
+      {u"平水韵/上声", {u"董韵", u"肿韵", u"讲韵", u"纸韵", u"尾韵", u"语韵", u"姥韵"}},
+      {u"中华通韵",
+       {u"啊韵", u"喔韵", u"鹅韵", u"衣韵", u"乌韵", u"迂韵", u"哀韵", u"欸韵", u"熬韵", u"欧韵",
+        u"安韵", u"恩韵", u"昂韵", u"英韵", u"雍韵", u"儿韵"}},
+      {u"词林正韵", {u"第一部", u"第二部", u"第三部", u"第四部", u"第五部", u"第六部", u"第七部",
+                     u"第八部", u"第九部", u"第十部", u"第十一部"}},
+      {u"格律", {u"五言绝句", u"七言绝句", u"五言律诗", u"七言律诗"}},
+      {u"格律/七言律诗", {u"七律平起入韵", u"七律平起不入韵", u"七律仄起入韵", u"七律仄起不入韵"}},
+  };
+  for (const auto& c : cases) {
+    const fs::path folder = *output_ / host::ToPath(c.folder);
+    const Names order = engine::ReadFolderOrder(files_, host::WithSeparator(host::FromPath(folder)));
+    ASSERT_GE(order.size(), c.first.size()) << Utf8(c.folder);
+    EXPECT_EQ(joined(Names(order.begin(), order.begin() + static_cast<ptrdiff_t>(c.first.size()))),
+              joined(c.first))
+        << Utf8(c.folder);
+    Names subfolders;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+      if (entry.is_directory()) subfolders.push_back(host::FromPath(entry.path().filename()));
+    }
+    EXPECT_EQ(std::set<std::u16string>(order.begin(), order.end()),
+              std::set<std::u16string>(subfolders.begin(), subfolders.end()))
+        << Utf8(c.folder) << ": the file names every subfolder once";
+    EXPECT_EQ(order.size(), subfolders.size()) << Utf8(c.folder);
+  }
+  // The tunes as the book's own entry lists them, the most used first.
+  const std::u16string book = LookUp(u"词谱");
+  const Names tunes = engine::ReadFolderOrder(
+      files_, host::WithSeparator(host::FromPath(*output_ / host::ToPath(u"词谱"))));
+  ASSERT_FALSE(tunes.empty());
+  std::u16string listed;
+  for (const std::u16string& tune : tunes) listed += (listed.empty() ? u"" : u"　") + tune;
+  EXPECT_NE(book.find(u"\r\n" + listed), std::u16string::npos) << Utf8(book);
+  // Leaves hold no order file: a pattern's folder has no subfolders.
+  EXPECT_FALSE(fs::exists(*output_ / host::ToPath(u"格律/七言律诗/七律平起入韵") /
+                          host::ToPath(engine::kFolderOrderName)));
 }
 
 // The tunes of the slice's ci, each reached through its folder 词谱/<tune>: the word's own

@@ -97,13 +97,14 @@ std::vector<StoreEntry> MeterPatternEntries() {
   return entries;
 }
 
-void MakeMeterPatternFolders(const std::filesystem::path& parent) {
+std::vector<TopicFolder> MeterPatternFolders() {
+  std::vector<TopicFolder> folders;
   for (const verse::MeterPattern& pattern : verse::StandardPatterns()) {
-    std::filesystem::create_directories(
-        parent / host::ToPath(kMeterBook) /
-        host::ToPath(verse::FormName(pattern.line_length, pattern.line_count)) /
-        host::ToPath(verse::PatternShortName(pattern)));
+    folders.push_back({std::u16string(kMeterBook),
+                       verse::FormName(pattern.line_length, pattern.line_count),
+                       verse::PatternShortName(pattern)});
   }
+  return folders;
 }
 
 }  // namespace databuild

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "databuild/products/entries.h"
+#include "databuild/products/topic_folders.h"
 #include "verse/forms.h"
 
 namespace databuild {
@@ -37,7 +38,7 @@ const std::vector<PatternExample>& PatternExamples();
 // The store's entries, headed by the patterns' short names (五绝仄起不入韵).
 std::vector<StoreEntry> MeterPatternEntries();
 
-// Makes the topic folders 格律/<form>/<short name> below `parent`.
-void MakeMeterPatternFolders(const std::filesystem::path& parent);
+// The topic folders 格律/<form>/<short name>, in the order of verse::StandardPatterns.
+std::vector<TopicFolder> MeterPatternFolders();
 
 }  // namespace databuild

@@ -571,12 +571,12 @@ std::u16string TuneBookText(const std::vector<LearnedTune>& tunes) {
   return text;
 }
 
-void MakeTuneFolders(const std::filesystem::path& parent, const std::vector<LearnedTune>& tunes) {
-  std::filesystem::create_directories(parent / host::ToPath(verse::kTuneStore));
+std::vector<TopicFolder> TuneFolders(const std::vector<LearnedTune>& tunes) {
+  std::vector<TopicFolder> folders = {{std::u16string(verse::kTuneStore)}};  // made when none
   for (const LearnedTune& tune : tunes) {
-    std::filesystem::create_directories(parent / host::ToPath(verse::kTuneStore) /
-                                        host::ToPath(tune.pattern.name));
+    folders.push_back({std::u16string(verse::kTuneStore), tune.pattern.name});
   }
+  return folders;
 }
 
 }  // namespace databuild

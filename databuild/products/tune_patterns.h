@@ -50,6 +50,7 @@
 #include <vector>
 
 #include "databuild/products/entries.h"
+#include "databuild/products/topic_folders.h"
 #include "databuild/readers/poetry.h"
 #include "databuild/report.h"
 #include "verse/tone_book.h"
@@ -135,7 +136,8 @@ StoreEntry TuneEntry(const LearnedTune& tune, std::u16string_view reading,
 // The text of the book entry 【词谱】: what the folder holds, then the tunes' names.
 std::u16string TuneBookText(const std::vector<LearnedTune>& tunes);
 
-// Makes the topic folders 词谱/<tune> below `parent`.
-void MakeTuneFolders(const std::filesystem::path& parent, const std::vector<LearnedTune>& tunes);
+// The topic folders 词谱/<tune>, in the order of `tunes` (the most used first, as the book's
+// entry lists them).
+std::vector<TopicFolder> TuneFolders(const std::vector<LearnedTune>& tunes);
 
 }  // namespace databuild
