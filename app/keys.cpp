@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "app/meter_view.h"
 #include "engine/articles.h"
 #include "engine/catalog_rebuild.h"
 #include "engine/text_rules.h"
@@ -69,6 +70,9 @@ void HandleKeyDown(Session& session, host::Host& host, int key_code) {
       case kKeyF3:
         host.SetViewText(u"");
         host.FocusView();
+        return;
+      case kKeyF4:
+        ToggleMeterCheck(session, host);  // traps its own failures
         return;
       case kKeyF9: {
         const engine::RebuildOutcome rebuild =

@@ -13,7 +13,7 @@ inline constexpr int kKeyDivide = 111;  // "/" of the numeric keypad: handled li
 inline constexpr int kKeyF1 = 112;      // help
 inline constexpr int kKeyF2 = 113;      // the folder list takes the focus
 inline constexpr int kKeyF3 = 114;      // clear the view and focus it
-inline constexpr int kKeyF4 = 115;      // nothing
+inline constexpr int kKeyF4 = 115;      // check the view's poem, or back to the poem
 inline constexpr int kKeyF5 = 116;      // make a custom folder
 inline constexpr int kKeyF6 = 117;      // rename a custom folder
 inline constexpr int kKeyF7 = 118;      // remove a custom folder
@@ -26,7 +26,8 @@ inline constexpr std::u16string_view kCustomFolderFailed =
 
 // The window's key handling, by key code:
 // F1 shows the help article "编写说明"; F2 gives the folder list the focus; F3 empties the
-// view and focuses it; F9 rebuilds every catalog (a message for each one refused or not
+// view and focuses it; F4 checks the poem in the view or its selection with the meter, or
+// brings back the poem the check replaced (app/meter_view.h); F9 rebuilds every catalog (a message for each one refused or not
 // written, then the view "词库文件修复完成。", or "以下词库文件没有修复：" and the catalogs not
 // made) and goes on as below.
 // F5 to F10 and "/" of the keypad: the view's lookup key is the folder name and the session's

@@ -73,7 +73,7 @@ TEST_F(KeysTest, HelpFocusAndClear) {
 
 TEST_F(KeysTest, KeysWithoutAnActionChangeNothing) {
   const std::set<std::u16string> before = Tree();
-  for (const int key : {kKeyF4, kKeyF8, kKeyF10, kKeyDivide, 13, 65, 122}) {
+  for (const int key : {kKeyF8, kKeyF10, kKeyDivide, 13, 65, 122}) {
     Press(key, u"新项", Custom(u""));
     EXPECT_EQ(Utf8(host_.view), "新项") << key;
     EXPECT_TRUE(host_.shown_folders.empty()) << key;

@@ -48,6 +48,15 @@ std::u16string ToDisplayText(std::u16string_view view_text) {
   return DisplayPieces(view_text).Next(view_text.size()).text;
 }
 
+size_t DisplayOffset(std::u16string_view view_text, size_t offset) {
+  offset = std::min(offset, view_text.size());
+  size_t shown = offset;
+  for (size_t at = 1; at < view_text.size() && at <= offset; ++at) {
+    if (view_text[at] == u'\n' && view_text[at - 1] == u'\r') --shown;
+  }
+  return shown;
+}
+
 std::u16string FromDisplayText(std::u16string_view shown_text) {
   std::u16string view;
   view.reserve(shown_text.size() + shown_text.size() / 16);

@@ -40,6 +40,11 @@ class DisplayPieces {
 // The whole view text as the text box shows it: the pieces joined.
 std::u16string ToDisplayText(std::u16string_view view_text);
 
+// Where the view text's offset `offset` (UTF-16 code units) falls in the text as the text box
+// shows it, when no paragraph was cut: each CR LF is one line break there, and an offset
+// between its CR and its LF falls on that line break.
+size_t DisplayOffset(std::u16string_view view_text, size_t offset);
+
 // Back from the text box after the user edited it: every line break (LF, or the text box's
 // own paragraph separator U+2029) becomes CR LF.
 std::u16string FromDisplayText(std::u16string_view shown_text);

@@ -30,6 +30,23 @@ TEST(ViewTextTest, DisplayShowsEveryBreakAsOneLineBreak) {
 }
 
 // Where a long paragraph is cut: the characters before the first cut.
+// An offset in the view text lands on the same character of the text as shown.
+TEST(ViewTextTest, OffsetsInTheShownText) {
+  const std::u16string view = u"甲\r\n乙\r丙\n丁\r\r\n戊";
+  const std::u16string shown = ToDisplayText(view);
+  for (size_t offset = 0; offset < view.size(); ++offset) {
+    const size_t at = DisplayOffset(view, offset);
+    ASSERT_LT(at, shown.size()) << offset;
+    if (view[offset] == u'\n' && offset > 0 && view[offset - 1] == u'\r') {
+      EXPECT_EQ(shown[at], u'\n') << "between CR and LF: on the line break";
+    } else {
+      EXPECT_EQ(shown[at], view[offset] == u'\r' ? u'\n' : view[offset]) << offset;
+    }
+  }
+  EXPECT_EQ(DisplayOffset(view, view.size()), shown.size());
+  EXPECT_EQ(DisplayOffset(view, view.size() + 5), shown.size()) << "past the end: the end";
+}
+
 TEST(ViewTextTest, ALongParagraphIsCutWhereALineMayEnd) {
   const size_t kLength = kShownParagraphLength;
   struct Case {

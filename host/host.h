@@ -9,11 +9,19 @@
 // the recording host of the tests is testing/fake_host.h, the file system in memory
 // testing/memory_files.h.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace host {
+
+// A run of the view text: where it starts and how long it is, in UTF-16 code units.
+struct ViewRun {
+  size_t start;
+  size_t length;
+  bool operator==(const ViewRun&) const = default;
+};
 
 class Host {
  public:
@@ -21,6 +29,12 @@ class Host {
   // The view's text; the reference holds until the view is next set.
   virtual const std::u16string& ViewText() const = 0;
   virtual void SetViewText(std::u16string_view text) = 0;     // replaces the view's text
+  // The part of the view the user selected, as view text (CR LF line breaks); "" when nothing
+  // is selected. Hosts without a view answer "".
+  virtual std::u16string ViewSelection() const { return {}; }
+  // Makes runs of the view text stand out (a check's characters in breach) until the view is
+  // next set. Hosts without a view ignore it.
+  virtual void MarkView(const std::vector<ViewRun>& runs) { (void)runs; }
   virtual void ShowMessage(std::u16string_view text) = 0;     // modal, titled "Zelora", OK only
   virtual void OpenDocument(std::u16string_view target) = 0;  // a file or web address; never run
   // Starts a program detached, without waiting; the arguments are never joined into one

@@ -11,6 +11,8 @@ namespace host {
 class FakeHost : public Host {
  public:
   std::u16string view;                                // the view text
+  std::u16string selection;                           // what ViewSelection answers
+  std::vector<ViewRun> marks;                         // the runs marked since the view was set
   std::vector<std::u16string> messages;               // message boxes, in order
   std::vector<std::u16string> opened;                 // documents opened, in order
   std::vector<std::vector<std::u16string>> launched;  // program then arguments, in order
@@ -25,7 +27,13 @@ class FakeHost : public Host {
   bool banner_shown = true;  // the window is designed with the banner shown
 
   const std::u16string& ViewText() const override { return view; }
-  void SetViewText(std::u16string_view text) override { view = text; }
+  void SetViewText(std::u16string_view text) override {
+    view = text;
+    selection.clear();
+    marks.clear();
+  }
+  std::u16string ViewSelection() const override { return selection; }
+  void MarkView(const std::vector<ViewRun>& runs) override { marks = runs; }
   void ShowMessage(std::u16string_view text) override { messages.emplace_back(text); }
   void OpenDocument(std::u16string_view target) override { opened.emplace_back(target); }
   bool Launch(const std::u16string& program,
