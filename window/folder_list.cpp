@@ -8,6 +8,11 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <string>
+#include <vector>
+
+#include "engine/folder_order.h"
+#include "host/files.h"
 
 namespace {
 
@@ -49,7 +54,15 @@ bool FolderList::SetPath(const QString& folder) {
     chain.insert(chain.begin(), dir.absolutePath());
     if (!dir.cdUp()) break;
   }
-  const QStringList children = QDir(shown).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+  // Subfolders in name order, unless the folder's order file names them in another.
+  std::vector<std::u16string> children;
+  for (const QString& child : QDir(shown).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+    children.push_back(child.toStdU16String());
+  }
+  children = engine::OrderFolders(
+      std::move(children),
+      engine::ReadFolderOrder(host::DiskFiles(),
+                              host::WithSeparator(QDir::toNativeSeparators(shown).toStdU16String())));
 
   const QIcon open_icon = style()->standardIcon(QStyle::SP_DirOpenIcon);
   const QIcon closed_icon = style()->standardIcon(QStyle::SP_DirClosedIcon);
@@ -68,8 +81,9 @@ bool FolderList::SetPath(const QString& folder) {
   }
   current_row_ = static_cast<int>(chain.size()) - 1;
   const int child_depth = static_cast<int>(chain.size());
-  for (const QString& child : children) {
-    add(QDir(shown).filePath(child), child, child_depth, closed_icon);
+  for (const std::u16string& child : children) {
+    const QString name = QString::fromStdU16String(child);
+    add(QDir(shown).filePath(name), name, child_depth, closed_icon);
   }
   setCurrentRow(current_row_);
   reported_row_ = current_row_;

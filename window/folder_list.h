@@ -1,7 +1,8 @@
 // The folder list: the folders along the current path, from the root down to the
 // current folder, then the current folder's subfolders. Entries are numbered as the window's
 // rules expect: the current folder is -1, its ancestors -2, -3, … upwards, and its
-// subfolders 0, 1, … in name order.
+// subfolders 0, 1, … in name order, or in the order the folder's order file gives
+// (engine/folder_order.h).
 #pragma once
 #include <QListWidget>
 #include <QString>

@@ -18,6 +18,7 @@
 #include "app/flows.h"
 #include "app/keys.h"
 #include "app/layout.h"
+#include "app/meter_view.h"
 #include "app/side_commands.h"
 #include "app/startup.h"
 #include "host/files.h"
@@ -178,8 +179,11 @@ void MainWindow::BuildControls() {
   {
     QPalette view_palette = view_->palette();
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-      view_palette.setColor(group, QPalette::Base, QColor(0xFF, 0xC0, 0xFF));
-      view_palette.setColor(group, QPalette::Text, QColor(0xFF, 0x00, 0x00));
+      view_palette.setColor(group, QPalette::Base,
+                            QColor(app::kViewBackground.red, app::kViewBackground.green,
+                                   app::kViewBackground.blue));
+      view_palette.setColor(group, QPalette::Text,
+                            QColor(app::kViewText.red, app::kViewText.green, app::kViewText.blue));
       // The selection stays as visible when the view loses the focus.
       view_palette.setColor(group, QPalette::Highlight,
                             view_palette.color(QPalette::Active, QPalette::Highlight));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
@@ -13,10 +14,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <filesystem>
 #include <memory>
 
 #include "app/layout.h"
+#include "app/meter_view.h"
 #include "app/publisher.h"
 #include "app/side_commands.h"
 #include "app/view_text.h"
@@ -246,6 +250,32 @@ TEST_F(MainWindowTest, DoubleClickDescends) {
   EXPECT_EQ(Utf8(Folders()->EntryPath(0)), Utf8(custom + QStringLiteral("/新项")));
 }
 
+// A folder's order file puts the subfolders it names first, in its order; the others follow
+// in name order, as in a folder without one.
+TEST_F(MainWindowTest, SubfoldersInTheOrderTheirFolderGives) {
+  const fs::path book = root_ / fs::path(u8"平水韵");
+  for (const char8_t* name : {u8"上声", u8"上平声", u8"下平声", u8"入声", u8"去声", u8"我加的"}) {
+    fs::create_directories(book / fs::path(name));
+  }
+  const auto entries = [this] {
+    std::string names;
+    for (int index = 0; index < Folders()->ListCount(); ++index) {
+      names += Utf8(QFileInfo(Folders()->EntryPath(index)).fileName()) + " ";
+    }
+    return names;
+  };
+  ASSERT_TRUE(Folders()->SetPath(QString::fromStdU16String(Program(u"平水韵"))));
+  EXPECT_EQ(entries(), "上声 上平声 下平声 入声 去声 我加的 ") << "no order file: name order";
+
+  WriteGbk(Program(u"平水韵/.folder-order"), u"上平声\r\n下平声\r\n上声\r\n去声\r\n入声\r\n");
+  Folders()->Refresh();
+  EXPECT_EQ(entries(), "上平声 下平声 上声 去声 入声 我加的 ");
+  for (int index = 0; index < Folders()->ListCount(); ++index) {  // each entry shows its folder
+    EXPECT_EQ(Folders()->item(Folders()->currentRow() + 1 + index)->text(),
+              QFileInfo(Folders()->EntryPath(index)).fileName());
+  }
+}
+
 TEST_F(MainWindowTest, StartUpShowsTheHelpAndMovesTheBannerAside) {
   Install();
   EXPECT_FALSE(Label("Image1")->pixmap().isNull()) << "designed with the banner";
@@ -334,6 +364,51 @@ TEST_F(MainWindowTest, FunctionKeysWorkWhereverTheFocusIs) {
   // A second press fails: the folder exists.
   Press(Qt::Key_F5);
   EXPECT_EQ(Utf8(Shown()), "自定义词典项目，帮助按F1。");
+}
+
+// F4 checks the view's poem (or its selection), shows the check with the characters in breach
+// marked, and F4 again brings the poem back.
+TEST_F(MainWindowTest, F4ChecksThePoemInTheView) {
+  Install();
+  WriteStoreAndCatalog(u"平水韵", {{u"东韵", u"平声上平一东：平东"}, {u"董韵", u"仄声上声一董：仄"}});
+  window_->Start();
+  ShowActive();
+  const QString poem = QStringLiteral("仄仄平平仄，平平仄仄平。\n平平平仄仄，仄仄平平平。");
+  View()->setPlainText(poem);
+  View()->setFocus();
+  Press(Qt::Key_F4);
+  const QString check = Shown();
+  EXPECT_TRUE(check.startsWith(QStringLiteral("五言绝句　仄起首句不入韵\n仄仄平平仄　"))) << Utf8(check);
+  EXPECT_TRUE(check.contains(QStringLiteral("\n出律\n　第4句三平尾\n"))) << Utf8(check);
+  // The characters in breach stand out: white on navy.
+  const QList<QTextEdit::ExtraSelection> marks = View()->extraSelections();
+  ASSERT_EQ(marks.size(), 1);
+  EXPECT_EQ(marks[0].cursor.selectedText(), QStringLiteral("平平平"));
+  EXPECT_EQ(marks[0].cursor.selectionStart(), check.indexOf(QStringLiteral("\n仄仄平平平")) + 3);
+  EXPECT_EQ(marks[0].format.background().color(), QColor(0x00, 0x00, 0x80));
+  EXPECT_EQ(marks[0].format.foreground().color(), QColor(0xFF, 0xFF, 0xFF));
+
+  Press(Qt::Key_F4);
+  EXPECT_EQ(Shown(), poem);
+  EXPECT_TRUE(View()->extraSelections().isEmpty());
+
+  // With a selection, the selection is checked; the whole view comes back.
+  const QString titled = QStringLiteral("题目\n") + poem + QStringLiteral("\n后记");
+  View()->setPlainText(titled);
+  QTextCursor selection = View()->textCursor();
+  selection.setPosition(titled.indexOf(poem));
+  selection.setPosition(titled.indexOf(poem) + poem.size(), QTextCursor::KeepAnchor);
+  View()->setTextCursor(selection);
+  Press(Qt::Key_F4);
+  EXPECT_TRUE(Shown().startsWith(QStringLiteral("五言绝句"))) << Utf8(Shown());
+  Press(Qt::Key_F4);
+  EXPECT_EQ(Shown(), titled);
+
+  // Text that is no poem: a message, and the view stays.
+  View()->setPlainText(QStringLiteral("春风得意"));
+  Press(Qt::Key_F4);
+  EXPECT_EQ(host_.messages, std::vector<std::u16string>{std::u16string(app::kNotAPoem)});
+  EXPECT_EQ(Utf8(Shown()), "春风得意");
 }
 
 TEST_F(MainWindowTest, LabelCommands) {

@@ -8,10 +8,13 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextEdit>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
 
+#include "app/meter_view.h"
 #include "app/view_text.h"
 #include "window/folder_list.h"
 
@@ -52,17 +55,50 @@ const std::u16string& WindowHost::ViewText() const {
 void WindowHost::SetViewText(std::u16string_view text) {
   pieces_.reset();  // they read the text replaced here
   ++display_generation_;
+  marks_.clear();
   view_text_ = text;
   user_edited_ = false;
   view_changed_ = true;
+}
+
+std::u16string WindowHost::ViewSelection() const {
+  // A selection reaches across paragraphs with U+2029 between them.
+  return app::FromDisplayText(controls_.view->textCursor().selectedText().toStdU16String());
+}
+
+void WindowHost::MarkView(const std::vector<host::ViewRun>& runs) {
+  marks_ = runs;
+  if (!view_changed_ && !ViewLoading()) ShowMarks();  // the text is in view already
 }
 
 void WindowHost::ShowView() {
   if (!view_changed_) return;
   view_changed_ = false;
   ++display_generation_;
+  view_cut_ = false;
+  controls_.view->setExtraSelections({});
   pieces_.emplace(view_text_);
   AppendViewPiece(true);
+}
+
+void WindowHost::ShowMarks() {
+  QList<QTextEdit::ExtraSelection> selections;
+  if (!view_cut_) {
+    QTextCharFormat marked;
+    const auto colour = [](app::Colour c) { return QColor(c.red, c.green, c.blue); };
+    marked.setBackground(colour(app::kBreachBackground));
+    marked.setForeground(colour(app::kBreachText));
+    QTextDocument* document = controls_.view->document();
+    for (const host::ViewRun& run : marks_) {
+      if (run.start + run.length > view_text_.size()) continue;
+      QTextCursor cursor(document);
+      cursor.setPosition(static_cast<int>(app::DisplayOffset(view_text_, run.start)));
+      cursor.setPosition(static_cast<int>(app::DisplayOffset(view_text_, run.start + run.length)),
+                         QTextCursor::KeepAnchor);
+      selections.push_back({cursor, marked});
+    }
+  }
+  controls_.view->setExtraSelections(selections);
 }
 
 void WindowHost::AppendViewPiece(bool first) {
@@ -81,6 +117,7 @@ void WindowHost::AppendViewPiece(bool first) {
   for (const size_t cut : piece.cuts) {
     document->findBlock(start + static_cast<int>(cut) + 1).setUserState(kCutParagraph);
   }
+  if (!piece.cuts.empty()) view_cut_ = true;
   writing_view_ = false;
   if (ViewLoading()) {
     view->setReadOnly(true);
@@ -94,6 +131,7 @@ void WindowHost::AppendViewPiece(bool first) {
   pieces_.reset();
   document->setUndoRedoEnabled(true);
   view->setReadOnly(false);
+  ShowMarks();
 }
 
 void WindowHost::ShowMessage(std::u16string_view text) {

@@ -40,6 +40,10 @@ class WindowHost : public host::Host {
   // line breaks, and without the cuts.
   const std::u16string& ViewText() const override;
   void SetViewText(std::u16string_view text) override;
+  std::u16string ViewSelection() const override;
+  // The runs are shown in the marked colours of app/meter_view.h once the text is in view,
+  // unless a paragraph of it had to be cut (no check is that long).
+  void MarkView(const std::vector<host::ViewRun>& runs) override;
   // Puts the latest view text into view, if it changed. A long text goes in piece by piece,
   // one piece per turn of the event loop, so the window keeps answering; view is read-only
   // until the last piece is in, and a newer view replaces it at once.
@@ -68,6 +72,7 @@ class WindowHost : public host::Host {
 
  private:
   void AppendViewPiece(bool first);  // the next piece of pieces_ into view
+  void ShowMarks();                  // marks_ over the text in view
 
   WindowControls controls_;
   host::Host& desktop_;
@@ -77,6 +82,8 @@ class WindowHost : public host::Host {
   bool writing_view_ = false;                 // view is being filled by the host, not the user
   std::optional<app::DisplayPieces> pieces_;  // of view_text_, while it goes into view
   unsigned display_generation_ = 0;           // which ShowView the pending pieces belong to
+  std::vector<host::ViewRun> marks_;          // runs of view_text_ to mark
+  bool view_cut_ = false;                     // a paragraph of the text in view was cut
   bool ending_ = false;
   bool desktop_stopped_ = false;  // StopDesktop ran
 };
