@@ -23,6 +23,12 @@ set(destination "${CMAKE_INSTALL_PREFIX}/share/zelora")
 file(INSTALL "${ZELORA_INSTALL_DATA}/" DESTINATION "${destination}"
      PATTERN "词表" EXCLUDE
      PATTERN ".*" EXCLUDE)
+# Of the hidden files only the topic folders' order files ship (not the build's stamp .inputs,
+# nor a journal or a temporary file ".zelora-…" of the builder).
+file(INSTALL "${ZELORA_INSTALL_DATA}/" DESTINATION "${destination}"
+     FILES_MATCHING PATTERN ".folder-order"
+     PATTERN "词表" EXCLUDE
+     PATTERN ".zelora-*" EXCLUDE)
 file(INSTALL "${ZELORA_INSTALL_PACKED}/qov.exe" "${ZELORA_INSTALL_PACKED}/Qov.dll"
      DESTINATION "${destination}" USE_SOURCE_PERMISSIONS)
 file(GLOB pages "${ZELORA_PAGES}/*.html")

@@ -22,6 +22,8 @@ printf 'store' > "$data/数据文件/汉语词语.ddl"
 printf '"zelora"\r\n' > "$data/数据文件/zelora"  # an article that shares the program's name
 printf 'list' > "$data/词表/二字词汇"
 printf 'stamp' > "$data/.inputs"
+printf '东韵\r\n' > "$data/平水韵/上平声/.folder-order"
+printf 'part' > "$data/数据文件/.zelora-part-1-汉语词语.ddl"
 printf 'installer' > "$packed/qov.exe"
 printf 'unpacker' > "$packed/Qov.dll"
 printf '"my own"\r\n' > "$packed/数据文件/我的笔记"  # the user's, in the build's program folder
@@ -44,7 +46,10 @@ for page in "$source"/data/pages/*.html; do
   cmp -s "$page" "$installed/$(basename "$page")" || fail "$(basename "$page") not installed"
 done
 [ -d "$installed/平水韵/上平声/东韵" ] || fail "topic folders missing"
-for left_out in 数据文件/我的笔记 自定义词典/我的 词表 .inputs 编写说明/二字词汇; do
+cmp -s "$data/平水韵/上平声/.folder-order" "$installed/平水韵/上平声/.folder-order" ||
+  fail "the order file of a topic folder not installed"
+for left_out in 数据文件/我的笔记 自定义词典/我的 词表 .inputs 编写说明/二字词汇 \
+                数据文件/.zelora-part-1-汉语词语.ddl; do
   [ ! -e "$installed/$left_out" ] || fail "$left_out was installed"
 done
 for folder in 编写说明 自定义词典; do
