@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/publisher.h"
+#include "engine/simplified_forms.h"
 #include "engine/text_rules.h"
 #include "testing/test_support.h"
 
