@@ -74,8 +74,10 @@ TEST_F(FlowsTest, FindTriesTheSimplifiedFormOfWhatNothingAnswersAsTyped) {
     std::u16string typed;
     std::u16string view;
   } const cases[] = {
-      {"the simplified form's composition", u"春風", spring_composition + ShownAsSimplifiedLine(u"春风")},
-      {"the simplified form's article", u"春曉", u"春眠不觉晓\r\n" + ShownAsSimplifiedLine(u"春晓")},
+      {"the simplified form's composition", u"春風",
+       spring_composition + ShownAsSimplifiedLine(u"春风")},
+      {"the simplified form's article", u"春曉",
+       u"春眠不觉晓\r\n" + ShownAsSimplifiedLine(u"春晓")},
       {"the simplified form's entry", u"頭",
        std::u16string(kGuideText) + u"【头】人体的最上部分。\r\n" + ShownAsSimplifiedLine(u"头")},
       {"a headword in traditional characters finds itself first", u"頭髮",
@@ -90,8 +92,8 @@ TEST_F(FlowsTest, FindTriesTheSimplifiedFormOfWhatNothingAnswersAsTyped) {
     EXPECT_EQ(Find(c.typed), c.view) << c.what;
   }
   EXPECT_EQ(ComposeView(session_, u"春"), spring_composition);
-  EXPECT_EQ(ComposeView(session_, u"風"),
-            u"风：\r\n" + ShownAsSimplifiedLine(u"风")) << "the form's own (empty) composition";
+  EXPECT_EQ(ComposeView(session_, u"風"), u"风：\r\n" + ShownAsSimplifiedLine(u"风"))
+      << "the form's own (empty) composition";
   EXPECT_EQ(ComposeView(session_, u"乾"), u"乾：\r\n【组词部分】\r\n乾坤 \r\n");
 }
 

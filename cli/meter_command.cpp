@@ -181,8 +181,8 @@ void ShowAsTyped(const verse::ToneBook& book, const std::vector<std::u32string>&
     const size_t line = static_cast<size_t>(rhyme.line - 1);
     if (line >= typed.size() || typed[line].empty()) continue;
     if (rhyme.groups.empty()) {
-      const verse::Tone other = result.rhyme_tone == verse::Tone::kLevel ? verse::Tone::kOblique
-                                                                         : verse::Tone::kLevel;
+      const verse::Tone other =
+          result.rhyme_tone == verse::Tone::kLevel ? verse::Tone::kOblique : verse::Tone::kLevel;
       rhyme.groups = book.GroupsOf(rhyme.character, other);
     }
     rhyme.character = typed[line].back();
@@ -209,7 +209,8 @@ MeterAnswer CheckPoem(const host::FileSystem& files, const engine::ProgramFolder
   if (!not_text && (poem.problem || !tune.empty())) {
     // A ci is checked, and shown, in its simplified forms.
     verse::PoemLines simplified = poem;
-    simplified.lines = SimplifiedLines(engine::ReadSimplifiedForms(files, folders.data), poem.lines);
+    simplified.lines =
+        SimplifiedLines(engine::ReadSimplifiedForms(files, folders.data), poem.lines);
     return CheckCiText(files, folders, book_name, simplified, tune);
   }
   const std::optional<verse::ToneBook> book = verse::ReadToneBook(files, folders.data, book_name);

@@ -21,15 +21,15 @@ TEST(SimplifiedFormsTest, SimplifiesByTheLongestRowAtEachPlace) {
     std::u16string_view text, simplified;
   } const cases[] = {
       {u"春風", u"春风"},
-      {u"乾坤", u"乾坤"},            // the phrase keeps 乾
-      {u"乾淨", u"干淨"},            // no phrase: the character's own form (淨 has no row here)
+      {u"乾坤", u"乾坤"},  // the phrase keeps 乾
+      {u"乾淨", u"干淨"},  // no phrase: the character's own form (淨 has no row here)
       {u"乾隆乾", u"乾隆干"},
       {u"頭髮", u"头发"},
-      {u"皇后", u"皇后"},            // already simplified: no row applies
+      {u"皇后", u"皇后"},  // already simplified: no row applies
       {u"後來", u"后来"},
       {u"《鳥鳴澗》\r\n疎", u"《鸟鸣涧》\r\n疏"},
-      {u"𠁞風", u"丣风"},            // a character beyond the first plane
-      {u"a𠀀風", u"a𠀀风"},          // one no row holds stays whole
+      {u"𠁞風", u"丣风"},    // a character beyond the first plane
+      {u"a𠀀風", u"a𠀀风"},  // one no row holds stays whole
       {u"", u""},
   };
   for (const Case& c : cases) {
@@ -39,13 +39,13 @@ TEST(SimplifiedFormsTest, SimplifiesByTheLongestRowAtEachPlace) {
 
 TEST(SimplifiedFormsTest, TakesOnlyRowsThatKeepEveryCharactersPlace) {
   const SimplifiedForms forms = SimplifiedForms::FromTableText(
-      u"風\t风\n"        // LF alone ends a line too
-      u"無\r\n"          // no tab
-      u"\t么\r\n"        // no traditional side
-      u"麼\t\r\n"        // no simplified side
+      u"風\t风\n"          // LF alone ends a line too
+      u"無\r\n"            // no tab
+      u"\t么\r\n"          // no traditional side
+      u"麼\t\r\n"          // no simplified side
       u"甚麼\t什么么\r\n"  // sides of different lengths
-      u"雲\t云\t雲\r\n"   // a second tab
-      u"𠁞\t丣");         // the last line without a line break
+      u"雲\t云\t雲\r\n"    // a second tab
+      u"𠁞\t丣");          // the last line without a line break
   EXPECT_EQ(forms.size(), 2u);
   EXPECT_EQ(forms.Simplify(u"風無麼甚麼雲𠁞"), u"风無麼甚麼雲丣");
 }
