@@ -10,6 +10,7 @@
 #include "engine/entry_stores.h"
 #include "engine/file_forms.h"
 #include "engine/rhyme.h"
+#include "engine/simplified_forms.h"
 #include "engine/text_rules.h"
 #include "engine/word_lists.h"
 
@@ -37,7 +38,63 @@ std::u16string EntryView(const engine::EntryLookup& lookup) {
   return WithLineBreak(lookup.catalog);
 }
 
+// Whether a composition view lists any word.
+bool ListsWords(std::u16string_view view) {
+  return view.find(engine::kCompositionHeading) != std::u16string_view::npos ||
+         view.find(engine::kRhymeHeading) != std::u16string_view::npos;
+}
+
+// The view with the closing line that says it answers the simplified form.
+std::u16string EndingWithSimplifiedForm(std::u16string view, std::u16string_view simplified) {
+  if (view.ends_with(u'\r')) {
+    view += u'\n';
+  } else if (!view.empty() && !view.ends_with(u'\n')) {
+    view += engine::kLineBreak;
+  }
+  return view + ShownAsSimplifiedLine(simplified);
+}
+
+// The view for a query that no article and no entry answer as typed: the article or the entry
+// of its simplified form, else the composition of a first character. The typed first character
+// composes when it differs from the simplified one and lists words of its own (乾 beside 干);
+// otherwise the simplified form's does. A view from the simplified form ends with the line
+// that names it.
+std::u16string ViewOfUnansweredQuery(const Session& session, const std::u16string& query) {
+  const std::u16string simplified =
+      engine::ReadSimplifiedForms(session.files, session.folders.data).Simplify(query);
+  if (simplified == query) return ComposeFirstCharacter(session, query);
+  if (const std::optional<std::u16string> article =
+          engine::ReadArticle(session.files, session.folders.data, simplified)) {
+    return EndingWithSimplifiedForm(WithLineBreak(*article), simplified);
+  }
+  if (const engine::EntryLookup lookup =
+          engine::FindEntry(session.files, session.folders.data, simplified);
+      lookup.cataloged) {
+    return EndingWithSimplifiedForm(EntryView(lookup), simplified);
+  }
+  if (query.substr(0, 1) != simplified.substr(0, 1)) {
+    std::u16string own = ComposeFirstCharacter(session, query);
+    if (ListsWords(own)) return own;
+  }
+  return EndingWithSimplifiedForm(ComposeFirstCharacter(session, simplified), simplified);
+}
+
 }  // namespace
+
+std::u16string ShownAsSimplifiedLine(std::u16string_view simplified) {
+  return std::u16string(kShownAsSimplifiedBefore) + std::u16string(simplified) +
+         std::u16string(kShownAsSimplifiedAfter) + std::u16string(engine::kLineBreak);
+}
+
+std::u16string ComposeView(const Session& session, const std::u16string& character) {
+  std::u16string view = engine::ComposeWords(session.files, session.folders.notes, character);
+  if (ListsWords(view)) return view;
+  const std::u16string simplified =
+      engine::ReadSimplifiedForms(session.files, session.folders.data).Simplify(character);
+  if (simplified == character) return view;
+  return EndingWithSimplifiedForm(
+      engine::ComposeWords(session.files, session.folders.notes, simplified), simplified);
+}
 
 void RunFind(Session& session, host::Host& host, std::u16string& search_box) {
   if (!search_box.empty()) {
@@ -63,7 +120,7 @@ void RunFind(Session& session, host::Host& host, std::u16string& search_box) {
                lookup.cataloged) {
       host.SetViewText(EntryView(lookup));
     } else {
-      host.SetViewText(ComposeFirstCharacter(session, query));
+      host.SetViewText(ViewOfUnansweredQuery(session, query));
     }
   } catch (const std::exception&) {
     // The engine answers its own failures; only running out of memory and the like land

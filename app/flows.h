@@ -29,11 +29,24 @@ inline constexpr std::u16string_view kGuideText =
     u"双击左边【栏目】或者按回车键查询相关内容。\r\n\r\n也可以直接按【查找】命令查询。\r\n"
     u"帮助按【F1】，数据混乱按【F9】。\r\n\r\n\r\n";
 
+// The line that ends a view answered through the simplified form of what was typed
+// (engine/simplified_forms.h): «以上按简体“春风”查得。» CR LF.
+inline constexpr std::u16string_view kShownAsSimplifiedBefore = u"以上按简体“";
+inline constexpr std::u16string_view kShownAsSimplifiedAfter = u"”查得。";
+std::u16string ShownAsSimplifiedLine(std::u16string_view simplified);
+
 // Find: search_box is the search box's text; when not empty it becomes the view and is emptied.
-// Then the view's lookup key is looked up: article, else entry, else composition of its first
-// character. An empty key shows "你查找的内容为空。" and opens the help page; "结尾" empties the
-// view.
+// Then the view's lookup key is looked up: article, else entry; else, when the key has another
+// simplified form (春風: 春风), that form's article or entry; else the composition of its first
+// character (the simplified one's, unless the typed one differs and lists words of its own).
+// A view found through the simplified form keeps its own first line (a save takes its name
+// from it) and ends with the line that names the form. An empty key shows "你查找的内容为空。"
+// and opens the help page; "结尾" empties the view.
 void RunFind(Session& session, host::Host& host, std::u16string& search_box);
+
+// The composition and rhyme words of one character; when it lists none and the character has
+// another simplified form (風: 风), those of that form, ending with the line that names it.
+std::u16string ComposeView(const Session& session, const std::u16string& character);
 
 // Folder selection: selected_path is the full path of the selected folder-list entry, with
 // no trailing separator. Deletes the unpacker copy, validates the selection, sets

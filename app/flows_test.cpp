@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/publisher.h"
+#include "engine/simplified_forms.h"
 #include "engine/text_rules.h"
 #include "testing/test_support.h"
 
@@ -51,6 +52,56 @@ TEST_F(FlowsTest, FindCascadesFromArticleToEntryToComposition) {
   EXPECT_EQ(Find(u"春天"), kSpring) << "no article, no entry: the first character's words";
   EXPECT_TRUE(host_.messages.empty());
   EXPECT_TRUE(host_.opened.empty());
+}
+
+// Traditional and variant characters: what is typed is looked up first, then its simplified
+// form (article, entry), then the composition; a view from the simplified form ends with the
+// line that names it.
+TEST_F(FlowsTest, FindTriesTheSimplifiedFormOfWhatNothingAnswersAsTyped) {
+  WriteArticle(engine::kSimplifiedFormsArticle,
+               u"春風\t春风\r\n風\t风\r\n頭髮\t头发\r\n髮\t发\r\n乾坤\t乾坤\r\n乾\t干\r\n"
+               u"曉\t晓\r\n雲\t云\r\n頭\t头\r\n");
+  WriteArticle(u"春晓", u"春眠不觉晓");
+  WriteArticle(u"乾坤", u"天地");
+  WriteArticle(u"雲", u"存为繁体的文章");
+  WriteStoreAndCatalog(u"词典", {{u"头", u"人体的最上部分。"}, {u"頭髮", u"繁体词条。"}});
+  WriteSpringLists();
+  WriteGbk(NotesPath(u"二字词汇"), u"\"春风 春雨 乾坤 干净 \"\r\n");
+  const std::u16string spring_composition =
+      u"春：\r\n【组词部分】\r\n春风 春雨 \r\n【韵词部分】\r\n立春 新春 \r\n";
+  struct Case {
+    const char* what;
+    std::u16string typed;
+    std::u16string view;
+  } const cases[] = {
+      {"the simplified form's composition", u"春風",
+       spring_composition + ShownAsSimplifiedLine(u"春风")},
+      {"the simplified form's article", u"春曉",
+       u"春眠不觉晓\r\n" + ShownAsSimplifiedLine(u"春晓")},
+      {"the simplified form's entry", u"頭",
+       std::u16string(kGuideText) + u"【头】人体的最上部分。\r\n" + ShownAsSimplifiedLine(u"头")},
+      {"a headword in traditional characters finds itself first", u"頭髮",
+       std::u16string(kGuideText) + u"【頭髮】繁体词条。\r"},
+      {"an article in traditional characters too", u"雲", u"存为繁体的文章\r\n"},
+      {"a phrase keeps the character its own form would change", u"乾坤", u"天地\r\n"},
+      {"a character with words of its own composes itself", u"乾隆",
+       u"乾：\r\n【组词部分】\r\n乾坤 \r\n"},
+      {"nothing to simplify: the composition as before", u"春天", spring_composition},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Find(c.typed), c.view) << c.what;
+  }
+  EXPECT_EQ(ComposeView(session_, u"春"), spring_composition);
+  EXPECT_EQ(ComposeView(session_, u"風"), u"风：\r\n" + ShownAsSimplifiedLine(u"风"))
+      << "the form's own (empty) composition";
+  EXPECT_EQ(ComposeView(session_, u"乾"), u"乾：\r\n【组词部分】\r\n乾坤 \r\n");
+}
+
+TEST_F(FlowsTest, WithoutTheTableWhatIsTypedIsAllThatIsLookedUp) {
+  WriteStoreAndCatalog(u"词典", {{u"春风", u"吹面不寒。"}});
+  WriteSpringLists();
+  EXPECT_EQ(Find(u"春風"), kSpring);
+  EXPECT_EQ(ComposeView(session_, u"風"), u"風：\r\n");
 }
 
 TEST_F(FlowsTest, FindWithAnEmptySearchBoxLooksUpTheView) {

@@ -26,7 +26,6 @@
 #include "cli/meter_command.h"
 #include "engine/articles.h"
 #include "engine/catalog_rebuild.h"
-#include "engine/word_lists.h"
 #include "host/path_text.h"
 #include "host/run_program.h"
 #include "verse/tone_book.h"
@@ -69,8 +68,7 @@ int Select(Lookup& lookup) {
 }
 
 int Compose(Lookup& lookup) {
-  lookup.console.SetViewText(engine::ComposeWords(
-      lookup.session.files, lookup.session.folders.notes, FromArgument(lookup.argument)));
+  lookup.console.SetViewText(app::ComposeView(lookup.session, FromArgument(lookup.argument)));
   return kDone;
 }
 

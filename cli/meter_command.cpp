@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/folders.h"
+#include "engine/simplified_forms.h"
 #include "host/files.h"
 #include "host/path_text.h"
 #include "verse/ci_check.h"
@@ -131,6 +132,73 @@ MeterAnswer CheckCiText(const host::FileSystem& files, const engine::ProgramFold
           verse::BreachedCharacters(*result)};
 }
 
+std::u32string CodePoints(std::u16string_view text) {
+  std::u32string points;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] <= 0xDFFF) {
+      points += static_cast<char32_t>(0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00));
+    } else {
+      points += c;
+    }
+  }
+  return points;
+}
+
+std::u16string Units(std::u32string_view points) {
+  std::u16string text;
+  for (char32_t c : points) {
+    if (c >= 0x10000) {
+      text += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+      text += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+      text += static_cast<char16_t>(c);
+    }
+  }
+  return text;
+}
+
+// The lines in the simplified forms the books list (頭 as 头, 乾坤 as 乾坤), each converted
+// whole so that a phrase keeps its characters; every character keeps its place.
+std::vector<std::u32string> SimplifiedLines(const engine::SimplifiedForms& forms,
+                                            const std::vector<std::u32string>& lines) {
+  std::vector<std::u32string> simplified;
+  for (const std::u32string& line : lines) {
+    std::u32string converted = CodePoints(forms.Simplify(Units(line)));
+    simplified.push_back(converted.size() == line.size() ? std::move(converted) : line);
+  }
+  return simplified;
+}
+
+// The check of the simplified lines, shown with the characters as typed: the lines, the rhyme
+// characters and the characters the book lacks. A rhyme character outside the rhyme's tone
+// keeps the groups its simplified form has in the other tone, which the report names.
+void ShowAsTyped(const verse::ToneBook& book, const std::vector<std::u32string>& typed,
+                 verse::MeterResult& result) {
+  const std::vector<std::u32string> checked = result.lines;
+  if (checked == typed) return;
+  for (verse::RhymeCharacter& rhyme : result.rhymes) {
+    const size_t line = static_cast<size_t>(rhyme.line - 1);
+    if (line >= typed.size() || typed[line].empty()) continue;
+    if (rhyme.groups.empty()) {
+      const verse::Tone other =
+          result.rhyme_tone == verse::Tone::kLevel ? verse::Tone::kOblique : verse::Tone::kLevel;
+      rhyme.groups = book.GroupsOf(rhyme.character, other);
+    }
+    rhyme.character = typed[line].back();
+  }
+  for (char32_t& unknown : result.unknown) {
+    for (size_t line = 0; line < checked.size(); ++line) {
+      const size_t at = checked[line].find(unknown);
+      if (at == std::u32string::npos) continue;
+      unknown = typed[line][at];
+      break;
+    }
+  }
+  result.lines = typed;
+}
+
 }  // namespace
 
 MeterAnswer CheckPoem(const host::FileSystem& files, const engine::ProgramFolders& folders,
@@ -140,7 +208,11 @@ MeterAnswer CheckPoem(const host::FileSystem& files, const engine::ProgramFolder
   const bool not_text = poem.problem && (*poem.problem == verse::PoemProblem::kNoText ||
                                          *poem.problem == verse::PoemProblem::kNotChinese);
   if (!not_text && (poem.problem || !tune.empty())) {
-    return CheckCiText(files, folders, book_name, poem, tune);
+    // A ci is checked, and shown, in its simplified forms.
+    verse::PoemLines simplified = poem;
+    simplified.lines =
+        SimplifiedLines(engine::ReadSimplifiedForms(files, folders.data), poem.lines);
+    return CheckCiText(files, folders, book_name, simplified, tune);
   }
   const std::optional<verse::ToneBook> book = verse::ReadToneBook(files, folders.data, book_name);
   if (!book) {
@@ -148,7 +220,9 @@ MeterAnswer CheckPoem(const host::FileSystem& files, const engine::ProgramFolder
                     " (its catalog names no rhyme group)");
   }
   if (poem.problem) return BadInput(Describe(poem));
-  const verse::MeterResult result = verse::CheckMeter(*book, poem.lines);
+  verse::MeterResult result = verse::CheckMeter(
+      *book, SimplifiedLines(engine::ReadSimplifiedForms(files, folders.data), poem.lines));
+  ShowAsTyped(*book, poem.lines, result);
   if (result.known == 0) {
     return BadInput("the book " + Utf8(book_name) + " lists none of these characters");
   }

@@ -57,6 +57,37 @@ TEST_F(MeterCommandTest, TheReportAndTheExitStatus) {
   }
 }
 
+// Traditional and variant characters are checked as their simplified forms and shown as
+// typed: in the lines, the rhyme characters and the characters the book lacks.
+TEST_F(MeterCommandTest, TraditionalCharactersAreCheckedAsSimplifiedAndShownAsTyped) {
+  WriteStoreAndCatalog(u"平水韵", {{u"东韵", u"平声上平一东：平东"},
+                                   {u"董韵", u"仄声上声一董：仄董"}});
+  WriteArticle(u"繁简字表", u"東\t东\r\n蕫\t董\r\n鶇\t鸫\r\n");
+  struct Case {
+    const char* what;
+    std::string poem;
+    int status;
+    std::vector<std::string> lines;  // lines standard output holds
+  } const cases[] = {
+      {"rhymes in traditional characters", "仄仄平平仄，平平仄仄東。平平平仄仄，仄仄仄平東。", 0,
+       {"平平仄仄東　平平仄仄平　平平仄仄平", "韵脚：東、東；押东韵（平声上平一东）", "合律"}},
+      {"a rhyme in the other tone names its simplified form's group",
+       "仄仄平平仄，平平仄仄東。平平平仄仄，仄仄仄平蕫。", 1,
+       {"仄仄仄平蕫　仄仄仄平仄　⊙仄仄平平", "韵脚：東、蕫（董韵）；不同韵，主韵为东韵（平声上平一东）",
+        "出律", "　第4句第5字“蕫”应平而仄"}},
+      {"a character the book lacks is named as typed",
+       "仄仄平平仄，平平仄仄東。平平平仄仄，仄仄鶇平平。", 0, {"韵书未收：鶇"}},
+  };
+  for (const Case& c : cases) {
+    const Outcome run = Meter({c.poem});
+    EXPECT_EQ(run.status, c.status) << c.what << "\n" << run.out << run.err;
+    for (const std::string& line : c.lines) {
+      EXPECT_NE(run.out.find("\r\n" + line + "\r\n"), std::string::npos)
+          << c.what << ": " << line << "\n" << run.out;
+    }
+  }
+}
+
 TEST_F(MeterCommandTest, BadInputIsStatusTwoWithAMessage) {
   struct Case {
     std::vector<std::string> args;

@@ -36,6 +36,7 @@
 #include "databuild/text/classical_text.h"
 #include "databuild/text/source_text.h"
 #include "engine/folders.h"
+#include "engine/simplified_forms.h"
 #include "engine/articles.h"
 #include "engine/catalog_rebuild.h"
 #include "engine/entry_stores.h"
@@ -198,6 +199,27 @@ void MoveIntoPlace(const fs::path& staging, const fs::path& output, std::u16stri
   fs::rename(staging / host::ToPath(name), target);
 }
 
+// The table of simplified forms the lookups and the meter convert by at run time: the rows the
+// poems were converted by, less those with a character that code page 936 lacks (the data
+// folder's files are in it; such a character is then kept as typed).
+std::u16string ShippedSimplifiedForms(const engine::SimplifiedForms& forms, BuildReport& report) {
+  const std::u16string all = forms.TableText();
+  std::u16string_view rows = all;
+  std::u16string table;
+  while (!rows.empty()) {
+    const size_t end = rows.find(kLineBreak) + kLineBreak.size();
+    const std::u16string_view row = rows.substr(0, end);
+    rows.remove_prefix(end);
+    if (!engine::UnencodableCharacters(row, 1).empty()) {
+      ++report.simplified_rows_left_out;
+      continue;
+    }
+    table += row;
+    ++report.simplified_rows;
+  }
+  return table;
+}
+
 // The rhyme groups of a book as store entries, noted in the report.
 std::vector<StoreEntry> RhymeEntries(std::span<const RhymeGroupText> groups,
                                      std::vector<BuildReport::RhymeGroup>& noted) {
@@ -301,9 +323,9 @@ void Build(const fs::path& sources_root, const fs::path& reviewed_folder, const 
   // The poems, read once: their words and lines for the lists and the entries, and the rhyme
   // characters of the shi for the order of the 平水韵's members (the anthologies' poems stand
   // in the shi as well and are not counted twice).
-  const PoetryCorpus poetry =
-      ReadPoetry(sources_root, ClassicalText(sources.opencc_phrases, sources.opencc_characters,
-                                             reviewed.classical_variants));
+  const ClassicalText classical_text(sources.opencc_phrases, sources.opencc_characters,
+                                     reviewed.classical_variants);
+  const PoetryCorpus poetry = ReadPoetry(sources_root, classical_text);
   PoetryTally tally([&](const std::u16string& pair) {
     return chinese.headwords.contains(pair) || sources.corpus.contains(pair);
   });
@@ -485,6 +507,8 @@ void Build(const fs::path& sources_root, const fs::path& reviewed_folder, const 
       WriteStore(data_folder, kTuneStoreFile, tune_entries, report),
   };
   WriteField(data_folder / host::ToPath(engine::kHelpArticle), HelpArticle(sources.cedict_date));
+  WriteField(data_folder / host::ToPath(engine::kSimplifiedFormsArticle),
+             ShippedSimplifiedForms(classical_text.Forms(), report));
   for (size_t list = 0; list < engine::kWordLists.size(); ++list) {
     const engine::WordList& word_list = engine::kWordLists[list];
     WriteField(list_folder / host::ToPath(word_list.name), list_texts[list]);

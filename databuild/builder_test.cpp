@@ -21,6 +21,7 @@
 #include "engine/file_forms.h"
 #include "engine/folder_order.h"
 #include "engine/rhyme.h"
+#include "engine/simplified_forms.h"
 #include "engine/text_rules.h"
 #include "engine/word_lists.h"
 #include "host/path_text.h"
@@ -106,9 +107,26 @@ TEST_F(SliceBuildTest, StoresStandInTheOrderTheLookupWalksThem) {
   const std::vector<std::u16string> expected = {
       u"中华通韵.ddl", u"中华通韵.mul", u"平水韵.ddl",   u"平水韵.mul",   u"成语熟语.ddl",
       u"成语熟语.mul", u"数据版本",     u"格律.ddl",     u"格律.mul",     u"汉语词语.ddl",
-      u"汉语词语.mul", u"编写说明",     u"英汉词典.ddl", u"英汉词典.mul", u"词林正韵.ddl",
+      u"汉语词语.mul", u"繁简字表",     u"编写说明",     u"英汉词典.ddl", u"英汉词典.mul", u"词林正韵.ddl",
       u"词林正韵.mul", u"词谱.ddl",     u"词谱.mul"};
   EXPECT_EQ(files_.List(folders_.data), expected);
+}
+
+// The table the lookups and the meter convert by holds the rows the poems were converted by,
+// phrases among them, less those with a character code page 936 lacks (鈆 → 𫓪).
+TEST_F(SliceBuildTest, TheTableOfSimplifiedFormsConvertsAsThePoemsWere) {
+  const engine::SimplifiedForms forms = engine::ReadSimplifiedForms(files_, folders_.data);
+  ASSERT_FALSE(forms.empty());
+  EXPECT_EQ(forms.size(), report_->simplified_rows);
+  EXPECT_GE(report_->simplified_rows_left_out, 1u);
+  struct Case {
+    std::u16string_view text, simplified;
+  } const cases[] = {
+      {u"乾坤", u"乾坤"}, {u"乾", u"干"}, {u"反覆無門", u"反复无门"},
+      {u"鈆", u"鈆"},     // its form is not in the code page: no row
+      {u"疎", u"疏"},     // a reviewed variant
+  };
+  for (const Case& c : cases) EXPECT_EQ(forms.Simplify(c.text), c.simplified) << Utf8(c.text);
 }
 
 TEST_F(SliceBuildTest, StoresHoldTheirEntriesInTheStoreFormat) {

@@ -8,6 +8,7 @@
 #include "databuild/products/pingshui.h"
 #include "databuild/text/source_text.h"
 #include "engine/folders.h"
+#include "engine/simplified_forms.h"
 
 namespace databuild {
 
@@ -43,6 +44,9 @@ std::string FormatReport(const BuildReport& report) {
   for (const auto& [name, words] : report.lists) {
     line(std::string("  ") + Utf8(name) + ": " + std::to_string(words) + " words");
   }
+  line("Table of simplified forms (" + Utf8(engine::kSimplifiedFormsArticle) + "): " +
+       std::to_string(report.simplified_rows) + " rows; left out, a character not in code "
+       "page 936: " + std::to_string(report.simplified_rows_left_out));
   line("Listed words: " + std::to_string(report.listed_with_entry) + " with an entry, " +
        std::to_string(report.listed_from_corpus) + " attested by the corpus alone");
   line("Words of 2 to 4 characters left out of the lists: " + reasons(report.unlisted));

@@ -53,6 +53,10 @@ struct BuildReport {
   // Source file → repair rule → what it changed or dropped (databuild/text/repairs.h).
   std::map<std::string, std::map<std::string, size_t>> repairs;
   std::vector<std::pair<std::u16string, size_t>> lists;  // list name → words
+  // The table of simplified forms (繁简字表): rows shipped, and rows left out because code
+  // page 936 lacks a character of them.
+  size_t simplified_rows = 0;
+  size_t simplified_rows_left_out = 0;
   size_t listed_with_entry = 0;                          // distinct listed words that have an entry
   size_t listed_from_corpus = 0;             // distinct listed words only the corpus attests
   std::map<std::string, size_t> unlisted;    // words of 2 to 4 characters left out, by reason

@@ -39,51 +39,15 @@ ClassicalText::ClassicalText(
     const std::vector<std::pair<std::u16string, std::u16string>>& phrases,
     const std::vector<std::pair<std::u16string, std::u16string>>& characters,
     const std::vector<ClassicalVariant>& variants) {
-  for (const auto& [traditional, forms] : phrases) {
-    // "老態龍鍾\t老态龙钟 老态龙锺": the first form is the usual one.
-    const std::vector<std::u16string_view> candidates = SplitSpaces(forms);
-    if (traditional.empty() || candidates.empty()) continue;
-    phrases_.insert_or_assign(traditional, std::u16string(candidates.front()));
-    longest_phrase_ = std::max(longest_phrase_, traditional.size());
-    if (phrase_starts_.find(traditional[0]) == std::u16string::npos) {
-      phrase_starts_ += traditional[0];
+  // "老態龍鍾\t老态龙钟 老态龙锺": the first form is the usual one. The conversion takes the
+  // longest row at each place, as OpenCC's maximum forward match takes its phrases.
+  for (const auto* table : {&phrases, &characters}) {
+    for (const auto& [traditional, forms] : *table) {
+      const std::vector<std::u16string_view> candidates = SplitSpaces(forms);
+      if (!candidates.empty()) forms_.Add(traditional, candidates.front());
     }
   }
-  for (const auto& [traditional, forms] : characters) {
-    const std::vector<std::u16string_view> candidates = SplitSpaces(forms);
-    if (traditional.empty() || candidates.empty()) continue;
-    characters_.insert_or_assign(traditional, std::u16string(candidates.front()));
-  }
-  for (const ClassicalVariant& row : variants)
-    characters_.insert_or_assign(row.variant, row.standard);
-}
-
-std::u16string ClassicalText::Simplify(std::u16string_view text) const {
-  std::u16string out;
-  out.reserve(text.size());
-  size_t i = 0;
-  while (i < text.size()) {
-    // The longest phrase that starts here, as OpenCC's maximum forward match takes it.
-    bool matched = false;
-    const bool starts_phrase = phrase_starts_.find(text[i]) != std::u16string::npos;
-    for (size_t length = starts_phrase ? std::min(longest_phrase_, text.size() - i) : 0;
-         length >= 2; --length) {
-      const auto phrase = phrases_.find(std::u16string(text.substr(i, length)));
-      if (phrase == phrases_.end()) continue;
-      out += phrase->second;
-      i += length;
-      matched = true;
-      break;
-    }
-    if (matched) continue;
-    const bool pair = text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size() &&
-                      text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
-    const std::u16string character(text.substr(i, pair ? 2 : 1));
-    const auto simplified = characters_.find(character);
-    out += simplified == characters_.end() ? character : simplified->second;
-    i += character.size();
-  }
-  return out;
+  for (const ClassicalVariant& row : variants) forms_.Add(row.variant, row.standard);
 }
 
 VerseLines SplitVerse(std::u16string_view text) {

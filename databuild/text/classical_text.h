@@ -6,9 +6,10 @@
 #pragma once
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "engine/simplified_forms.h"
 
 namespace databuild {
 
@@ -30,13 +31,14 @@ class ClassicalText {
                 const std::vector<ClassicalVariant>& variants);
 
   // The simplified text of `text`. Characters no table holds are kept as they are.
-  std::u16string Simplify(std::u16string_view text) const;
+  std::u16string Simplify(std::u16string_view text) const { return forms_.Simplify(text); }
+
+  // The rows it converts by: the table the data folder ships for the same conversion at run
+  // time.
+  const engine::SimplifiedForms& Forms() const { return forms_; }
 
  private:
-  std::unordered_map<std::u16string, std::u16string> phrases_;     // whole phrases
-  std::unordered_map<std::u16string, std::u16string> characters_;  // one character each
-  std::u16string phrase_starts_;  // the first unit of every phrase, for a quick test
-  size_t longest_phrase_ = 0;     // in UTF-16 units
+  engine::SimplifiedForms forms_;  // phrases and characters, longest first at each place
 };
 
 // A poem's text taken apart into verse lines: each line is the text before one of
