@@ -25,6 +25,7 @@ class MeterViewTest : public engine::testing::MemoryFolderTest {
                                      {u"屋韵", u"仄声入声一屋：屋"}});
     WriteStoreAndCatalog(u"词林正韵", verse::testing::CiRhymeEntries());
     WriteStoreAndCatalog(u"词谱", verse::testing::TuneEntries());
+    WriteArticle(u"繁简字表", u"凍\t冻\r\n");  // the traditional form of 冻
   }
   void PressF4() { HandleKeyDown(session_, host_, kKeyF4); }
   // The marked runs as the text they cover and where it starts in the report line it stands
@@ -101,6 +102,8 @@ TEST_F(MeterViewTest, TheCharactersInBreachAreMarked) {
        {"平平平@3 in 仄仄平平平"}},
       {"出韵: the rhyme", u"仄仄平平仄，平平仄仄平。平平平仄仄，仄仄仄平冻。",
        {"冻@5 in 仄仄仄平冻"}},
+      {"a traditional character, marked as typed", u"仄仄平平仄，平平仄仄平。平平平仄仄，仄仄仄平凍。",
+       {"凍@5 in 仄仄仄平凍"}},
       {"失对: the characters against the pattern, and the wrong tone the line has in its own",
        u"仄仄平平仄，平仄仄仄平。平平平仄仄，仄仄仄平平。",
        {"仄@2 in 平仄仄仄平", "仄@4 in 平仄仄仄平"}},
