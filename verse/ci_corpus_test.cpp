@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "databuild/reviewed_tables.h"
+#include "databuild/text/ci_repairs.h"
 #include "engine/folders.h"
 #include "host/path_text.h"
 #include "testing/test_support.h"
@@ -191,6 +193,10 @@ TEST_F(CiCorpusTest, SongCi300KeepTheirTunes) {
   std::ifstream in(std::filesystem::path(SONG_CI_300));
   if (!in) GTEST_SKIP() << "no " << SONG_CI_300 << " (scripts/fetch-sources brings it)";
   const nlohmann::json ci = nlohmann::json::parse(in);
+  // The text as the data builder reads it: the characters the corpus lost put back.
+  const std::vector<databuild::CiRepair> repairs =
+      databuild::ReadReviewedTables(REVIEWED_TABLES).ci_repairs;
+  size_t repaired = 0;
   size_t checked = 0, kept = 0, no_tune = 0, unreadable = 0;
   std::map<std::string, size_t> failures_by_tune;
   size_t no_form = 0, off_tone = 0, off_rhyme = 0;  // failures: no form as long, tone, rhyme
@@ -206,11 +212,18 @@ TEST_F(CiCorpusTest, SongCi300KeepTheirTunes) {
       ++no_tune;
       continue;
     }
-    std::string text;
+    std::string paragraphs;
     for (const nlohmann::json& paragraph : one.at("paragraphs")) {
-      text += paragraph.get<std::string>();
+      paragraphs += paragraph.get<std::string>();
     }
-    const PoemLines lines = SplitPoem(FromUtf8(text));
+    std::u16string text16 = FromUtf8(paragraphs);
+    if (!databuild::RepairCi(repairs, FromUtf8(one.at("author").get<std::string>()), rhythmic,
+                             text16)
+             .empty()) {
+      ++repaired;
+    }
+    const std::string text = Utf8(text16);
+    const PoemLines lines = SplitPoem(text16);
     if (lines.problem == PoemProblem::kNotChinese || lines.problem == PoemProblem::kNoText) {
       ++unreadable;
       continue;
@@ -236,7 +249,7 @@ TEST_F(CiCorpusTest, SongCi300KeepTheirTunes) {
   std::cout << "宋词三百首: " << ci.size() << " ci, " << checked << " checked, " << kept
             << " keep their tunes; " << no_tune
             << " of tunes the store lacks (fewer than 20 Song ci: not counted), " << unreadable
-            << " not read\n";
+            << " not read; " << repaired << " with characters the corpus lost put back\n";
   std::cout << "failures: " << no_form << " as long as no form of their tune, " << off_tone
             << " with a position in the wrong tone, " << off_rhyme << " with a rhyme off its 部\n";
   for (const auto& [tune, count] : failures_by_tune) std::cout << tune << " " << count << "\n";
