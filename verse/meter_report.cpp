@@ -54,6 +54,11 @@ constexpr std::u16string_view kMainForm = u"正体";
 constexpr std::u16string_view kOtherForm = u"又一体";
 constexpr std::u16string_view kLengthMismatch = u"字数不合：全文";
 constexpr std::u16string_view kShapedLikeTunes = u"同形词调：";
+// A ci's characters of both tones read in the pattern's tone: «平仄两读：», «　第14句第2字“莹”读平声».
+constexpr std::u16string_view kCiReadingsLabel = u"平仄两读：";
+constexpr std::u16string_view kReadAs = u"读";
+constexpr std::u16string_view kLevelToneName = u"平声";
+constexpr std::u16string_view kObliqueToneName = u"仄声";
 constexpr char16_t kStartSuffix = u'起';  // a single line's type: 平起仄收
 constexpr char16_t kEndSuffix = u'收';
 
@@ -390,6 +395,16 @@ std::u16string FormatCi(const ToneBook& rhyme_book, const CiResult& result,
                    : u"");
     }
     text += line_break;
+  }
+  if (!result.readings.empty()) {
+    text += std::u16string(kCiReadingsLabel) + line_break;
+    for (const CiReading& reading : result.readings) {
+      text += std::u16string(kNoteIndent) + Place(reading.clause, reading.position) +
+              Quoted(result.clauses[reading.clause - 1][reading.position - 1]) +
+              std::u16string(kReadAs) +
+              std::u16string(reading.tone == Tone::kLevel ? kLevelToneName : kObliqueToneName) +
+              line_break;
+    }
   }
   return text;
 }

@@ -31,6 +31,8 @@ std::u16string FormatMeter(const ToneBook& book, const MeterResult& result);
 //   …
 //   韵脚：骤、酒、旧、否、否、瘦；押第十二部仄韵（平上去声十二）
 //   合律
+// After the breaches, the characters of both tones read in the pattern's tone where their
+// usage gives the other («平仄两读：», «　第14句第2字“莹”读平声»).
 // A text as long as no form of the tune says so, with the forms' lengths, and breaks it.
 // `rhyme_book` is the one the rhymes were checked against; `found_by_shape`, when not empty,
 // the forms that fit the text, the checked one first.
