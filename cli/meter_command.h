@@ -7,6 +7,7 @@
 
 #include "engine/folders.h"
 #include "host/files.h"
+#include "verse/poem_check.h"
 
 namespace cli {
 
@@ -21,9 +22,12 @@ struct MeterAnswer {
   int status = kMeterBadInput;
   std::u16string report;  // the report (lines ending in CR LF); empty for bad input
   std::string problem;    // why the input is bad; empty otherwise
+  // The characters in breach (verse::BreachedCharacters; for a ci, those of its breaches),
+  // as they stand in the text as typed, in text order.
+  std::vector<verse::TextSpan> breached;
 };
 
-// Checks `poem` against the rhyme book whose store is `book` & ".ddl" in the data folder. A
+// Checks `poem` (the text as typed) against the rhyme book whose store is `book` & ".ddl" in the data folder. A
 // text of 1, 4 or 8 lines of 5 or 7 characters is a shi unless `tune` names a tune; its report
 // ends with the tunes of the same shape, when the data folder holds the tunes. Any other text
 // is a ci, checked against the tune `tune` names («念奴娇», an alias, or «念奴娇·赤壁怀古») or,

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/meter_command.h"
+#include "host/path_text.h"
 #include "testing/test_process.h"
 #include "testing/test_support.h"
 #include "verse/test_tunes.h"
@@ -169,6 +171,14 @@ TEST_F(MeterCiCommandTest, TheReportAndTheExitStatus) {
   }
 }
 
+TEST_F(MeterCiCommandTest, TheBreachedCharactersInTheTextAsTyped) {
+  const std::string typed = kRumengling;
+  const std::u16string text = host::FromUtf8(std::u8string(typed.begin(), typed.end()));
+  const MeterAnswer answer = CheckPoem(files_, folders_, u"平水韵", text);
+  EXPECT_EQ(answer.breached, (std::vector<verse::TextSpan>{{text.find(u'屋'), 1}}))
+      << host::Utf8Text(answer.report);
+}
+
 TEST_F(MeterCiCommandTest, BadInputIsStatusTwoWithAMessage) {
   WriteStoreAndCatalog(u"词谱", [] {
     verse::testing::EntryList entries = verse::testing::TuneEntries();
@@ -203,6 +213,24 @@ TEST_F(MeterCiCommandTest, BadInputIsStatusTwoWithAMessage) {
   const Outcome run = Meter({kHuanxisha});
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("no rhyme book 词林正韵 in "), std::string::npos) << run.err;
+}
+
+// The window marks the breached characters where they stand in the text as typed.
+TEST_F(MeterCommandTest, TheBreachedCharactersInTheTextAsTyped) {
+  struct Case {
+    const char* what;
+    std::u16string text;
+    std::vector<verse::TextSpan> breached;
+  } const cases[] = {
+      {"a wrong tone", u"仄仄平平仄，平平仄仄平。平平平平仄，仄仄仄平平。", {{15, 1}}},
+      {"spaces and line breaks count as typed",
+       u"  仄仄平平仄，\r\n平平仄仄平。\r\n平平平平仄，\r\n仄仄仄平平。", {{21, 1}}},
+      {"no breach", u"仄仄平平仄，平平仄仄平。平平平仄仄，仄仄仄平平。", {}},
+  };
+  for (const Case& c : cases) {
+    const MeterAnswer answer = CheckPoem(files_, folders_, u"平水韵", c.text);
+    EXPECT_EQ(answer.breached, c.breached) << c.what << "\n" << host::Utf8Text(answer.report);
+  }
 }
 
 TEST_F(MeterCommandTest, AnUnknownCharacterInAPoemIsReportedNotFatal) {

@@ -291,6 +291,7 @@ PoemLines SplitPoem(std::u16string_view text) {
     U16_NEXT(text.data(), i, length, c);  // a lone surrogate comes as itself
     if (u_hasBinaryProperty(c, UCHAR_IDEOGRAPHIC)) {
       line += static_cast<char32_t>(c);
+      poem.spans.push_back({static_cast<size_t>(start), static_cast<size_t>(i - start)});
     } else if (u_ispunct(c) || u_isUWhiteSpace(c)) {
       end_line();
     } else {
@@ -316,6 +317,44 @@ PoemLines SplitPoem(std::u16string_view text) {
     poem.problem = PoemProblem::kLineLength;
   }
   return poem;
+}
+
+std::vector<LinePosition> BreachedCharacters(const MeterResult& result) {
+  std::vector<LinePosition> places;
+  const int length = result.line_length;
+  for (const MeterBreach& breach : result.breaches) {
+    if (breach.line < 1 || breach.line > result.line_count) continue;
+    const std::vector<Tone>& tones = result.tones[breach.line - 1];
+    switch (breach.kind) {
+      case BreachKind::kWrongTone:
+      case BreachKind::kOffRhyme:
+      case BreachKind::kLoneLevel:
+        places.push_back({breach.line, breach.position});
+        break;
+      case BreachKind::kThreeLevelTail:
+        for (int p = breach.position; p <= length; ++p) places.push_back({breach.line, p});
+        break;
+      case BreachKind::kLostOpposition:
+      case BreachKind::kLostAdhesion: {
+        const size_t before = places.size();
+        if (static_cast<size_t>(breach.line) <= result.marks.size()) {
+          const std::u16string& marks = result.marks[breach.line - 1];
+          for (const RhythmPosition& p : RhythmPositions(length)) {
+            const char16_t mark = marks[p.position - 1];
+            if ((mark == kLevelMark || mark == kObliqueMark) &&
+                Mismatch(tones[p.position - 1], mark == kLevelMark)) {
+              places.push_back({breach.line, p.position});
+            }
+          }
+        }
+        if (places.size() == before) places.push_back({breach.line, breach.position});
+        break;
+      }
+    }
+  }
+  std::sort(places.begin(), places.end());
+  places.erase(std::unique(places.begin(), places.end()), places.end());
+  return places;
 }
 
 MeterResult CheckMeter(const ToneBook& book, const std::vector<std::u32string>& lines) {

@@ -23,8 +23,17 @@ enum class PoemProblem {
   kLineLength,     // lines of a length other than five or seven
 };
 
+// Where a character stands in the text as typed, in UTF-16 code units (a character outside
+// the basic plane is two).
+struct TextSpan {
+  size_t offset;
+  size_t length;
+  friend bool operator==(const TextSpan&, const TextSpan&) = default;
+};
+
 struct PoemLines {
   std::vector<std::u32string> lines;   // the lines, in characters
+  std::vector<TextSpan> spans;         // each character of the lines in the text, in order
   std::optional<PoemProblem> problem;  // set when the text is not taken
   std::u16string offending;            // the character that is not Chinese
 };
@@ -96,6 +105,18 @@ struct MeterResult {
   std::vector<char32_t> unknown;          // characters the book does not list, once each
   size_t known = 0;                       // characters the book lists
 };
+
+// A character's place in a poem, 1-based.
+struct LinePosition {
+  int line;
+  int position;
+  friend auto operator<=>(const LinePosition&, const LinePosition&) = default;
+};
+
+// The characters the breaches are about, in reading order, each once: the character in the
+// wrong tone or off the rhyme; for 失对 and 失粘 the line's alternating characters against
+// the rhythm its marks want; the first character of a 孤平 line; the three of a 三平尾.
+std::vector<LinePosition> BreachedCharacters(const MeterResult& result);
 
 // Checks lines taken by SplitPoem against the book: the tone of each character, the form, the
 // best-fitting pattern (or, for a single line, line type), breaches and licences, the rhyme.
