@@ -29,9 +29,11 @@ std::string Describe(const verse::PoemLines& poem) {
       return "'" + Utf8(poem.offending) + "' is not Chinese: a poem is Chinese characters, " +
              "lines ending at punctuation, spaces or line breaks";
     case verse::PoemProblem::kTooManyLines:
-      return lines + ": a poem has at most 8";
+      return lines + ": a poem has at most " + std::to_string(verse::kMostLines);
     case verse::PoemProblem::kLineCount:
-      return lines + ": the check takes 1, 4 or 8";
+      return lines + ": the check takes 1, 4 or 8, or an even number from " +
+             std::to_string(verse::kFewestLongLines) + " to " +
+             std::to_string(verse::kMostLines);
     case verse::PoemProblem::kUnequalLines: {
       std::string lengths;
       for (const std::u32string& line : poem.lines) {
@@ -194,8 +196,11 @@ MeterAnswer CheckPoem(const host::FileSystem& files, const engine::ProgramFolder
                                                           static_cast<size_t>(result.line_length)));
     }
   }
-  return {result.verdict == verse::MeterResult::Verdict::kKeeps ? kMeterKeeps : kMeterBreaks,
-          std::move(report), "",
+  const int status = result.verdict == verse::MeterResult::Verdict::kKeeps ? kMeterKeeps
+                     : result.verdict == verse::MeterResult::Verdict::kUndecided
+                         ? kMeterUndecided
+                         : kMeterBreaks;
+  return {status, std::move(report), "",
           SpansOf(poem, result.line_length, verse::BreachedCharacters(result))};
 }
 
