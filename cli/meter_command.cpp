@@ -201,7 +201,8 @@ MeterAnswer CheckPoem(const host::FileSystem& files, const engine::ProgramFolder
                          ? kMeterUndecided
                          : kMeterBreaks;
   return {status, std::move(report), "",
-          SpansOf(poem, result.line_length, verse::BreachedCharacters(result))};
+          SpansOf(poem, result.line_length, verse::BreachedCharacters(result)),
+          SpansOf(poem, result.line_length, result.unchecked)};
 }
 
 }  // namespace cli

@@ -27,6 +27,8 @@ struct MeterAnswer {
   // The characters in breach (verse::BreachedCharacters; for a ci, those of its breaches),
   // as they stand in the text as typed, in text order.
   std::vector<verse::TextSpan> breached = {};
+  // A shi's characters the book lacks where the tones are fixed (MeterResult::unchecked).
+  std::vector<verse::TextSpan> unchecked = {};
 };
 
 // Checks `poem` (the text as typed) against the rhyme book whose store is `book` & ".ddl" in

@@ -345,6 +345,27 @@ TEST_F(MeterTest, LongRegulatedPoems) {
   }
 }
 
+// The characters the window marks for each kind of breach.
+TEST_F(MeterTest, TheBreachedCharacters) {
+  struct Case {
+    const char* what;
+    std::u16string poem;
+    std::vector<LinePosition> places;
+  } const cases[] = {
+      {"a wrong tone and a rhyme outside the group",
+       u"仄仄平平仄，平平仄仄平。平平平平仄，仄仄仄平冬。", {{3, 4}, {4, 5}}},
+      {"三平尾: its three characters", u"仄仄平平仄，平平仄仄平。平平平仄仄，仄仄平平平。",
+       {{4, 3}, {4, 4}, {4, 5}}},
+      {"孤平: the first character", u"仄仄平平仄，仄平仄仄平。平平平仄仄，仄仄仄平平。", {{2, 1}}},
+      {"失粘 and 失对: the alternating characters against the marks",
+       u"平平仄仄平，仄仄仄平平。平平平仄仄，平平仄仄平。", {{3, 2}, {3, 4}, {4, 2}, {4, 4}}},
+      {"licences mark nothing", u"仄仄仄仄仄，平平平仄平。平平仄平仄，仄仄仄平平。", {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(BreachedCharacters(Check(c.poem)), c.places) << c.what;
+  }
+}
+
 TEST_F(MeterTest, TheRhymeAndTheUnknownCharacters) {
   const MeterResult result = Check(u"平平仄仄冬，仄仄仄平平。仄仄平平某，平平仄仄平。");
   ASSERT_TRUE(result.rhyme_group);
