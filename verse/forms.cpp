@@ -12,7 +12,8 @@ constexpr std::u16string_view kRegulatedVerse = u"律诗";
 constexpr std::u16string_view kLongRegulatedVerse = u"排律";
 constexpr std::u16string_view kSingleLine = u"句";
 constexpr std::u16string_view kLinesUnit = u"句";  // «四句»: a shape read as 古体
-constexpr std::u16string_view kDigits = u"〇一二三四五六七八九";
+constexpr std::u16string_view kDigits = u"零一二三四五六七八九";
+constexpr std::u16string_view kZero = u"零";  // a zero inside a number: 一百零八
 constexpr std::u16string_view kTen = u"十";
 constexpr std::u16string_view kHundred = u"百";
 constexpr std::u16string_view kShortFive = u"五";
@@ -35,7 +36,7 @@ std::u16string LengthName(int line_length) {
 
 // A count of lines in Chinese numerals, as a poem's shape is named: 四, 十二, 二十, 一百零八.
 std::u16string ChineseNumber(int n) {
-  if (n <= 0) return std::u16string(1, kDigits[0]);
+  if (n <= 0) return std::u16string(kZero);
   std::u16string text;
   const int hundreds = n / 100, tens = n / 10 % 10, ones = n % 10;
   if (hundreds > 0) {
@@ -47,7 +48,7 @@ std::u16string ChineseNumber(int n) {
     if (hundreds > 0 || tens > 1) text += kDigits[tens];
     text += kTen;
   } else if (hundreds > 0 && ones > 0) {
-    text += kDigits[0];
+    text += kZero;
   }
   if (ones > 0) text += kDigits[ones];
   return text;
