@@ -22,8 +22,8 @@ inline constexpr int kMeterUndecided = 3;  // no breach found, but the book lack
 
 struct MeterAnswer {
   int status = kMeterBadInput;  // one of the statuses above
-  std::u16string report;  // the report (lines ending in CR LF); empty for bad input
-  std::string problem;    // why the input is bad; empty otherwise
+  std::u16string report;        // the report (lines ending in CR LF); empty for bad input
+  std::string problem;          // why the input is bad; empty otherwise
   // The characters in breach (verse::BreachedCharacters; for a ci, those of its breaches),
   // as they stand in the text as typed, in text order.
   std::vector<verse::TextSpan> breached = {};
@@ -34,9 +34,9 @@ struct MeterAnswer {
 // Checks `poem` (the text as typed) against the rhyme book whose store is `book` & ".ddl" in
 // the data folder. A text of 1, 4, 8 or an even number from 10 to 200 lines (排律) of 5 or 7
 // characters is a shi unless `tune` names a tune; its report ends with the tunes of the same
-// shape, when the data folder holds the tunes. Any other text is a ci, checked against the tune `tune` names («念奴娇», an alias, or «念奴娇·赤壁怀古») or,
-// when it is empty, the tune whose form the text's length and clause ends fit best. A ci's
-// tones come from 平水韵 (from 词林正韵 when that is missing) and its rhymes from 词林正韵,
+// shape, when the data folder holds the tunes. Any other text is a ci, checked against the
+// tune `tune` names («念奴娇», an alias, or «念奴娇·赤壁怀古») or, when it is empty, the tune
+// whose form the text's length and clause ends fit best. A ci's tones come from 平水韵 (from 词林正韵 when that is missing) and its rhymes from 词林正韵,
 // unless `book` is another book than these two: then both come from it.
 MeterAnswer CheckPoem(const host::FileSystem& files, const engine::ProgramFolders& folders,
                       std::u16string_view book, std::u16string_view poem,

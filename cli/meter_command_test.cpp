@@ -249,7 +249,8 @@ TEST_F(MeterCommandTest, TheBreachedCharactersInTheTextAsTyped) {
   const MeterAnswer undecided =
       CheckPoem(files_, folders_, u"平水韵", u"仄仄平平仄，平平仄仄平。平𠀀平仄仄，仄仄仄平平。");
   EXPECT_EQ(undecided.status, kMeterUndecided);
-  EXPECT_EQ(undecided.unchecked, (std::vector<verse::TextSpan>{{13, 2}})) << "outside the basic plane";
+  EXPECT_EQ(undecided.unchecked, (std::vector<verse::TextSpan>{{13, 2}}))
+      << "outside the basic plane";
 }
 
 // TEXT - is standard input, as typed in a file: a byte order mark and line breaks.

@@ -218,9 +218,10 @@ TEST_F(MeterCorpusTest, RegulatedPoemsOfTheAnthologyKeepTheirForm) {
       ++kept;
       continue;
     }
-    ++failures[result.verdict == MeterResult::Verdict::kAncient     ? "古体 (粘)"
-               : result.verdict == MeterResult::Verdict::kUndecided ? "undecided (the book lacks a character)"
-                                                                    : "breaches"];
+    ++failures[result.verdict == MeterResult::Verdict::kAncient ? "古体 (粘)"
+               : result.verdict == MeterResult::Verdict::kUndecided
+                   ? "undecided (the book lacks a character)"
+                   : "breaches"];
     report += "《" + Utf8(row[1]) + "》" + Utf8(row[2]) + "\n" + Utf8(FormatMeter(*book_, result));
   }
   std::cout << report;

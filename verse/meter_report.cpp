@@ -165,7 +165,8 @@ std::u16string BreachText(const ToneBook& book, const MeterResult& result,
   const char32_t c = line[breach.position - 1];
   switch (breach.kind) {
     case BreachKind::kWrongTone:
-      return WrongTone(breach.line, breach.position, c, tones[breach.line - 1][breach.position - 1]);
+      return WrongTone(breach.line, breach.position, c,
+                       tones[breach.line - 1][breach.position - 1]);
     case BreachKind::kLostOpposition:
       return Place(breach.line, 0) + std::u16string(kLostOpposition);
     case BreachKind::kLostAdhesion:
