@@ -162,8 +162,11 @@ TEST_F(MeterTest, BreachesOfAdhesionAndOppositionWhereTheyAre) {
        u"仄仄平平仄，平平仄仄平。仄仄平平仄，平平仄仄平。", Verdict::kKeeps, u"五绝仄起不入韵",
        {"waist 3"}},
       {"折腰体 of seven characters",
-       u"平平仄仄仄平平，仄仄平平仄仄平。仄仄平平平仄仄，平平仄仄仄平平。", Verdict::kKeeps,
-       u"七绝平起入韵", {}},
+       u"平平仄仄仄平平，仄仄平平仄仄平。平平仄仄平平仄，仄仄平平仄仄平。", Verdict::kKeeps,
+       u"七绝平起入韵", {"waist 3"}},
+      {"a quatrain's 失粘 with 失对 too is no 折腰体",
+       u"平平仄仄仄平平，仄仄平平仄仄平。平平仄仄平平仄，平平仄仄仄平平。", Verdict::kBreaks,
+       u"七绝平起入韵", {"adhesion 3:2", "opposition 4:2"}},
       {"失粘 at every couplet of a regulated poem is 古体",
        u"仄仄平平仄，平平仄仄平。仄仄平平仄，平平仄仄平。"
        u"仄仄平平仄，平平仄仄平。仄仄平平仄，平平仄仄平。",
