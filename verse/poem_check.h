@@ -67,8 +67,8 @@ enum class BreachKind {
 
 enum class LicenceKind {
   kSpecialTwist,   // 特拗: 平平仄平仄 for 平平平仄仄 (and 仄仄平平仄平仄 for 仄仄平平平仄仄)
-  kRescued,        // 拗救: an oblique third or fourth character (or both) of 仄仄平平仄 made
-                   // good by a level third in the next line
+  kRescued,        // 拗救: an oblique third or fourth character (or both) of the core
+                   // 仄仄平平仄 made good by the next line's third, level or of both tones
   kSelfRescued,    // 孤平拗救: 仄平平仄平, the lone level character rescued in its own line
   kBorrowedRhyme,  // 首句借邻韵: the first line rhymes in a neighbouring group
   kBrokenWaist,    // 折腰体: a quatrain whose third line breaks 粘, its couplets kept
@@ -85,7 +85,7 @@ struct MeterLicence {
   LicenceKind kind;
   int line;
   int position;
-  int last_position = 0;   // kRescued: the fourth when the third and fourth are both twisted
+  int last_position = 0;   // kRescued: the core's fourth when its third is twisted too
   int rescue_line = 0;      // kRescued, kSelfRescued: where the rescuing character stands
   int rescue_position = 0;
   size_t group = 0;         // kBorrowedRhyme: the group borrowed from
@@ -144,7 +144,7 @@ struct MeterResult {
 
 // The characters the breaches are about, in reading order, each once: the character in the
 // wrong tone or off the rhyme; for 失对 and 失粘 the line's alternating characters against
-// the rhythm its marks want; the first character of a 孤平 line; the three of a 三平尾.
+// the rhythm its marks want; the core's first character in 孤平; the three of a 三平尾.
 std::vector<LinePosition> BreachedCharacters(const MeterResult& result);
 
 // Checks lines taken by SplitPoem against the book: the tone of each character, the form, the
