@@ -70,7 +70,6 @@ constexpr std::u16string_view kOtherForm = u"又一体";
 constexpr std::u16string_view kLengthMismatch = u"字数不合：全文";
 constexpr std::u16string_view kShapedLikeTunes = u"同形词调：";
 // A ci's characters of both tones read in the pattern's tone: «平仄两读：», «　第14句第2字“莹”读平声».
-constexpr std::u16string_view kCiReadingsLabel = u"平仄两读：";
 constexpr std::u16string_view kReadAs = u"读";
 constexpr std::u16string_view kLevelToneName = u"平声";
 constexpr std::u16string_view kObliqueToneName = u"仄声";
@@ -500,7 +499,7 @@ std::u16string FormatCi(const ToneBook& rhyme_book, const CiResult& result,
     text += line_break;
   }
   if (!result.readings.empty()) {
-    text += std::u16string(kCiReadingsLabel) + line_break;
+    text += std::u16string(kReadingsLabel) + line_break;
     for (const CiReading& reading : result.readings) {
       text += std::u16string(kNoteIndent) + Place(reading.clause, reading.position) +
               Quoted(result.clauses[reading.clause - 1][reading.position - 1]) +
