@@ -87,7 +87,7 @@ void CheckOrRestore(Session& session, host::Host& host) {
   // The view text before it is replaced: the reference ViewText gives holds only until then.
   session.meter_check = Session::MeterCheckShown{answer.report, host.ViewText()};
   host.SetViewText(answer.report);
-  host.MarkView(ReportRuns(answer.report, answer.breached));
+  host.MarkView(ReportRuns(answer.report, text, answer.breached));
 }
 
 }  // namespace
@@ -97,31 +97,39 @@ double ContrastRatio(Colour a, Colour b) {
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-std::vector<host::ViewRun> ReportRuns(std::u16string_view report,
-                                      const std::vector<verse::BreachedRun>& breached) {
-  std::vector<PoemRow> rows;
+std::vector<host::ViewRun> ReportRuns(std::u16string_view report, std::u16string_view text,
+                                      const std::vector<verse::TextSpan>& breached) {
+  // Where each of the poem's characters, in order, stands in the report.
+  std::vector<host::ViewRun> shown;
   const std::u16string_view line_break(engine::kLineBreak);
   size_t start = report.find(line_break);  // the heading names the form, never a line
   while (start != std::u16string_view::npos) {
     start += line_break.size();
     const size_t end = std::min(report.find(line_break, start), report.size());
-    if (std::optional<PoemRow> row = AsPoemRow(report.substr(start, end - start), start)) {
-      rows.push_back(std::move(*row));
+    if (const std::optional<PoemRow> row = AsPoemRow(report.substr(start, end - start), start)) {
+      for (size_t i = 0; i + 1 < row->characters.size(); ++i) {
+        shown.push_back(
+            {row->start + row->characters[i], row->characters[i + 1] - row->characters[i]});
+      }
     }
     start = end < report.size() ? end : std::u16string_view::npos;
   }
+  // Which of the text's characters each span is: the check took them as SplitPoem does.
+  const std::vector<verse::TextSpan> characters = verse::SplitPoem(text).spans;
   std::vector<host::ViewRun> runs;
-  for (const verse::BreachedRun& run : breached) {
-    if (run.line < 1 || static_cast<size_t>(run.line) > rows.size() || run.position < 1 ||
-        run.length < 1) {
-      continue;
+  for (const verse::TextSpan& span : breached) {
+    const auto found = std::lower_bound(
+        characters.begin(), characters.end(), span.offset,
+        [](const verse::TextSpan& c, size_t offset) { return c.offset < offset; });
+    if (found == characters.end() || found->offset != span.offset) continue;
+    const size_t index = static_cast<size_t>(found - characters.begin());
+    if (index >= shown.size()) continue;
+    const host::ViewRun& at = shown[index];
+    if (!runs.empty() && runs.back().start + runs.back().length == at.start) {
+      runs.back().length += at.length;
+    } else {
+      runs.push_back(at);
     }
-    const PoemRow& row = rows[static_cast<size_t>(run.line) - 1];
-    const size_t count = row.characters.size() - 1;
-    const size_t first = static_cast<size_t>(run.position) - 1;
-    if (first >= count) continue;
-    const size_t last = std::min(first + static_cast<size_t>(run.length), count);
-    runs.push_back({row.start + row.characters[first], row.characters[last] - row.characters[first]});
   }
   return runs;
 }

@@ -8,7 +8,7 @@
 
 #include "app/session.h"
 #include "host/host.h"
-#include "verse/breach_places.h"
+#include "verse/poem_check.h"
 
 namespace app {
 
@@ -45,11 +45,12 @@ double ContrastRatio(Colour a, Colour b);
 // check that fails ("格律检查没有完成…").
 void ToggleMeterCheck(Session& session, host::Host& host);
 
-// Where the breached runs stand in the report: its lines after the first that show a line of
-// the poem (its characters, the column gap "　", then a tone mark 平 仄 ⊙ ？ for each
-// character) are the poem's lines in order. A run on a line the report does not show marks
-// nothing.
-std::vector<host::ViewRun> ReportRuns(std::u16string_view report,
-                                      const std::vector<verse::BreachedRun>& breached);
+// Where the characters `breached` names in the checked text `text` (as cli::MeterAnswer gives
+// them) stand in the report: the report's lines after the first that show a line of the poem
+// (its characters, the column gap "　", then a tone mark 平 仄 ⊙ ？ for each character) hold
+// the text's characters in order, as the check took them. Neighbours in one line make one
+// run; a character the report does not show marks nothing.
+std::vector<host::ViewRun> ReportRuns(std::u16string_view report, std::u16string_view text,
+                                      const std::vector<verse::TextSpan>& breached);
 
 }  // namespace app

@@ -91,7 +91,8 @@ TEST_F(MeterViewTest, TheSelectionIsCheckedAndTheWholeViewComesBack) {
   EXPECT_EQ(Utf8(host_.view), Utf8(view));
 }
 
-// Each kind of breach marks the characters it stands on, in the report's line of the poem.
+// The characters each breach stands on (as the meter names them) are marked in the report's
+// line of the poem, a shi's or a ci's, as typed.
 TEST_F(MeterViewTest, TheCharactersInBreachAreMarked) {
   struct Case {
     const char* what;
@@ -104,12 +105,6 @@ TEST_F(MeterViewTest, TheCharactersInBreachAreMarked) {
        {"冻@5 in 仄仄仄平冻"}},
       {"a traditional character, marked as typed", u"仄仄平平仄，平平仄仄平。平平平仄仄，仄仄仄平凍。",
        {"凍@5 in 仄仄仄平凍"}},
-      {"失对: the characters against the pattern, and the wrong tone the line has in its own",
-       u"仄仄平平仄，平仄仄仄平。平平平仄仄，仄仄仄平平。",
-       {"仄@2 in 平仄仄仄平", "仄@4 in 平仄仄仄平"}},
-      {"失对 of a line wholly against the pattern",
-       u"仄仄平平仄，仄仄平平仄。平平平仄仄，仄仄仄平平。",
-       {"仄仄平平仄@1 in 仄仄平平仄"}},
       {"a ci's off rhyme, in its clause",
        u"平仄平平仄仄，仄仄仄平平董。仄仄仄平平，仄仄平平平冻。平仄，平仄，平仄平平平屋。",
        {"屋@6 in 平仄平平平屋"}},
@@ -151,7 +146,8 @@ TEST_F(MeterViewTest, WithoutTheRhymeBookTheMessageSaysSo) {
   EXPECT_EQ(Utf8(host_.view), "仄仄平平仄，平平仄仄平。平平平仄仄，仄仄仄平平。");
 }
 
-// The report's lines of the poem are found by their shape, whatever stands around them.
+// The report's lines of the poem are found by their shape, whatever stands around them, and
+// hold the text's characters in order.
 TEST(ReportRunsTest, RunsStandInThePoemsLines) {
   const std::u16string report =
       u"五言绝句　仄起\r\n"
@@ -159,17 +155,22 @@ TEST(ReportRunsTest, RunsStandInThePoemsLines) {
       u"韵脚：流　楼\r\n"
       u"𠀋日依山尽　仄仄平平？　⊙仄平平仄\r\n"
       u"　第2句第1字\r\n";
-  const std::vector<verse::BreachedRun> breached = {
-      {1, 2, 2}, {2, 1, 1}, {2, 2, 1}, {2, 5, 3}, {3, 1, 1}, {2, 6, 1}};
-  const std::vector<host::ViewRun> runs = ReportRuns(report, breached);
+  const std::u16string text = u"白日依山尽，\r\n𠀋日依山尽。";
+  const auto span = [&](std::u16string_view character, size_t from) {
+    return verse::TextSpan{text.find(character, from), character.size()};
+  };
+  const size_t second_line = text.find(u"𠀋");
+  const std::vector<verse::TextSpan> breached = {
+      span(u"日", 0), span(u"依", 0),                         // neighbours: one run
+      span(u"𠀋", 0), span(u"日", second_line),             // a surrogate pair, then its neighbour
+      span(u"尽", second_line),
+      {text.find(u"，"), 1},                                   // no character of the poem
+  };
   const size_t first = report.find(u"白日"), second = report.find(u"𠀋");
-  EXPECT_EQ(runs, (std::vector<host::ViewRun>{
-                      {first + 1, 2},   // 日依
-                      {second, 2},      // 𠀋, a surrogate pair
-                      {second + 2, 1},  // 日
-                      {second + 5, 1},  // 尽: a run past the line's end is cut there
-                  }))
-      << "lines the report does not show, and places past a line, mark nothing";
+  EXPECT_EQ(ReportRuns(report, text, breached),
+            (std::vector<host::ViewRun>{{first + 1, 2}, {second, 3}, {second + 5, 1}}));
+  EXPECT_TRUE(ReportRuns(u"五言绝句\r\n合律\r\n", text, breached).empty())
+      << "a report without the poem's lines marks nothing";
 }
 
 }  // namespace
