@@ -379,7 +379,7 @@ TEST_F(MainWindowTest, F4ChecksThePoemInTheView) {
   Press(Qt::Key_F4);
   const QString check = Shown();
   EXPECT_TRUE(check.startsWith(QStringLiteral("五言绝句　仄起首句不入韵\n仄仄平平仄　"))) << Utf8(check);
-  EXPECT_TRUE(check.contains(QStringLiteral("\n出律\n　第4句三平尾\n"))) << Utf8(check);
+  EXPECT_TRUE(check.contains(QStringLiteral("\n出律\n　第4句三平尾"))) << Utf8(check);
   // The characters in breach stand out: white on navy.
   const QList<QTextEdit::ExtraSelection> marks = View()->extraSelections();
   ASSERT_EQ(marks.size(), 1);
