@@ -242,7 +242,7 @@ TEST_F(CiCorpusTest, SongCi300KeepTheirTunes) {
   const std::vector<databuild::CiRepair> repairs =
       databuild::ReadReviewedTables(REVIEWED_TABLES).ci_repairs;
   size_t repaired = 0;
-  size_t checked = 0, kept = 0, no_tune = 0, unreadable = 0;
+  size_t checked = 0, kept = 0, no_tune = 0, unreadable = 0, other_tune = 0;
   std::map<std::string, size_t> failures_by_tune;
   size_t no_form = 0, off_tone = 0, off_rhyme = 0;  // failures: no form as long, tone, rhyme
   for (const nlohmann::json& one : ci) {
@@ -273,6 +273,17 @@ TEST_F(CiCorpusTest, SongCi300KeepTheirTunes) {
       ++unreadable;
       continue;
     }
+    const std::string title = one.at("author").get<std::string>() + "《" + Utf8(rhythmic) + "》";
+    size_t length = 0;
+    for (const std::u32string& clause : lines.lines) length += clause.size();
+    // Far from every form of the tune: another tune under its name (慢, 影), which the store
+    // lacks, counted apart like the tunes of too few ci.
+    if (FarFromEveryForm(*tune, length)) {
+      ++other_tune;
+      std::cout << title << ": " << length << " characters, far from every form of "
+                << Utf8(tune->name) << ": another tune under the name\n";
+      continue;
+    }
     ++checked;
     const CiResult result = CheckCi(*tones_, *rhymes_, *tune, lines.lines);
     if (result.keeps) {
@@ -287,7 +298,6 @@ TEST_F(CiCorpusTest, SongCi300KeepTheirTunes) {
     }
     off_tone += tone ? 1 : 0;
     off_rhyme += rhyme ? 1 : 0;
-    const std::string title = one.at("author").get<std::string>() + "《" + Utf8(rhythmic) + "》";
     const auto read = kReadFailures.find(title);
     std::cout << title << " " << text << "\n"
               << Utf8(FormatCi(*rhymes_, result))
@@ -297,7 +307,8 @@ TEST_F(CiCorpusTest, SongCi300KeepTheirTunes) {
   }
   std::cout << "宋词三百首: " << ci.size() << " ci, " << checked << " checked, " << kept
             << " keep their tunes; " << no_tune
-            << " of tunes the store lacks (fewer than 20 Song ci: not counted), " << unreadable
+            << " of tunes the store lacks (fewer than 20 Song ci: not counted), " << other_tune
+            << " of another tune under the name (not in the store: not counted), " << unreadable
             << " not read; " << repaired << " with characters the corpus lost put back\n";
   std::cout << "failures: " << no_form << " as long as no form of their tune, " << off_tone
             << " with a position in the wrong tone, " << off_rhyme << " with a rhyme off its 部\n";

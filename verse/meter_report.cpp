@@ -53,6 +53,8 @@ constexpr std::u16string_view kAlsoFitting = u"；亦合：";
 constexpr std::u16string_view kMainForm = u"正体";
 constexpr std::u16string_view kOtherForm = u"又一体";
 constexpr std::u16string_view kLengthMismatch = u"字数不合：全文";
+// Clause ends where the tune's rhyme may be left out, and is: «可韵未押：第5句“尽”».
+constexpr std::u16string_view kUnrhymedLabel = u"可韵未押：";
 constexpr std::u16string_view kShapedLikeTunes = u"同形词调：";
 // A ci's characters of both tones read in the pattern's tone: «平仄两读：», «　第14句第2字“莹”读平声».
 constexpr std::u16string_view kCiReadingsLabel = u"平仄两读：";
@@ -323,6 +325,8 @@ std::u16string FormatCi(const ToneBook& rhyme_book, const CiResult& result,
     text += ToneMarks(clause.tones);
     if (clause.rhyme == 0) {
       text += kClauseMark;
+    } else if (clause.optional_rhyme && clause.rhyme == newest_rhyme) {
+      text += kOptionalRhymeMark;
     } else if (clause.rhyme == 1) {
       text += kRhymeMark;
     } else if (clause.rhyme > newest_rhyme) {
@@ -370,6 +374,15 @@ std::u16string FormatCi(const ToneBook& rhyme_book, const CiResult& result,
         }
       }
       if (!shared_groups.empty()) text += std::u16string(kSharedRhyme) + GroupList(rhyme_book, shared_groups);
+    }
+    text += line_break;
+  }
+  if (!result.unrhymed.empty()) {
+    text += kUnrhymedLabel;
+    for (size_t i = 0; i < result.unrhymed.size(); ++i) {
+      if (i > 0) text += kListSeparator;
+      const int clause = result.unrhymed[i];
+      text += Place(clause, 0) + Quoted(result.clauses[clause - 1].back());
     }
     text += line_break;
   }

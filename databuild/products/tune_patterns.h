@@ -76,6 +76,9 @@ inline constexpr double kAgreement = 0.9;
 inline constexpr double kOtherToneShare = 0.04;
 inline constexpr double kOtherToneCount = 2;
 inline constexpr size_t kLeastToneVotes = 5;
+// A rhyme place where at least kOptionalRhymeShare of the ci end the clause off the rhyme is
+// one the poet may leave out (（可韵）).
+inline constexpr double kOptionalRhymeShare = 0.1;
 // Two 部 are rhymed together (通押) where at least kLeastSharedCi ci, and kSharedShare of the
 // ci rhyming in the less used of the two, put a character of one among the other's rhymes.
 inline constexpr size_t kLeastSharedCi = 20;
