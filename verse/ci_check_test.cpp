@@ -201,7 +201,8 @@ TEST_F(CiCheckTest, ATextAsLongAsNoFormBreaksTheTune) {
   EXPECT_FALSE(result.keeps);
   EXPECT_EQ(result.text_length, 14u);
   EXPECT_EQ(Utf8(FormatCi(*book_, result)),
-            "浣溪沙\r\n字数不合：全文14字，浣溪沙正体42字\r\n出律\r\n");
+            "浣溪沙\r\n字数不合：全文14字，浣溪沙正体42字\r\n"
+            "与浣溪沙各体字数相去甚远，或为同名的另一词调\r\n出律\r\n");
 }
 
 // A rhyme the poet may leave out (（可韵）) is kept rhymed or not, and named when left out; the

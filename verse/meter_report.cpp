@@ -53,6 +53,9 @@ constexpr std::u16string_view kAlsoFitting = u"；亦合：";
 constexpr std::u16string_view kMainForm = u"正体";
 constexpr std::u16string_view kOtherForm = u"又一体";
 constexpr std::u16string_view kLengthMismatch = u"字数不合：全文";
+// A text far from every form's length: «与浪淘沙各体字数相去甚远，或为同名的另一词调».
+constexpr std::u16string_view kFarFromEveryForm = u"与";
+constexpr std::u16string_view kAnotherTune = u"各体字数相去甚远，或为同名的另一词调";
 // Clause ends where the tune's rhyme may be left out, and is: «可韵未押：第5句“尽”».
 constexpr std::u16string_view kUnrhymedLabel = u"可韵未押：";
 constexpr std::u16string_view kShapedLikeTunes = u"同形词调：";
@@ -311,6 +314,10 @@ std::u16string FormatCi(const ToneBook& rhyme_book, const CiResult& result,
               std::u16string(kCharacterUnit);
     }
     text += line_break;
+    if (FarFromEveryForm(tune, result.text_length)) {
+      text += std::u16string(kFarFromEveryForm) + tune.name + std::u16string(kAnotherTune) +
+              line_break;
+    }
     AppendUnknown(text, result.unknown);
     return text + std::u16string(kBreaks) + line_break;
   }
