@@ -402,6 +402,7 @@ std::vector<LearnedTune> TuneLearner::Learn(const RhymeSections& sections,
       if (choice > 0 && !common_form && cis->size() < kLeastRareFormCi) break;
       std::vector<const Ci*> pool = *cis;  // the ci of the shape no form learned keeps
       std::vector<uint16_t> first_rhymes;
+      std::vector<uint16_t> first_ends;
       for (size_t pass = 0; pass < 2 && pool.size() >= (pass == 0 ? 1 : kLeastRareFormCi);
            ++pass) {
         const size_t n = pool.size();
@@ -482,17 +483,17 @@ std::vector<LearnedTune> TuneLearner::Learn(const RhymeSections& sections,
           if (EndsAt(*ci, rhymes)) keeping.push_back(ci);
         }
         if (keeping.empty()) break;
-        // A second form of the length: the ci that put their rhymes elsewhere, where enough of
-        // them agree (兰陵王, 洞仙歌).
+        // A second form of the length, from the ci the first does not hold: where ten of them
+        // agree on other rhyme places or other clause ends (兰陵王, 洞仙歌).
         const bool new_places = std::any_of(rhymes.begin(), rhymes.end(), [&](uint16_t place) {
           return !std::binary_search(first_rhymes.begin(), first_rhymes.end(), place);
         });
-        if (pass > 0 && (keeping.size() < kLeastRareFormCi || !new_places)) break;
+        if (pass > 0 && keeping.size() < kLeastRareFormCi) break;
         if (pass == 0) first_rhymes = rhymes;
         if (choice == 0 && pass == 0) main_rhymes = rhymes;
-        for (const Ci* ci : keeping) CountSharedRhymes(*ci, rhymes, rhyme_of, sections_of, counts);
+        TuneCounts place_counts;  // counted once the form is taken
         const std::vector<bool> optional =
-            OptionalRhymes(keeping, rhymes, rhyme_of, sections_of, counts);
+            OptionalRhymes(keeping, rhymes, rhyme_of, sections_of, place_counts);
         TuneForm form;
         uint16_t from = 0;
         for (size_t r = 0; r < rhymes.size(); ++r) {
@@ -520,6 +521,22 @@ std::vector<LearnedTune> TuneLearner::Learn(const RhymeSections& sections,
           }
           from = rhymes[r];
         }
+        std::vector<uint16_t> ends;  // the form's clause ends
+        for (uint16_t end = 0; const TuneClause& clause : form.clauses) {
+          ends.push_back(end += static_cast<uint16_t>(clause.tones.size()));
+        }
+        if (pass > 0) {
+          // The second form is one where its ci break their clauses elsewhere (兰陵王, 风流子)
+          // or rhyme elsewhere; its tones are read from the ci that break as it does.
+          if (!new_places && ends == first_ends) break;
+          std::erase_if(keeping, [&](const Ci* ci) { return !EndsAt(*ci, ends); });
+          if (keeping.size() < kLeastRareFormCi) break;
+        }
+        if (pass == 0) first_ends = ends;
+        for (const auto& [percent, places] : place_counts.unrhymed_percent) {
+          counts.unrhymed_percent[percent] += places;
+        }
+        for (const Ci* ci : keeping) CountSharedRhymes(*ci, rhymes, rhyme_of, sections_of, counts);
         // Each position's tone.
         size_t position = 0;
         for (TuneClause& clause : form.clauses) {
@@ -545,7 +562,7 @@ std::vector<LearnedTune> TuneLearner::Learn(const RhymeSections& sections,
         counts.keeping_ci += keeping.size();
         std::vector<const Ci*> rest;
         for (const Ci* ci : pool) {
-          if (!EndsAt(*ci, rhymes)) rest.push_back(ci);
+          if (!EndsAt(*ci, rhymes) || !EndsAt(*ci, ends)) rest.push_back(ci);
         }
         pool = std::move(rest);
         if (tune.pattern.forms.size() >= kMostForms) break;
