@@ -157,17 +157,16 @@ void CountSharedRhymes(const CiType& ci, const std::vector<uint16_t>& rhymes,
   for (const auto& pair : met) ++counts.section_pairs[pair];
 }
 
-// Per rhyme place, whether the poet may leave the rhyme out there: at least
-// kOptionalRhymeShare of the ci that tell (whose characters the 词林正韵 lists) end the clause
-// with a character of none of the 部 the same rhyme's other places keep in that ci. Never the
-// last place, nor one that begins a rhyme (the mark goes on the rhyme begun last). Each
-// place's share goes into counts.unrhymed_percent, the data the threshold was chosen from.
+// Per rhyme place, the ci that tell whether the poet left the rhyme out there (their
+// characters the 词林正韵 lists), and for each that ends the clause with a character of none
+// of the 部 the same rhyme's other places keep in that ci, the pairs of 部 (its, theirs):
+// once the 部 rhymed together (通押) are known, those ci count as rhyming. Never the last
+// place, nor one that begins a rhyme (the mark goes on the rhyme begun last): no tally.
 template <typename CiType, typename SectionsOf>
-std::vector<bool> OptionalRhymes(const std::vector<const CiType*>& keeping,
-                                 const std::vector<uint16_t>& rhymes,
-                                 const std::vector<uint8_t>& rhyme_of,
-                                 const SectionsOf& sections_of, TuneCounts& counts) {
-  std::vector<bool> optional(rhymes.size(), false);
+std::vector<std::optional<RhymePlaceTally>> TallyRhymePlaces(
+    const std::vector<const CiType*>& keeping, const std::vector<uint16_t>& rhymes,
+    const std::vector<uint8_t>& rhyme_of, const SectionsOf& sections_of) {
+  std::vector<std::optional<RhymePlaceTally>> tallies(rhymes.size());
   uint8_t current = 1;  // the rhyme an optional mark may carry: the one begun last
   for (size_t r = 0; r + 1 < rhymes.size(); ++r) {
     const bool begins =
@@ -175,31 +174,32 @@ std::vector<bool> OptionalRhymes(const std::vector<const CiType*>& keeping,
                      [&](uint8_t number) { return number == rhyme_of[r]; });
     if (begins && rhyme_of[r] > 1) current = rhyme_of[r];
     if (begins || rhyme_of[r] != current) continue;
-    size_t told = 0;
-    size_t left_out = 0;
+    RhymePlaceTally tally;
     for (const CiType* ci : keeping) {
       const std::vector<int>& here = sections_of(ci->text[rhymes[r] - 1]);
       if (here.empty()) continue;
       size_t others = 0;
-      size_t shared = 0;
+      bool shared = false;
+      std::vector<std::pair<int, int>> pairs;
       for (size_t q = 0; q < rhymes.size(); ++q) {
         if (q == r || rhyme_of[q] != rhyme_of[r]) continue;
         const std::vector<int>& there = sections_of(ci->text[rhymes[q] - 1]);
         if (there.empty()) continue;
         ++others;
-        if (ShareSection(here, there)) ++shared;
+        if (ShareSection(here, there)) shared = true;
+        for (const int h : here) {
+          for (const int t : there) pairs.emplace_back(std::min(h, t), std::max(h, t));
+        }
       }
       if (others == 0) continue;
-      ++told;
-      if (shared == 0) ++left_out;
+      ++tally.told;
+      if (!shared) tally.left_out.push_back(std::move(pairs));
     }
-    if (told < kLeastToneVotes) continue;
-    const double share = static_cast<double>(left_out) / static_cast<double>(told);
-    ++counts.unrhymed_percent[static_cast<size_t>(share * 20) * 5];
-    optional[r] = share >= kOptionalRhymeShare;
+    if (tally.told >= kLeastToneVotes) tallies[r] = std::move(tally);
   }
-  return optional;
+  return tallies;
 }
+
 
 }  // namespace
 
@@ -491,9 +491,9 @@ std::vector<LearnedTune> TuneLearner::Learn(const RhymeSections& sections,
         if (pass > 0 && keeping.size() < kLeastRareFormCi) break;
         if (pass == 0) first_rhymes = rhymes;
         if (choice == 0 && pass == 0) main_rhymes = rhymes;
-        TuneCounts place_counts;  // counted once the form is taken
-        const std::vector<bool> optional =
-            OptionalRhymes(keeping, rhymes, rhyme_of, sections_of, place_counts);
+        std::vector<std::optional<RhymePlaceTally>> tallies =
+            TallyRhymePlaces(keeping, rhymes, rhyme_of, sections_of);
+        std::vector<std::tuple<size_t, size_t, RhymePlaceTally>> form_places;
         TuneForm form;
         uint16_t from = 0;
         for (size_t r = 0; r < rhymes.size(); ++r) {
@@ -515,7 +515,10 @@ std::vector<LearnedTune> TuneLearner::Learn(const RhymeSections& sections,
             TuneClause clause;
             clause.tones.resize(end - start, Tone::kEither);
             clause.rhyme = end == rhymes[r] ? rhyme_of[r] : 0;
-            clause.optional_rhyme = end == rhymes[r] && optional[r];
+            if (end == rhymes[r] && tallies[r]) {
+              form_places.emplace_back(tune.pattern.forms.size(), form.clauses.size(),
+                                       std::move(*tallies[r]));
+            }
             form.clauses.push_back(std::move(clause));
             start = end;
           }
@@ -533,9 +536,6 @@ std::vector<LearnedTune> TuneLearner::Learn(const RhymeSections& sections,
           if (keeping.size() < kLeastRareFormCi) break;
         }
         if (pass == 0) first_ends = ends;
-        for (const auto& [percent, places] : place_counts.unrhymed_percent) {
-          counts.unrhymed_percent[percent] += places;
-        }
         for (const Ci* ci : keeping) CountSharedRhymes(*ci, rhymes, rhyme_of, sections_of, counts);
         // Each position's tone.
         size_t position = 0;
@@ -558,6 +558,7 @@ std::vector<LearnedTune> TuneLearner::Learn(const RhymeSections& sections,
         }
         MarkStanzas(form);
         tune.pattern.forms.push_back(std::move(form));
+        for (auto& place : form_places) tune.rhyme_places.push_back(std::move(place));
         tune.form_ci.push_back(keeping.size());
         counts.keeping_ci += keeping.size();
         std::vector<const Ci*> rest;
@@ -616,6 +617,24 @@ std::vector<LearnedTune> TuneLearner::Learn(const RhymeSections& sections,
     if (count >= kLeastSharedCi && static_cast<double>(count) >= kSharedShare * static_cast<double>(fewer)) {
       counts.rhymed_together.push_back(pair);
     }
+  }
+  // The rhymes the poet may leave out: at least kOptionalRhymeShare of a place's ci end the
+  // clause off the rhyme, not counting a 部 rhymed together with the others'.
+  for (LearnedTune& tune : learned) {
+    for (const auto& [form, clause, tally] : tune.rhyme_places) {
+      size_t left_out = 0;
+      for (const std::vector<std::pair<int, int>>& pairs : tally.left_out) {
+        const bool together = std::any_of(pairs.begin(), pairs.end(), [&](const auto& pair) {
+          return std::find(counts.rhymed_together.begin(), counts.rhymed_together.end(), pair) !=
+                 counts.rhymed_together.end();
+        });
+        if (!together) ++left_out;
+      }
+      const double share = static_cast<double>(left_out) / static_cast<double>(tally.told);
+      ++counts.unrhymed_percent[std::min<size_t>(static_cast<size_t>(share * 20), 20) * 5];
+      tune.pattern.forms[form].clauses[clause].optional_rhyme = share >= kOptionalRhymeShare;
+    }
+    tune.rhyme_places.clear();
   }
   return learned;
 }
