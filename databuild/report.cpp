@@ -6,6 +6,7 @@
 
 #include "databuild/builder.h"
 #include "databuild/products/pingshui.h"
+#include "databuild/products/tune_patterns.h"
 #include "databuild/text/source_text.h"
 #include "engine/folders.h"
 #include "engine/simplified_forms.h"
@@ -71,6 +72,14 @@ std::string FormatReport(const BuildReport& report) {
        std::to_string(tunes.lost_name) + " 失调名 and " + std::to_string(tunes.damaged) +
        " with a lost character; " + std::to_string(tunes.names) + " tune names, " +
        std::to_string(tunes.tunes) + " tunes with the aliases joined");
+  std::string unrhymed;
+  for (const auto& [percent, places] : tunes.unrhymed_percent) {
+    unrhymed += (unrhymed.empty() ? "" : ", ") + std::to_string(percent) + "%: " +
+                std::to_string(places);
+  }
+  line("Rhyme places by the share of their ci that leave the rhyme out: " + unrhymed +
+       "; from " + std::to_string(static_cast<int>(kOptionalRhymeShare * 100)) +
+       "% marked （可韵）");
   // Every pair of 部 met among the rhymes, the 通押 taken marked: what the rule chose from.
   std::string pairs;
   for (const auto& [pair, count] : tunes.section_pairs) {

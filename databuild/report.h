@@ -24,6 +24,9 @@ struct TuneCounts {
   std::map<int, size_t> section_ci;
   std::map<std::pair<int, int>, size_t> section_pairs;
   std::vector<std::pair<int, int>> rhymed_together;  // the pairs taken as 通押, lower first
+  // Rhyme places of the forms (not a rhyme's first, nor the last) by the share of their ci
+  // that leave the rhyme out, in steps of 5 %: 0 for under 5 %, 5 for 5 to 10 % …
+  std::map<size_t, size_t> unrhymed_percent;
 };
 
 struct BuildReport {

@@ -79,6 +79,10 @@ void FindGroup(const ToneBook& book, CiRhyme& rhyme) {
   }
 }
 
+bool Contains(const std::vector<size_t>& groups, size_t group) {
+  return std::find(groups.begin(), groups.end(), group) != groups.end();
+}
+
 std::vector<size_t> GroupsFor(const ToneBook& book, char32_t c, Tone mark) {
   if (mark != Tone::kEither) return book.GroupsOf(c, mark);
   std::vector<size_t> groups = book.GroupsOf(c, Tone::kLevel);
@@ -211,8 +215,28 @@ CiResult CheckCiForm(const ToneBook& tone_book, const ToneBook& rhyme_book, cons
   }
 
   for (CiRhyme& rhyme : result.rhymes) {
-    FindGroup(rhyme_book, rhyme);
+    // The rhyme's 部 is the one its required places share; a rhyme the poet may leave out
+    // keeps that 部 or stands outside the rhyme.
+    const auto optional = [&](const CiRhymeCharacter& c) {
+      return form.clauses[c.clause - 1].optional_rhyme;
+    };
+    CiRhyme required{rhyme.rhyme, {}, std::nullopt};
+    for (const CiRhymeCharacter& c : rhyme.characters) {
+      if (!optional(c)) required.characters.push_back(c);
+    }
+    FindGroup(rhyme_book, required.characters.empty() ? rhyme : required);
+    if (!required.characters.empty()) rhyme.group = required.group;
     if (!rhyme.group) continue;
+    std::erase_if(rhyme.characters, [&](const CiRhymeCharacter& c) {
+      if (!optional(c) || Contains(c.groups, *rhyme.group) ||
+          std::any_of(c.groups.begin(), c.groups.end(), [&](size_t group) {
+            return rhyme_book.RhymeTogether(group, *rhyme.group);
+          })) {
+        return false;
+      }
+      result.unrhymed.push_back(c.clause);
+      return true;
+    });
     for (CiRhymeCharacter& c : rhyme.characters) {
       const int length = static_cast<int>(result.clauses[c.clause - 1].size());
       // A rhyme in the wrong tone is that tone's breach; a character the book does not
@@ -234,12 +258,22 @@ CiResult CheckCiForm(const ToneBook& tone_book, const ToneBook& rhyme_book, cons
       result.breaches.push_back({BreachKind::kOffRhyme, c.clause, length});
     }
   }
+  std::sort(result.unrhymed.begin(), result.unrhymed.end());
   std::stable_sort(result.breaches.begin(), result.breaches.end(),
                    [](const MeterBreach& a, const MeterBreach& b) {
                      return a.line != b.line ? a.line < b.line : a.position < b.position;
                    });
   result.keeps = result.breaches.empty();
   return result;
+}
+
+bool FarFromEveryForm(const TunePattern& tune, size_t length) {
+  if (tune.forms.empty()) return false;
+  return std::all_of(tune.forms.begin(), tune.forms.end(), [&](const TuneForm& form) {
+    const double form_length = static_cast<double>(form.Length());
+    return static_cast<double>(length) > kFarLonger * form_length ||
+           static_cast<double>(length) < kFarShorter * form_length;
+  });
 }
 
 namespace {

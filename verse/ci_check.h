@@ -87,6 +87,9 @@ struct CiResult {
   // The two-toned characters read in the other tone than their usage's, in text order; their
   // tones above are the ones read.
   std::vector<CiReading> readings;
+  // Clauses ending where the tune's rhyme may be left out (（可韵）) whose last character
+  // keeps none of the rhyme's 部: 1-based, in order; not among the rhyme's characters.
+  std::vector<int> unrhymed;
   std::vector<char32_t> unknown;  // characters the tone book does not list, once each
   size_t known = 0;               // characters the tone book lists
   bool keeps = false;
@@ -104,6 +107,14 @@ CiResult CheckCi(const ToneBook& tones, const ToneBook& rhymes, const TunePatter
 // text).
 CiResult CheckCiForm(const ToneBook& tones, const ToneBook& rhymes, const TunePattern& tune,
                      size_t form, const std::vector<std::u32string>& clauses);
+
+// Whether a text of `length` characters is so far from every form of the tune (more than
+// kFarLonger times the nearest form's length, or less than kFarShorter times it) that it is
+// another tune under the name (柳永's 浪淘沙 is 浪淘沙慢, 135 characters against 54), not a
+// ci of this one that lost or gained a few characters. False for a tune with no form.
+inline constexpr double kFarLonger = 1.3;
+inline constexpr double kFarShorter = 0.7;
+bool FarFromEveryForm(const TunePattern& tune, size_t length);
 
 // A form that the text's shape fits: as long as the text, every rhyme of it falling at the
 // end of one of the text's clauses.

@@ -201,7 +201,61 @@ TEST_F(CiCheckTest, ATextAsLongAsNoFormBreaksTheTune) {
   EXPECT_FALSE(result.keeps);
   EXPECT_EQ(result.text_length, 14u);
   EXPECT_EQ(Utf8(FormatCi(*book_, result)),
-            "浣溪沙\r\n字数不合：全文14字，浣溪沙正体42字\r\n出律\r\n");
+            "浣溪沙\r\n字数不合：全文14字，浣溪沙正体42字\r\n"
+            "与浣溪沙各体字数相去甚远，或为同名的另一词调\r\n出律\r\n");
+}
+
+// A rhyme the poet may leave out (（可韵）) is kept rhymed or not, and named when left out; the
+// rhyme's 部 is the one its required places share.
+TEST_F(CiCheckTest, ARhymeThePoetMayLeaveOut) {
+  const std::optional<TuneBook> tunes = testing::TunesOf(
+      {{u"浣溪沙",
+        u"正体：四十二字\r\n⊙仄⊙平⊙仄平（韵）⊙平⊙仄仄平平（可韵）⊙平⊙仄仄平平（韵）\r\n"
+        u"／⊙仄⊙平平仄仄，⊙平⊙仄仄平平（韵）⊙平⊙仄仄平平（韵）"}});
+  ASSERT_TRUE(tunes);
+  const TunePattern& tune = *tunes->Find(u"浣溪沙");
+  struct Case {
+    const char* name;
+    std::u16string_view text;
+    std::vector<std::string> breaches;
+    std::vector<int> unrhymed;
+  };
+  const Case cases[] = {
+      {"rhymed", kHuanxisha, {}, {}},
+      {"left out",
+       u"仄仄平平仄仄平，平平仄仄仄平阳，平平仄仄仄平风。仄仄平平平仄仄，平平仄仄仄平平，平平仄仄仄平东。",
+       {},
+       {2}},
+      {"a required rhyme left out",
+       u"仄仄平平仄仄平，平平仄仄仄平东，平平仄仄仄平阳。仄仄平平平仄仄，平平仄仄仄平平，平平仄仄仄平东。",
+       {"off-rhyme 3:7"},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CiResult result = CheckCi(*book_, *book_, tune, Clauses(c.text));
+    EXPECT_EQ(testing::BreachNotes(result), c.breaches);
+    EXPECT_EQ(result.unrhymed, c.unrhymed);
+    EXPECT_EQ(Groups(result), "第一部");
+    const std::string report = Utf8(FormatCi(*book_, result));
+    EXPECT_NE(report.find("⊙平⊙仄仄平平（可韵）"), std::string::npos) << report;
+    EXPECT_EQ(report.find("可韵未押：第2句“阳”") != std::string::npos, !c.unrhymed.empty())
+        << report;
+  }
+}
+
+// A text far longer or shorter than every form is another tune under the name (a 慢 form), not
+// this tune's ci with a character lost.
+TEST_F(CiCheckTest, ATextFarFromEveryFormIsAnotherTune) {
+  const TunePattern& huanxisha = *tunes_->Find(u"浣溪沙");  // 42 characters
+  const struct {
+    size_t length;
+    bool far;
+  } cases[] = {{42, false}, {41, false}, {54, false}, {55, true}, {30, false}, {29, true}, {0, true}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(FarFromEveryForm(huanxisha, c.length), c.far) << c.length;
+  }
+  EXPECT_FALSE(FarFromEveryForm(TunePattern{u"某", {}, 0, {}}, 100));
 }
 
 TEST_F(CiCheckTest, TheTuneFoundFromTheTextsShape) {

@@ -200,9 +200,9 @@ const std::map<std::string, std::string> kReadFailures = {
     {"范成大《霜天晓角》", "poet's own breach: 威 where the tune is oblique"},
     {"张孝祥《念奴娇》", "poet's own breach: 更无 and 妙处, both well known"},
     // A rhyme most ci of the tune keep, left out.
-    {"苏轼《水龙吟》", "rhyme left out: 不恨此花飞尽, where most 水龙吟 rhyme"},
-    {"周邦彦《解连环》", "rhyme left out: 泪, where most 解连环 rhyme"},
     {"刘一止《喜迁莺》", "rhyme left out: 念, where most 喜迁莺 rhyme"},
+    {"陆叡《瑞鹤仙》",
+     "rhyme left out: 翦 (第七部) at 情丝待翦, where fewer than one 瑞鹤仙 in ten leave it"},
     {"刘过《唐多令》", "rhyme left out: the corpus reads 故人今不在 where most 唐多令 rhyme"},
     {"周邦彦《瑞鹤仙》", "rhyme left out: 记, and 喜 where the tune is level"},
     // A 又一体 too rare to learn, or learned from ci that lengthen another clause.
@@ -213,19 +213,19 @@ const std::map<std::string, std::string> kReadFailures = {
     {"吴文英《唐多令》", "rare form: 61 characters (his own)"},
     {"史达祖《喜迁莺》", "rare form: 101 characters (2 Song ci)"},
     {"贺铸《绿头鸭・多丽》", "rare form: 137 characters (3 Song ci)"},
-    // Another tune under the name.
-    {"柳永《浪淘沙》", "another tune: 浪淘沙慢 (135 characters), too few Song ci to learn"},
-    {"周邦彦《浪涛沙・浪淘沙》", "another tune: 浪淘沙慢 (133 characters), too few Song ci to learn"},
-    {"柳永《定风波》", "another tune: 定风波慢 (99 characters), too few Song ci to learn"},
+    // Another tune under the name, as long as a form of the named one or nearly.
     {"姜夔《杏花天》", "another tune: his 杏花天影 (58 characters)"},
     {"姜夔《庆宫春・高阳台》", "another tune: 庆宫春 (102 characters, oblique rhymes), not 高阳台"},
-    // A form of the tune's length whose clause ends or rhymes fall elsewhere.
+    // A form of the tune's length whose clause ends or rhymes fall elsewhere, kept by fewer
+    // than the ten Song ci a second form of one length needs.
     {"刘辰翁《兰陵王》", "same length, other clause ends: the three stanzas break otherwise"},
     {"张先《千秋岁》", "same length, other rhyme places"},
     {"晁补之《洞仙歌》", "same length, other clause ends"},
     {"周邦彦《风流子》", "same length, other clause ends"},
     {"张炎《解连环》", "same length, other clause ends"},
     // The corpus's wording against the standard text, and a reading the book lacks.
+    {"周邦彦《解连环》",
+     "text: the corpus reads 为伊落泪 where the standard texts have 为伊泪落, the rhyme 落"},
     {"贺铸《醉中真・浣溪沙》",
      "text: the corpus reads 送春归 for 送余春, off the rhyme; 拼 pàn, which the book lists level only"},
 };
@@ -242,7 +242,7 @@ TEST_F(CiCorpusTest, SongCi300KeepTheirTunes) {
   const std::vector<databuild::CiRepair> repairs =
       databuild::ReadReviewedTables(REVIEWED_TABLES).ci_repairs;
   size_t repaired = 0;
-  size_t checked = 0, kept = 0, no_tune = 0, unreadable = 0;
+  size_t checked = 0, kept = 0, no_tune = 0, unreadable = 0, other_tune = 0;
   std::map<std::string, size_t> failures_by_tune;
   size_t no_form = 0, off_tone = 0, off_rhyme = 0;  // failures: no form as long, tone, rhyme
   for (const nlohmann::json& one : ci) {
@@ -273,6 +273,17 @@ TEST_F(CiCorpusTest, SongCi300KeepTheirTunes) {
       ++unreadable;
       continue;
     }
+    const std::string title = one.at("author").get<std::string>() + "《" + Utf8(rhythmic) + "》";
+    size_t length = 0;
+    for (const std::u32string& clause : lines.lines) length += clause.size();
+    // Far from every form of the tune: another tune under its name (慢, 影), which the store
+    // lacks, counted apart like the tunes of too few ci.
+    if (FarFromEveryForm(*tune, length)) {
+      ++other_tune;
+      std::cout << title << ": " << length << " characters, far from every form of "
+                << Utf8(tune->name) << ": another tune under the name\n";
+      continue;
+    }
     ++checked;
     const CiResult result = CheckCi(*tones_, *rhymes_, *tune, lines.lines);
     if (result.keeps) {
@@ -287,7 +298,6 @@ TEST_F(CiCorpusTest, SongCi300KeepTheirTunes) {
     }
     off_tone += tone ? 1 : 0;
     off_rhyme += rhyme ? 1 : 0;
-    const std::string title = one.at("author").get<std::string>() + "《" + Utf8(rhythmic) + "》";
     const auto read = kReadFailures.find(title);
     std::cout << title << " " << text << "\n"
               << Utf8(FormatCi(*rhymes_, result))
@@ -297,17 +307,20 @@ TEST_F(CiCorpusTest, SongCi300KeepTheirTunes) {
   }
   std::cout << "宋词三百首: " << ci.size() << " ci, " << checked << " checked, " << kept
             << " keep their tunes; " << no_tune
-            << " of tunes the store lacks (fewer than 20 Song ci: not counted), " << unreadable
+            << " of tunes the store lacks (fewer than 20 Song ci: not counted), " << other_tune
+            << " of another tune under the name (not in the store: not counted), " << unreadable
             << " not read; " << repaired << " with characters the corpus lost put back\n";
   std::cout << "failures: " << no_form << " as long as no form of their tune, " << off_tone
             << " with a position in the wrong tone, " << off_rhyme << " with a rhyme off its 部\n";
   for (const auto& [tune, count] : failures_by_tune) std::cout << tune << " " << count << "\n";
   ASSERT_GT(checked, 0u);
-  // The aim is nine in ten. Today's tunes keep 153 of 186 (82 %); each failure is read above
-  // (kReadFailures): the poet's own breaches and rhymes left out stay failures, as do forms
-  // and tunes too rare to learn. The floor keeps what has been reached from slipping.
-  std::cout << "kept " << kept << " of " << checked << " (aim: nine in ten)\n";
-  EXPECT_GE(kept * 100, checked * 82) << kept << " of " << checked;
+  // The aim is nine in ten. Today's tunes keep 153 of 183 (83.6 %; of 186 with the three of
+  // another tune, 82.3 %); each failure is read above (kReadFailures): the poet's own breaches
+  // and rhymes left out stay failures, as do forms and tunes too rare to learn. The floor
+  // keeps what has been reached from slipping.
+  std::cout << "kept " << kept << " of " << checked << " (aim: nine in ten; of "
+            << checked + other_tune << " with the other tunes under a name)\n";
+  EXPECT_GE(kept * 1000, checked * 836) << kept << " of " << checked;
 }
 
 }  // namespace

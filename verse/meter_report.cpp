@@ -68,6 +68,11 @@ constexpr std::u16string_view kAlsoFitting = u"；亦合：";
 constexpr std::u16string_view kMainForm = u"正体";
 constexpr std::u16string_view kOtherForm = u"又一体";
 constexpr std::u16string_view kLengthMismatch = u"字数不合：全文";
+// A text far from every form's length: «与浪淘沙各体字数相去甚远，或为同名的另一词调».
+constexpr std::u16string_view kFarFromEveryForm = u"与";
+constexpr std::u16string_view kAnotherTune = u"各体字数相去甚远，或为同名的另一词调";
+// Clause ends where the tune's rhyme may be left out, and is: «可韵未押：第5句“尽”».
+constexpr std::u16string_view kUnrhymedLabel = u"可韵未押：";
 constexpr std::u16string_view kShapedLikeTunes = u"同形词调：";
 // A ci's characters of both tones read in the pattern's tone: «平仄两读：», «　第14句第2字“莹”读平声».
 constexpr std::u16string_view kReadAs = u"读";
@@ -411,6 +416,10 @@ std::u16string FormatCi(const ToneBook& rhyme_book, const CiResult& result,
               std::u16string(kCharacterUnit);
     }
     text += line_break;
+    if (FarFromEveryForm(tune, result.text_length)) {
+      text += std::u16string(kFarFromEveryForm) + tune.name + std::u16string(kAnotherTune) +
+              line_break;
+    }
     AppendUnknown(text, result.unknown);
     return text + std::u16string(kBreaks) + line_break;
   }
@@ -425,6 +434,8 @@ std::u16string FormatCi(const ToneBook& rhyme_book, const CiResult& result,
     text += ToneMarks(clause.tones);
     if (clause.rhyme == 0) {
       text += kClauseMark;
+    } else if (clause.optional_rhyme && clause.rhyme == newest_rhyme) {
+      text += kOptionalRhymeMark;
     } else if (clause.rhyme == 1) {
       text += kRhymeMark;
     } else if (clause.rhyme > newest_rhyme) {
@@ -472,6 +483,15 @@ std::u16string FormatCi(const ToneBook& rhyme_book, const CiResult& result,
         }
       }
       if (!shared_groups.empty()) text += std::u16string(kSharedRhyme) + GroupList(rhyme_book, shared_groups);
+    }
+    text += line_break;
+  }
+  if (!result.unrhymed.empty()) {
+    text += kUnrhymedLabel;
+    for (size_t i = 0; i < result.unrhymed.size(); ++i) {
+      if (i > 0) text += kListSeparator;
+      const int clause = result.unrhymed[i];
+      text += Place(clause, 0) + Quoted(result.clauses[clause - 1].back());
     }
     text += line_break;
   }

@@ -136,6 +136,10 @@ class FormReader {
         if (last_rhyme_ == 255 || !Close(static_cast<uint8_t>(last_rhyme_ + 1))) return false;
         last_rhyme_ = form_.clauses.back().rhyme;
         line.remove_prefix(kRhymeChangeMark.size());
+      } else if (line.starts_with(kOptionalRhymeMark)) {
+        if (!Close(last_rhyme_)) return false;
+        form_.clauses.back().optional_rhyme = true;
+        line.remove_prefix(kOptionalRhymeMark.size());
       } else if (line.starts_with(kRhymeGoesOnMark)) {
         if (last_rhyme_ < 2 || !Close(last_rhyme_)) return false;
         line.remove_prefix(kRhymeGoesOnMark.size());
@@ -157,7 +161,7 @@ class FormReader {
  private:
   bool Close(uint8_t rhyme) {
     if (open_.empty()) return false;
-    form_.clauses.push_back({std::move(open_), rhyme, false});
+    form_.clauses.push_back({std::move(open_), rhyme, false, false});
     open_.clear();
     return true;
   }
@@ -218,7 +222,9 @@ std::u16string FormText(const TuneForm& form) {
       line_open = !clause.ends_stanza;
       continue;
     }
-    if (clause.rhyme == 1) {
+    if (clause.optional_rhyme && clause.rhyme == last_rhyme) {
+      text += kOptionalRhymeMark;
+    } else if (clause.rhyme == 1) {
       text += kRhymeMark;
     } else if (clause.rhyme > last_rhyme) {
       text += kRhymeChangeMark;

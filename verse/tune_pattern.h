@@ -20,6 +20,8 @@
 //            both with it: the position's own mark gives the tone)
 //   （换韵） a new rhyme begins here (菩萨蛮, 虞美人, 清平乐, 定风波)
 //   （叶）   the rhyme begun at the last （换韵） goes on
+//   （可韵） a rhyme the poet may leave out: most ci of the tune rhyme here, a notable share
+//            do not; it is the rhyme begun at the last （换韵）, or the tune's first before any
 // Rhymes marked alike share one 部 of the 词林正韵, each in the tone its position's mark gives.
 #pragma once
 #include <cstddef>
@@ -42,10 +44,11 @@ inline constexpr std::u16string_view kExampleLabel = u"例：";
 inline constexpr std::u16string_view kRhymeMark = u"（韵）";
 inline constexpr std::u16string_view kRhymeChangeMark = u"（换韵）";
 inline constexpr std::u16string_view kRhymeGoesOnMark = u"（叶）";
+inline constexpr std::u16string_view kOptionalRhymeMark = u"（可韵）";
 inline constexpr char16_t kClauseMark = u'，';
 inline constexpr char16_t kStanzaMark = u'／';
 inline constexpr std::u16string_view kTuneLegend =
-    u"平：平声　仄：仄声　⊙：可平可仄　（韵）：押韵　（换韵）：换韵　（叶）：叶前韵　／：分片";
+    u"平：平声　仄：仄声　⊙：可平可仄　（韵）：押韵　（换韵）：换韵　（叶）：叶前韵　（可韵）：可押可不押　／：分片";
 
 // One clause of a form: a tone per position (kLevel, kOblique or kEither), and at its end the
 // rhyme it keeps, if any.
@@ -54,6 +57,7 @@ struct TuneClause {
   // 0: no rhyme; 1: the tune's first rhyme; from 2 on, the rhymes begun by （换韵） in order.
   uint8_t rhyme = 0;
   bool ends_stanza = false;  // "／" follows
+  bool optional_rhyme = false;  // the rhyme may be left out (（可韵）)
   bool operator==(const TuneClause&) const = default;
 };
 

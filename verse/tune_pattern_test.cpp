@@ -64,6 +64,13 @@ TuneForm Xijiangyue() {
                  {u"⊙仄⊙平⊙仄", 1}});
 }
 
+// The form with the rhymes of the clauses `optional` (0-based) marked as ones the poet may
+// leave out.
+TuneForm Optional(TuneForm form, std::initializer_list<size_t> optional) {
+  for (const size_t i : optional) form.clauses[i].optional_rhyme = true;
+  return form;
+}
+
 TEST(TunePatternTest, FormTextBreaksLinesAtRhymesAndMarksStanzas) {
   EXPECT_EQ(Utf8(FormText(Huanxisha())),
             "⊙仄⊙平⊙仄平（韵）\r\n⊙平⊙仄仄平平（韵）\r\n⊙平⊙仄仄平平（韵）\r\n"
@@ -74,6 +81,10 @@ TEST(TunePatternTest, FormTextBreaksLinesAtRhymesAndMarksStanzas) {
   // A stanza that ends on a clause without rhyme still ends its line.
   EXPECT_EQ(Utf8(FormText(FormOf({{u"平仄", 1}, {u"仄平", 0, true}, {u"平平", 1}}))),
             "平仄（韵）\r\n仄平，\r\n／平平（韵）");
+  // （可韵） carries the rhyme begun last: the first before any change.
+  EXPECT_EQ(Utf8(FormText(Optional(Pusaman(), {1, 5}))),
+            "⊙平⊙仄平平仄（韵）\r\n⊙平⊙仄平平仄（可韵）\r\n⊙仄仄平平（换韵）\r\n⊙平⊙仄平（叶）\r\n"
+            "／⊙平平仄仄（换韵）\r\n⊙仄平平仄（可韵）\r\n⊙仄仄平平（换韵）\r\n⊙平⊙仄平（叶）");
   EXPECT_EQ(Huanxisha().Length(), 42u);
   EXPECT_EQ(Pusaman().Length(), 44u);
 }
@@ -97,6 +108,8 @@ TEST(TunePatternTest, EntriesReadBackAsWritten) {
        105,
        u"词牌名。\r\n"},
       {"a tune of few ci", {FormOf({{u"平", 1}})}, {}, 10, u""},
+      {"rhymes the poet may leave out", {Optional(Pusaman(), {1, 5}), Optional(Huanxisha(), {0})},
+       {}, 598, u""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -142,6 +155,17 @@ TEST(TunePatternTest, LineBreaksAndSpacesBetweenMarksArePassedOver) {
   ASSERT_EQ(read->forms.size(), 1u);
   EXPECT_TRUE(read->forms[0] == Huanxisha());
   EXPECT_EQ(read->learned_from, 0u);
+}
+
+// Entries written before the optional rhyme mark, with the old legend, read as they did.
+TEST(TunePatternTest, EntriesWithTheOlderLegendRead) {
+  const std::optional<TunePattern> read = ParseTuneEntry(
+      u"浣溪沙", u"正体：四十二字\r\n" + FormText(Huanxisha()) +
+                    u"\r\n平：平声　仄：仄声　⊙：可平可仄　（韵）：押韵　（换韵）：换韵　（叶）：叶前韵"
+                    u"　／：分片\r\n例：晏殊《浣溪沙》");
+  ASSERT_TRUE(read.has_value());
+  ASSERT_EQ(read->forms.size(), 1u);
+  EXPECT_TRUE(read->forms[0] == Huanxisha());
 }
 
 TEST(TunePatternTest, DamagedEntriesAreNotRead) {

@@ -157,6 +157,50 @@ void CountSharedRhymes(const CiType& ci, const std::vector<uint16_t>& rhymes,
   for (const auto& pair : met) ++counts.section_pairs[pair];
 }
 
+// Per rhyme place, the ci that tell whether the poet left the rhyme out there (their
+// characters the 词林正韵 lists), and for each that ends the clause with a character of none
+// of the 部 the same rhyme's other places keep in that ci, the pairs of 部 (its, theirs):
+// once the 部 rhymed together (通押) are known, those ci count as rhyming. Never the last
+// place, nor one that begins a rhyme (the mark goes on the rhyme begun last): no tally.
+template <typename CiType, typename SectionsOf>
+std::vector<std::optional<RhymePlaceTally>> TallyRhymePlaces(
+    const std::vector<const CiType*>& keeping, const std::vector<uint16_t>& rhymes,
+    const std::vector<uint8_t>& rhyme_of, const SectionsOf& sections_of) {
+  std::vector<std::optional<RhymePlaceTally>> tallies(rhymes.size());
+  uint8_t current = 1;  // the rhyme an optional mark may carry: the one begun last
+  for (size_t r = 0; r + 1 < rhymes.size(); ++r) {
+    const bool begins =
+        std::none_of(rhyme_of.begin(), rhyme_of.begin() + static_cast<std::ptrdiff_t>(r),
+                     [&](uint8_t number) { return number == rhyme_of[r]; });
+    if (begins && rhyme_of[r] > 1) current = rhyme_of[r];
+    if (begins || rhyme_of[r] != current) continue;
+    RhymePlaceTally tally;
+    for (const CiType* ci : keeping) {
+      const std::vector<int>& here = sections_of(ci->text[rhymes[r] - 1]);
+      if (here.empty()) continue;
+      size_t others = 0;
+      bool shared = false;
+      std::vector<std::pair<int, int>> pairs;
+      for (size_t q = 0; q < rhymes.size(); ++q) {
+        if (q == r || rhyme_of[q] != rhyme_of[r]) continue;
+        const std::vector<int>& there = sections_of(ci->text[rhymes[q] - 1]);
+        if (there.empty()) continue;
+        ++others;
+        if (ShareSection(here, there)) shared = true;
+        for (const int h : here) {
+          for (const int t : there) pairs.emplace_back(std::min(h, t), std::max(h, t));
+        }
+      }
+      if (others == 0) continue;
+      ++tally.told;
+      if (!shared) tally.left_out.push_back(std::move(pairs));
+    }
+    if (tally.told >= kLeastToneVotes) tallies[r] = std::move(tally);
+  }
+  return tallies;
+}
+
+
 }  // namespace
 
 void TuneLearner::Add(const Poem& poem) {
@@ -356,135 +400,174 @@ std::vector<LearnedTune> TuneLearner::Learn(const RhymeSections& sections,
                                static_cast<double>(cis->size()) >=
                                    kLeastFormShare * static_cast<double>(list->size());
       if (choice > 0 && !common_form && cis->size() < kLeastRareFormCi) break;
-      const size_t n = cis->size();
-      // The places where at least half the ci end a clause, and the last.
-      std::vector<size_t> at(length + 1, 0);
-      for (const Ci* ci : *cis) {
-        for (uint16_t end : ci->ends) ++at[end];
-      }
-      std::vector<uint16_t> places;
-      for (size_t place = 1; place < length; ++place) {
-        if (at[place] * 2 >= n) places.push_back(static_cast<uint16_t>(place));
-      }
-      places.push_back(static_cast<uint16_t>(length));
-      const size_t m = places.size();
-      // Pairs of places whose characters share a 部.
-      std::vector<size_t> both(m * m, 0);
-      std::vector<size_t> shared(m * m, 0);
-      for (const Ci* ci : *cis) {
-        std::vector<const std::vector<int>*> held(m, nullptr);
-        for (size_t i = 0; i < m; ++i) {
-          if (!std::binary_search(ci->ends.begin(), ci->ends.end(), places[i])) continue;
-          const std::vector<int>& found = sections_of(ci->text[places[i] - 1]);
-          if (!found.empty()) held[i] = &found;
+      std::vector<const Ci*> pool = *cis;  // the ci of the shape no form learned keeps
+      std::vector<uint16_t> first_rhymes;
+      std::vector<uint16_t> first_ends;
+      for (size_t pass = 0; pass < 2 && pool.size() >= (pass == 0 ? 1 : kLeastRareFormCi);
+           ++pass) {
+        const size_t n = pool.size();
+        // The places where at least half the ci end a clause, and the last.
+        std::vector<size_t> at(length + 1, 0);
+        for (const Ci* ci : pool) {
+          for (uint16_t end : ci->ends) ++at[end];
         }
+        std::vector<uint16_t> places;
+        for (size_t place = 1; place < length; ++place) {
+          if (at[place] * 2 >= n) places.push_back(static_cast<uint16_t>(place));
+        }
+        places.push_back(static_cast<uint16_t>(length));
+        const size_t m = places.size();
+        // Pairs of places whose characters share a 部.
+        std::vector<size_t> both(m * m, 0);
+        std::vector<size_t> shared(m * m, 0);
+        for (const Ci* ci : pool) {
+          std::vector<const std::vector<int>*> held(m, nullptr);
+          for (size_t i = 0; i < m; ++i) {
+            if (!std::binary_search(ci->ends.begin(), ci->ends.end(), places[i])) continue;
+            const std::vector<int>& found = sections_of(ci->text[places[i] - 1]);
+            if (!found.empty()) held[i] = &found;
+          }
+          for (size_t i = 0; i < m; ++i) {
+            if (!held[i]) continue;
+            for (size_t j = i + 1; j < m; ++j) {
+              if (!held[j]) continue;
+              ++both[i * m + j];
+              if (ShareSection(*held[i], *held[j])) ++shared[i * m + j];
+            }
+          }
+        }
+        // Rhymes: places joined by pairs that share a 部 in most of their ci.
+        std::vector<size_t> root(m);
+        std::iota(root.begin(), root.end(), 0);
+        const auto find = [&](size_t i) {
+          while (root[i] != i) i = root[i] = root[root[i]];
+          return i;
+        };
+        std::vector<bool> paired(m, false);
+        const size_t least_pairs = std::max<size_t>(3, n / 4);
         for (size_t i = 0; i < m; ++i) {
-          if (!held[i]) continue;
           for (size_t j = i + 1; j < m; ++j) {
-            if (!held[j]) continue;
-            ++both[i * m + j];
-            if (ShareSection(*held[i], *held[j])) ++shared[i * m + j];
+            const size_t count = both[i * m + j];
+            if (count < least_pairs || shared[i * m + j] * 2 <= count) continue;
+            paired[i] = paired[j] = true;
+            const size_t a = find(i);
+            const size_t b = find(j);
+            if (a != b) root[std::max(a, b)] = std::min(a, b);
           }
         }
-      }
-      // Rhymes: places joined by pairs that share a 部 in most of their ci.
-      std::vector<size_t> root(m);
-      std::iota(root.begin(), root.end(), 0);
-      const auto find = [&](size_t i) {
-        while (root[i] != i) i = root[i] = root[root[i]];
-        return i;
-      };
-      std::vector<bool> paired(m, false);
-      const size_t least_pairs = std::max<size_t>(3, n / 4);
-      for (size_t i = 0; i < m; ++i) {
-        for (size_t j = i + 1; j < m; ++j) {
-          const size_t count = both[i * m + j];
-          if (count < least_pairs || shared[i * m + j] * 2 <= count) continue;
-          paired[i] = paired[j] = true;
-          const size_t a = find(i);
-          const size_t b = find(j);
-          if (a != b) root[std::max(a, b)] = std::min(a, b);
-        }
-      }
-      paired[m - 1] = true;
-      std::vector<uint16_t> rhymes;
-      std::vector<uint8_t> rhyme_of;  // per rhyme place, its number
-      std::map<size_t, uint8_t> numbers;  // group → rhyme number
-      uint8_t last_number = 0;
-      uint8_t changing = 0;  // the rhyme the last （换韵） began
-      for (size_t i = 0; i < m; ++i) {
-        if (!paired[i]) continue;
-        const size_t group = find(i);
-        auto number = numbers.find(group);
-        if (number == numbers.end() ||
-            (number->second != 1 && number->second != changing)) {
-          // A new rhyme, or an earlier change coming back after another: marked anew.
-          const uint8_t next = last_number == 0 ? 1 : static_cast<uint8_t>(last_number + 1);
-          last_number = next;
-          if (next > 1) changing = next;
-          numbers[group] = next;
-          number = numbers.find(group);
-        }
-        rhymes.push_back(places[i]);
-        rhyme_of.push_back(number->second);
-      }
-      // The ci that keep the form, and the commonest clause breaks between two rhymes.
-      std::vector<const Ci*> keeping;
-      for (const Ci* ci : *cis) {
-        if (EndsAt(*ci, rhymes)) keeping.push_back(ci);
-      }
-      if (keeping.empty()) continue;
-      if (choice == 0) main_rhymes = rhymes;
-      for (const Ci* ci : keeping) CountSharedRhymes(*ci, rhymes, rhyme_of, sections_of, counts);
-      TuneForm form;
-      uint16_t from = 0;
-      for (size_t r = 0; r < rhymes.size(); ++r) {
-        std::map<std::vector<uint16_t>, size_t> splits;
-        for (const Ci* ci : keeping) {
-          std::vector<uint16_t> inside;
-          for (uint16_t end : ci->ends) {
-            if (end > from && end < rhymes[r]) inside.push_back(end);
+        paired[m - 1] = true;
+        std::vector<uint16_t> rhymes;
+        std::vector<uint8_t> rhyme_of;  // per rhyme place, its number
+        std::map<size_t, uint8_t> numbers;  // group → rhyme number
+        uint8_t last_number = 0;
+        uint8_t changing = 0;  // the rhyme the last （换韵） began
+        for (size_t i = 0; i < m; ++i) {
+          if (!paired[i]) continue;
+          const size_t group = find(i);
+          auto number = numbers.find(group);
+          if (number == numbers.end() ||
+              (number->second != 1 && number->second != changing)) {
+            // A new rhyme, or an earlier change coming back after another: marked anew.
+            const uint8_t next = last_number == 0 ? 1 : static_cast<uint8_t>(last_number + 1);
+            last_number = next;
+            if (next > 1) changing = next;
+            numbers[group] = next;
+            number = numbers.find(group);
           }
-          ++splits[inside];
+          rhymes.push_back(places[i]);
+          rhyme_of.push_back(number->second);
         }
-        const auto commonest = std::max_element(
-            splits.begin(), splits.end(),
-            [](const auto& a, const auto& b) { return a.second < b.second; });
-        std::vector<uint16_t> breaks = commonest->first;
-        breaks.push_back(rhymes[r]);
-        uint16_t start = from;
-        for (uint16_t end : breaks) {
-          TuneClause clause;
-          clause.tones.resize(end - start, Tone::kEither);
-          clause.rhyme = end == rhymes[r] ? rhyme_of[r] : 0;
-          form.clauses.push_back(std::move(clause));
-          start = end;
+        // The ci that keep the form, and the commonest clause breaks between two rhymes.
+        std::vector<const Ci*> keeping;
+        for (const Ci* ci : pool) {
+          if (EndsAt(*ci, rhymes)) keeping.push_back(ci);
         }
-        from = rhymes[r];
-      }
-      // Each position's tone.
-      size_t position = 0;
-      for (TuneClause& clause : form.clauses) {
-        for (Tone& tone : clause.tones) {
-          size_t level = 0;
-          size_t oblique = 0;
+        if (keeping.empty()) break;
+        // A second form of the length, from the ci the first does not hold: where ten of them
+        // agree on other rhyme places or other clause ends (兰陵王, 洞仙歌).
+        const bool new_places = std::any_of(rhymes.begin(), rhymes.end(), [&](uint16_t place) {
+          return !std::binary_search(first_rhymes.begin(), first_rhymes.end(), place);
+        });
+        if (pass > 0 && keeping.size() < kLeastRareFormCi) break;
+        if (pass == 0) first_rhymes = rhymes;
+        if (choice == 0 && pass == 0) main_rhymes = rhymes;
+        std::vector<std::optional<RhymePlaceTally>> tallies =
+            TallyRhymePlaces(keeping, rhymes, rhyme_of, sections_of);
+        std::vector<std::tuple<size_t, size_t, RhymePlaceTally>> form_places;
+        TuneForm form;
+        uint16_t from = 0;
+        for (size_t r = 0; r < rhymes.size(); ++r) {
+          std::map<std::vector<uint16_t>, size_t> splits;
           for (const Ci* ci : keeping) {
-            const Tone read = tone_of(ci->text[position]);
-            if (read == Tone::kLevel) ++level;
-            if (read == Tone::kOblique) ++oblique;
+            std::vector<uint16_t> inside;
+            for (uint16_t end : ci->ends) {
+              if (end > from && end < rhymes[r]) inside.push_back(end);
+            }
+            ++splits[inside];
           }
-          const size_t votes = level + oblique;
-          if (votes >= kLeastToneVotes) {
-            if (FixedBy(level, oblique)) tone = Tone::kLevel;
-            if (FixedBy(oblique, level)) tone = Tone::kOblique;
+          const auto commonest = std::max_element(
+              splits.begin(), splits.end(),
+              [](const auto& a, const auto& b) { return a.second < b.second; });
+          std::vector<uint16_t> breaks = commonest->first;
+          breaks.push_back(rhymes[r]);
+          uint16_t start = from;
+          for (uint16_t end : breaks) {
+            TuneClause clause;
+            clause.tones.resize(end - start, Tone::kEither);
+            clause.rhyme = end == rhymes[r] ? rhyme_of[r] : 0;
+            if (end == rhymes[r] && tallies[r]) {
+              form_places.emplace_back(tune.pattern.forms.size(), form.clauses.size(),
+                                       std::move(*tallies[r]));
+            }
+            form.clauses.push_back(std::move(clause));
+            start = end;
           }
-          ++position;
+          from = rhymes[r];
         }
+        std::vector<uint16_t> ends;  // the form's clause ends
+        for (uint16_t end = 0; const TuneClause& clause : form.clauses) {
+          ends.push_back(end += static_cast<uint16_t>(clause.tones.size()));
+        }
+        if (pass > 0) {
+          // The second form is one where its ci break their clauses elsewhere (兰陵王, 风流子)
+          // or rhyme elsewhere; its tones are read from the ci that break as it does.
+          if (!new_places && ends == first_ends) break;
+          std::erase_if(keeping, [&](const Ci* ci) { return !EndsAt(*ci, ends); });
+          if (keeping.size() < kLeastRareFormCi) break;
+        }
+        if (pass == 0) first_ends = ends;
+        for (const Ci* ci : keeping) CountSharedRhymes(*ci, rhymes, rhyme_of, sections_of, counts);
+        // Each position's tone.
+        size_t position = 0;
+        for (TuneClause& clause : form.clauses) {
+          for (Tone& tone : clause.tones) {
+            size_t level = 0;
+            size_t oblique = 0;
+            for (const Ci* ci : keeping) {
+              const Tone read = tone_of(ci->text[position]);
+              if (read == Tone::kLevel) ++level;
+              if (read == Tone::kOblique) ++oblique;
+            }
+            const size_t votes = level + oblique;
+            if (votes >= kLeastToneVotes) {
+              if (FixedBy(level, oblique)) tone = Tone::kLevel;
+              if (FixedBy(oblique, level)) tone = Tone::kOblique;
+            }
+            ++position;
+          }
+        }
+        MarkStanzas(form);
+        tune.pattern.forms.push_back(std::move(form));
+        for (auto& place : form_places) tune.rhyme_places.push_back(std::move(place));
+        tune.form_ci.push_back(keeping.size());
+        counts.keeping_ci += keeping.size();
+        std::vector<const Ci*> rest;
+        for (const Ci* ci : pool) {
+          if (!EndsAt(*ci, rhymes) || !EndsAt(*ci, ends)) rest.push_back(ci);
+        }
+        pool = std::move(rest);
+        if (tune.pattern.forms.size() >= kMostForms) break;
       }
-      MarkStanzas(form);
-      tune.pattern.forms.push_back(std::move(form));
-      tune.form_ci.push_back(keeping.size());
-      counts.keeping_ci += keeping.size();
     }
     if (tune.pattern.forms.empty()) continue;
 
@@ -534,6 +617,24 @@ std::vector<LearnedTune> TuneLearner::Learn(const RhymeSections& sections,
     if (count >= kLeastSharedCi && static_cast<double>(count) >= kSharedShare * static_cast<double>(fewer)) {
       counts.rhymed_together.push_back(pair);
     }
+  }
+  // The rhymes the poet may leave out: at least kOptionalRhymeShare of a place's ci end the
+  // clause off the rhyme, not counting a 部 rhymed together with the others'.
+  for (LearnedTune& tune : learned) {
+    for (const auto& [form, clause, tally] : tune.rhyme_places) {
+      size_t left_out = 0;
+      for (const std::vector<std::pair<int, int>>& pairs : tally.left_out) {
+        const bool together = std::any_of(pairs.begin(), pairs.end(), [&](const auto& pair) {
+          return std::find(counts.rhymed_together.begin(), counts.rhymed_together.end(), pair) !=
+                 counts.rhymed_together.end();
+        });
+        if (!together) ++left_out;
+      }
+      const double share = static_cast<double>(left_out) / static_cast<double>(tally.told);
+      ++counts.unrhymed_percent[std::min<size_t>(static_cast<size_t>(share * 20), 20) * 5];
+      tune.pattern.forms[form].clauses[clause].optional_rhyme = share >= kOptionalRhymeShare;
+    }
+    tune.rhyme_places.clear();
   }
   return learned;
 }

@@ -19,9 +19,17 @@
 //            each later one a change (（换韵）, then （叶）), the tune's rhyme coming back
 //            marked （韵） again (定风波). A place that pairs with none is no rhyme, save the
 //            last. Level and oblique rhymes of one 部 are one rhyme (西江月).
+//            A rhyme place (not the last, nor one a rhyme begins at) where at least
+//            kOptionalRhymeShare of the ci end the clause in no 部 the rhyme's other places
+//            keep, nor one rhymed together (通押) with theirs, is one the poet may leave out
+//            (（可韵）): over the Song ci, 920 places are left unrhymed by under 5 % of their ci,
+//            12 by 5 to 10 %, 34 by more (水龙吟's 不恨此花飞尽); the mark starts at 10 %.
 //   clauses  a ci keeps the form when its length is the form's and it ends a clause at each
 //            rhyme; between two rhymes the commonest way the keeping ci break their clauses
 //            is shown.
+//   a second form of the length: the ci of the shape that rhyme elsewhere or end a clause
+//            where the first form does not, learned the same way, where at least
+//            kLeastRareFormCi of them keep its rhyme places and clause ends (念奴娇, 水调歌头).
 //   tones    each position is 平 or 仄 where the keeping ci whose character there has one
 //            tone in real use (a character poets use in both tones says nothing of the
 //            position) give the other tone rarely: at most kOtherToneCount of them or
@@ -45,6 +53,8 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
+#include <tuple>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,6 +87,9 @@ inline constexpr double kAgreement = 0.9;
 inline constexpr double kOtherToneShare = 0.04;
 inline constexpr double kOtherToneCount = 2;
 inline constexpr size_t kLeastToneVotes = 5;
+// A rhyme place where at least kOptionalRhymeShare of the ci end the clause off the rhyme is
+// one the poet may leave out (（可韵）).
+inline constexpr double kOptionalRhymeShare = 0.1;
 // Two 部 are rhymed together (通押) where at least kLeastSharedCi ci, and kSharedShare of the
 // ci rhyming in the less used of the two, put a character of one among the other's rhymes.
 inline constexpr size_t kLeastSharedCi = 20;
@@ -87,12 +100,21 @@ using RhymeSections = std::function<std::vector<int>(char16_t)>;
 // A character's tone as the meter check reads it (verse::ToneBook::ToneOf).
 using ToneOfCharacter = std::function<verse::Tone(char16_t)>;
 
+// A rhyme place of a form: the ci that tell whether the poet left the rhyme out, and for each
+// that did, the pairs of 部 (lower first) its character and the rhyme's others stand in.
+struct RhymePlaceTally {
+  size_t told = 0;
+  std::vector<std::vector<std::pair<int, int>>> left_out;
+};
+
 // A tune as learned, with its example.
 struct LearnedTune {
   verse::TunePattern pattern;
   std::vector<size_t> form_ci;    // per form, the ci that keep it
   std::u16string example_heading;  // «晏殊《浣溪沙·一曲新词酒一杯》», or empty
   std::u16string example;          // «一曲新词酒一杯，去年天气旧亭台。…»
+  // While learning: the rhyme places (form, clause) whose rhyme may be optional.
+  std::vector<std::tuple<size_t, size_t, RhymePlaceTally>> rhyme_places;
 };
 
 

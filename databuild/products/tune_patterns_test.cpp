@@ -90,6 +90,68 @@ TEST(TuneLearnerTest, FormsRhymesTonesAndStanzasOfMadeUpCi) {
   EXPECT_EQ(counts.keeping_ci, 6u);
 }
 
+// A rhyme two ci of twelve leave out (江 of 部 2 where the others rhyme 红 of 部 1) is one the
+// poet may leave out; one in twelve is not enough.
+TEST(TuneLearnerTest, RhymesThePoetMayLeaveOut) {
+  for (const size_t left_out : {1u, 2u}) {
+    SCOPED_TRACE(left_out);
+    TuneLearner learner;
+    const std::u16string a = u"平平平仄仄平";
+    for (size_t i = 0; i < 12; ++i) {
+      learner.Add(Ci(u"浣溪沙", {a + u"东", a + (i < left_out ? u"江" : u"红"), a + u"风",
+                                 u"仄仄平平平仄仄", a + u"东", a + u"红"}));
+    }
+    TuneCounts counts;
+    const std::vector<LearnedTune> tunes = Learn(learner, counts);
+    ASSERT_EQ(tunes.size(), 1u);
+    ASSERT_EQ(tunes[0].pattern.forms.size(), 1u);
+    const std::vector<verse::TuneClause>& clauses = tunes[0].pattern.forms[0].clauses;
+    ASSERT_EQ(clauses.size(), 6u);
+    for (size_t i = 0; i < clauses.size(); ++i) {
+      EXPECT_EQ(clauses[i].optional_rhyme, i == 1 && left_out == 2) << i;
+    }
+    EXPECT_EQ(counts.unrhymed_percent[left_out == 2 ? 15 : 5], 1u);
+  }
+}
+
+// Ci of one length that break a clause elsewhere make a second form of that length once ten
+// of them agree; nine do not.
+TEST(TuneLearnerTest, ASecondFormOfOneLengthWithOtherClauseEnds) {
+  for (const size_t other : {9u, 10u}) {
+    SCOPED_TRACE(other);
+    TuneLearner learner;
+    const std::u16string a = u"平平平仄仄平";
+    for (size_t i = 0; i < 12 + other; ++i) {
+      // The fourth and fifth clauses 7 + 7, or 8 + 6.
+      std::vector<std::u16string> clauses = {a + u"东", a + u"红", a + u"风"};
+      if (i < 12) {
+        clauses.push_back(u"仄仄平平平仄仄");
+        clauses.push_back(a + u"东");
+      } else {
+        clauses.push_back(u"仄仄平平平仄仄平");
+        clauses.push_back(u"平平仄仄平东");
+      }
+      clauses.push_back(a + u"红");
+      learner.Add(Ci(u"浣溪沙", clauses));
+    }
+    TuneCounts counts;
+    const std::vector<LearnedTune> tunes = Learn(learner, counts);
+    ASSERT_EQ(tunes.size(), 1u);
+    const std::vector<verse::TuneForm>& forms = tunes[0].pattern.forms;
+    ASSERT_EQ(forms.size(), other == 10 ? 2u : 1u);
+    EXPECT_EQ(Utf8(verse::FormText(forms[0])),
+              "平平平仄仄平平（韵）\r\n平平平仄仄平平（韵）\r\n平平平仄仄平平（韵）\r\n"
+              "／仄仄平平平仄仄，平平平仄仄平平（韵）\r\n平平平仄仄平平（韵）");
+    if (other == 10) {
+      EXPECT_EQ(forms[1].Length(), 42u);
+      EXPECT_EQ(Utf8(verse::FormText(forms[1])),
+                "平平平仄仄平平（韵）\r\n平平平仄仄平平（韵）\r\n平平平仄仄平平（韵）\r\n"
+                "仄仄平平平仄仄平，平平仄仄平平（韵）\r\n平平平仄仄平平（韵）");  // halves unlike
+      EXPECT_EQ(tunes[0].form_ci, (std::vector<size_t>{12 + other, other}));
+    }
+  }
+}
+
 // Rhyme changes: a rhyme is the places whose characters share a 部; each later one is a change
 // and the tune's first rhyme comes back as （韵）.
 TEST(TuneLearnerTest, RhymeChangesAndTheFirstRhymeComingBack) {
