@@ -169,23 +169,24 @@ std::u16string RepairGarbledText(std::u16string_view text, const CharacterWeight
   std::u16string out;
   size_t i = 0;
   while (i < text.size()) {
-    if (!CodeAt(text, i) || i + 4 >= text.size()) {
+    if (!CodeAt(text, i)) {
       out.push_back(text[i++]);
       continue;
     }
     const std::u16string_view run = text.substr(i + 4);
     // Two lost characters in a row stand as «fd21＊fd22»: the ＊ between them goes with the
     // first.
-    if (run[0] == u'＊' && run.size() > 1 && CodeAt(run, 1)) {
+    if (run.size() > 1 && run[0] == u'＊' && CodeAt(run, 1)) {
       ++counts[kGarbledCut];
       i += 5;
       continue;
     }
-    const std::optional<std::string> first = AreaBytes(run[0]);
+    const std::optional<std::string> first =
+        run.empty() ? std::nullopt : AreaBytes(run[0]);
     if (!first || static_cast<unsigned char>((*first)[0]) != 0xA3) {
       // No misread run after it: a lost character's code in Chinese text, or Latin text.
       const std::u16string_view code = text.substr(i, 4);
-      const bool bracketed = i >= 2 && text[i - 1] == u'(' && run[0] == u')' &&
+      const bool bracketed = i >= 2 && text[i - 1] == u'(' && !run.empty() && run[0] == u')' &&
                              IsChineseText(text[i - 2]);
       if (IsFormula(code) || IsLatinWord(code) || !(bracketed || (i >= 1 && IsChineseText(text[i - 1])))) {
         out.push_back(text[i++]);
@@ -199,7 +200,7 @@ std::u16string RepairGarbledText(std::u16string_view text, const CharacterWeight
       } else if (run.size() >= 3 && run[0] == u'(' && run[2] == u')' && IsChineseText(run[1])) {
         out.push_back(run[1]);  // «fde5(绩)»: the character the bracket gives
         i += 3;
-      } else if (out.ends_with(u'、') && run[0] == u'等') {
+      } else if (out.ends_with(u'、') && !run.empty() && run[0] == u'等') {
         out.pop_back();
       }
       continue;
