@@ -96,10 +96,41 @@ int Save(Lookup& lookup) {
   return app::RunSave(lookup.session, lookup.console) ? kDone : kFailed;
 }
 
+// meter's TEXT that names standard input, and the most of it read: far more than a poem of
+// 200 lines, far less than a file that is no poem.
+constexpr std::string_view kStandardInput = "-";
+constexpr size_t kMostPoemBytes = 1 << 20;
+
+// Standard input as the poem's text, without a leading byte order mark; nullopt when it holds
+// more than kMostPoemBytes or cannot be read.
+std::optional<std::string> ReadPoemInput() {
+  std::string input;
+  char block[65536];
+  for (size_t n; (n = std::fread(block, 1, sizeof block, stdin)) > 0;) {
+    input.append(block, n);
+    if (input.size() > kMostPoemBytes) return std::nullopt;
+  }
+  if (std::ferror(stdin)) return std::nullopt;
+  if (input.starts_with("\xEF\xBB\xBF")) input.erase(0, 3);
+  return input;
+}
+
 int Meter(Lookup& lookup) {
+  std::string poem = lookup.argument;
+  if (poem == kStandardInput) {
+    const std::optional<std::string> input = ReadPoemInput();
+    if (!input) {
+      std::fprintf(stderr,
+                   "zelora-lookup: meter: standard input cannot be read or holds more than %zu "
+                   "bytes, more than any poem\n",
+                   kMostPoemBytes);
+      return cli::kMeterBadInput;
+    }
+    poem = *input;
+  }
   const cli::MeterAnswer answer =
       cli::CheckPoem(lookup.session.files, lookup.session.folders, FromArgument(lookup.book),
-                     FromArgument(lookup.argument), FromArgument(lookup.tune));
+                     FromArgument(poem), FromArgument(lookup.tune));
   if (!answer.problem.empty()) {
     std::fprintf(stderr, "zelora-lookup: meter: %s\n", answer.problem.c_str());
   }
@@ -125,15 +156,18 @@ constexpr Command kCommands[] = {
     {"rebuild", "", "rebuild every catalog from its entry store", Rebuild, false, kFailed},
     {"save", "", "save the text read from standard input as an article", Save, false, kFailed},
     {"meter", "[--book BOOK] [--tune NAME] TEXT",
-     "check the tones and rhyme of a poem (one line, or 4 or 8 lines of 5 or 7\n"
-     "characters) against the rhyme book BOOK (default 平水韵); exit status 0\n"
-     "when it keeps a regulated form, 1 when it breaks one or is 古体, 2 on bad\n"
-     "input. Any other text is a ci, checked against the tune NAME (a name or\n"
-     "an alias of 词谱) or, without --tune, the tune its length and clause ends\n"
-     "fit; a shi-shaped text is a ci only with --tune. A ci's tones come from\n"
-     "平水韵 and its rhymes from 词林正韵 (both from BOOK when BOOK is another);\n"
-     "exit status 0 when it keeps its tune, 1 when it breaks it, 2 on bad input\n"
-     "(an unknown tune, with the nearest names)",
+     "check the tones and rhyme of a poem (one line, or 4, 8, or an even number\n"
+     "from 10 to 200 (排律) lines of 5 or 7 characters) against the rhyme book\n"
+     "BOOK (default 平水韵); TEXT - reads the text from standard input. Exit\n"
+     "status 0 when it keeps a regulated form, 1 when it breaks one or is 古体,\n"
+     "2 on bad input, 3 when it is undecided: no breach found, but the book\n"
+     "lacks characters where the tones are fixed. Any other text is a ci,\n"
+     "checked against the tune NAME (a name or an alias of 词谱) or, without\n"
+     "--tune, the tune its length and clause ends fit; a shi-shaped text is a\n"
+     "ci only with --tune. A ci's tones come from 平水韵 and its rhymes from\n"
+     "词林正韵 (both from BOOK when BOOK is another); exit status 0 when it keeps\n"
+     "its tune, 1 when it breaks it, 2 on bad input (an unknown tune, with the\n"
+     "nearest names)",
      Meter, false, cli::kMeterBadInput},
 };
 

@@ -1,6 +1,7 @@
 // The meter command: the report, or why the input is no poem the check takes.
 #include "cli/meter_command.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -29,9 +30,11 @@ std::string Describe(const verse::PoemLines& poem) {
       return "'" + Utf8(poem.offending) + "' is not Chinese: a poem is Chinese characters, " +
              "lines ending at punctuation, spaces or line breaks";
     case verse::PoemProblem::kTooManyLines:
-      return lines + ": a poem has at most 8";
+      return lines + ": a poem has at most " + std::to_string(verse::kMostLines);
     case verse::PoemProblem::kLineCount:
-      return lines + ": the check takes 1, 4 or 8";
+      return lines + ": the check takes 1, 4 or 8, or an even number from " +
+             std::to_string(verse::kFewestLongLines) + " to " +
+             std::to_string(verse::kMostLines);
     case verse::PoemProblem::kUnequalLines: {
       std::string lengths;
       for (const std::u32string& line : poem.lines) {
@@ -57,6 +60,40 @@ std::string NameList(const std::vector<std::u16string>& names) {
 std::u16string_view TuneName(std::u16string_view name) {
   const size_t dot = name.find_first_of(u"·・.");
   return dot == name.npos ? name : name.substr(0, dot);
+}
+
+// The spans of the characters at these places of lines `length` characters long.
+std::vector<verse::TextSpan> SpansOf(const verse::PoemLines& poem, int length,
+                                     const std::vector<verse::LinePosition>& places) {
+  std::vector<verse::TextSpan> spans;
+  for (const verse::LinePosition& place : places) {
+    const size_t index = static_cast<size_t>((place.line - 1) * length + place.position - 1);
+    if (index < poem.spans.size()) spans.push_back(poem.spans[index]);
+  }
+  return spans;
+}
+
+// The spans of a ci's breached characters: its clauses lay the text's characters in order.
+std::vector<verse::TextSpan> CiBreachSpans(const verse::PoemLines& poem,
+                                           const verse::CiResult& result) {
+  std::vector<size_t> starts;  // each clause's first character in the text
+  size_t at = 0;
+  for (const std::u32string& clause : result.clauses) {
+    starts.push_back(at);
+    at += clause.size();
+  }
+  std::vector<size_t> indexes;
+  for (const verse::MeterBreach& breach : result.breaches) {
+    if (breach.line < 1 || static_cast<size_t>(breach.line) > starts.size()) continue;
+    indexes.push_back(starts[breach.line - 1] + static_cast<size_t>(breach.position - 1));
+  }
+  std::sort(indexes.begin(), indexes.end());
+  indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+  std::vector<verse::TextSpan> spans;
+  for (size_t index : indexes) {
+    if (index < poem.spans.size()) spans.push_back(poem.spans[index]);
+  }
+  return spans;
 }
 
 MeterAnswer CheckCiText(const host::FileSystem& files, const engine::ProgramFolders& folders,
@@ -128,7 +165,8 @@ MeterAnswer CheckCiText(const host::FileSystem& files, const engine::ProgramFold
     return BadInput("the book " + Utf8(classical_tones ? verse::kClassicalBook : rhyme_name) +
                     " lists none of these characters");
   }
-  return {result->keeps ? kMeterKeeps : kMeterBreaks, verse::FormatCi(*rhymes, *result, fits), ""};
+  return {result->keeps ? kMeterKeeps : kMeterBreaks, verse::FormatCi(*rhymes, *result, fits), "",
+          CiBreachSpans(poem, *result)};
 }
 
 std::u32string CodePoints(std::u16string_view text) {
@@ -232,8 +270,13 @@ MeterAnswer CheckPoem(const host::FileSystem& files, const engine::ProgramFolder
                                                           static_cast<size_t>(result.line_length)));
     }
   }
-  return {result.verdict == verse::MeterResult::Verdict::kKeeps ? kMeterKeeps : kMeterBreaks,
-          std::move(report), ""};
+  const int status = result.verdict == verse::MeterResult::Verdict::kKeeps ? kMeterKeeps
+                     : result.verdict == verse::MeterResult::Verdict::kUndecided
+                         ? kMeterUndecided
+                         : kMeterBreaks;
+  return {status, std::move(report), "",
+          SpansOf(poem, result.line_length, verse::BreachedCharacters(result)),
+          SpansOf(poem, result.line_length, result.unchecked)};
 }
 
 }  // namespace cli

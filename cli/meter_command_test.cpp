@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/meter_command.h"
+#include "host/path_text.h"
 #include "testing/test_process.h"
 #include "testing/test_support.h"
 #include "verse/test_tunes.h"
@@ -20,13 +22,13 @@ class MeterCommandTest : public engine::testing::DiskFolderTest {
     // 平 and 仄 stand for their own tones, so that a poem in them is its own pattern.
     WriteStoreAndCatalog(u"平水韵", {{u"东韵", u"平声上平一东：平东"},
                                      {u"董韵", u"仄声上声一董：仄"}});
-    // The modern book reads 仄 as level.
-    WriteStoreAndCatalog(u"中华通韵", {{u"翁韵", u"中华通韵十五：平仄东\r\n"}});
+    // The modern book reads 仄 as level; 东 is level and 董 oblique.
+    WriteStoreAndCatalog(u"中华通韵", {{u"翁韵", u"中华通韵十五：平仄东\r\n董"}});
   }
-  Outcome Meter(const std::vector<std::string>& args) {
+  Outcome Meter(const std::vector<std::string>& args, const std::string& input = "") {
     std::vector<std::string> all{"--view", "-C", root_.string(), "meter"};
     all.insert(all.end(), args.begin(), args.end());
-    return host::testing::RunProcess(ZELORA_LOOKUP_BINARY, all);
+    return host::testing::RunProcess(ZELORA_LOOKUP_BINARY, all, input);
   }
 };
 
@@ -42,11 +44,25 @@ TEST_F(MeterCommandTest, TheReportAndTheExitStatus) {
        "五言绝句　仄起首句不入韵", "合律"},
       {"a poem that breaks it", {"仄仄平平仄，仄平仄仄平。平平平仄仄，仄仄仄平平。"}, 1,
        "五言绝句　仄起首句不入韵", "出律"},
-      {"古体", {"仄仄平平仄，平平仄仄平。仄仄平平仄，平平仄仄平。"}, 1,
-       "五言绝句　仄起首句不入韵", "古体：通篇失粘"},
+      {"古体",
+       {"仄仄平平仄，平平仄仄平。仄仄平平仄，平平仄仄平。仄仄平平仄，平平仄仄平。仄仄平平仄，"
+        "平平仄仄平。"},
+       1, "五言律诗　仄起首句不入韵", "古体：通篇失粘"},
+      {"折腰体", {"仄仄平平仄，平平仄仄平。仄仄平平仄，平平仄仄平。"}, 0,
+       "五言绝句　仄起首句不入韵", "　第3句失粘，折腰体"},
+      {"undecided: a character the book lacks at a fixed position",
+       {"仄仄平平仄，平平仄仄平。平某平仄仄，仄仄仄平平。"}, 3, "五言绝句　仄起首句不入韵",
+       "未定"},
+      {"a 排律 of ten lines",
+       {"仄仄平平仄，平平仄仄平。平平平仄仄，仄仄仄平平。仄仄平平仄，平平仄仄平。平平平仄仄，"
+        "仄仄仄平平。仄仄平平仄，平平仄仄平。"},
+       0, "五言排律　仄起首句不入韵", "合律"},
       {"one line", {"平平仄仄平"}, 0, "五言句　平起平收", "合律"},
       {"the modern book", {"--book", "中华通韵", "仄仄平平仄，平平仄仄平。平平平仄仄，仄仄仄平平。"},
        1, "五言绝句　平起首句入韵", "出律"},
+      {"a licence in the modern book stands apart from the breaches",
+       {"--book", "中华通韵", "东东董东董，董董董东东。董董东东董，董东董董东。"}, 1,
+       "五言绝句　平起首句不入韵", "出律\r\n　第4句犯孤平\r\n变格：\r\n　第1句特拗"},
   };
   for (const Case& c : cases) {
     const Outcome run = Meter(c.args);
@@ -97,7 +113,8 @@ TEST_F(MeterCommandTest, BadInputIsStatusTwoWithAMessage) {
       {{"平平仄仄平，仄仄仄平平水"}, "2 lines"},
       {{"平平仄仄平，仄仄仄平平。平平仄仄平，仄仄仄平平水。"}, "lines of 5, 5, 5, 6 characters"},
       {{"平平仄仄平平"}, "lines of 6 characters"},
-      {{"一，二，三，四，五，六，七，八，九"}, "9 lines"},
+      {{"一，二，三，四，五，六，七，八，九"},
+       "9 lines: the check takes 1, 4 or 8, or an even number from 10 to 200"},
       {{"，。"}, "no Chinese text"},
       {{"某某某某某"}, "lists none of these characters"},
       {{"--book", "唐韵", "平平仄仄平"}, "no rhyme book 唐韵"},
@@ -200,6 +217,14 @@ TEST_F(MeterCiCommandTest, TheReportAndTheExitStatus) {
   }
 }
 
+TEST_F(MeterCiCommandTest, TheBreachedCharactersInTheTextAsTyped) {
+  const std::string typed = kRumengling;
+  const std::u16string text = host::FromUtf8(std::u8string(typed.begin(), typed.end()));
+  const MeterAnswer answer = CheckPoem(files_, folders_, u"平水韵", text);
+  EXPECT_EQ(answer.breached, (std::vector<verse::TextSpan>{{text.find(u'屋'), 1}}))
+      << host::Utf8Text(answer.report);
+}
+
 TEST_F(MeterCiCommandTest, BadInputIsStatusTwoWithAMessage) {
   WriteStoreAndCatalog(u"词谱", [] {
     verse::testing::EntryList entries = verse::testing::TuneEntries();
@@ -236,10 +261,54 @@ TEST_F(MeterCiCommandTest, BadInputIsStatusTwoWithAMessage) {
   EXPECT_NE(run.err.find("no rhyme book 词林正韵 in "), std::string::npos) << run.err;
 }
 
-TEST_F(MeterCommandTest, AnUnknownCharacterInAPoemIsReportedNotFatal) {
-  const Outcome run = Meter({"仄仄平平某，平平仄仄平。平平平仄仄，仄仄仄平平。"});
-  EXPECT_EQ(run.status, 0);
-  EXPECT_NE(run.out.find("韵书未收：某"), std::string::npos) << run.out;
+// The window marks the breached characters where they stand in the text as typed.
+TEST_F(MeterCommandTest, TheBreachedCharactersInTheTextAsTyped) {
+  struct Case {
+    const char* what;
+    std::u16string text;
+    std::vector<verse::TextSpan> breached;
+  } const cases[] = {
+      {"a wrong tone", u"仄仄平平仄，平平仄仄平。平平平平仄，仄仄仄平平。", {{15, 1}}},
+      {"spaces and line breaks count as typed",
+       u"  仄仄平平仄，\r\n平平仄仄平。\r\n平平平平仄，\r\n仄仄仄平平。", {{21, 1}}},
+      {"no breach", u"仄仄平平仄，平平仄仄平。平平平仄仄，仄仄仄平平。", {}},
+  };
+  for (const Case& c : cases) {
+    const MeterAnswer answer = CheckPoem(files_, folders_, u"平水韵", c.text);
+    EXPECT_EQ(answer.breached, c.breached) << c.what << "\n" << host::Utf8Text(answer.report);
+  }
+  const MeterAnswer undecided =
+      CheckPoem(files_, folders_, u"平水韵", u"仄仄平平仄，平平仄仄平。平𠀀平仄仄，仄仄仄平平。");
+  EXPECT_EQ(undecided.status, kMeterUndecided);
+  EXPECT_EQ(undecided.unchecked, (std::vector<verse::TextSpan>{{13, 2}}))
+      << "outside the basic plane";
+}
+
+// TEXT - is standard input, as typed in a file: a byte order mark and line breaks.
+TEST_F(MeterCommandTest, TheTextFromStandardInput) {
+  struct Case {
+    const char* what;
+    std::string input;
+    int status;
+    std::string out_holds;  // "" for none
+    std::string err_holds;  // "" for none
+  } const cases[] = {
+      {"a poem", "仄仄平平仄\n平平仄仄平\n平平平仄仄\n仄仄仄平平\n", 0, "\r\n合律\r\n", ""},
+      {"a poem after a byte order mark", "\xEF\xBB\xBF仄仄平平仄\r\n平平仄仄平\r\n平平平仄仄\r\n仄仄仄平平",
+       0, "\r\n合律\r\n", ""},
+      {"nothing", "", 2, "", "no Chinese text"},
+      {"bytes that are no UTF-8", "\xFF\xFE仄仄平平仄", 2, "", "is not Chinese"},
+      {"more than a poem", std::string(2 << 20, ' '), 2, "", "more than 1048576 bytes"},
+  };
+  for (const Case& c : cases) {
+    const Outcome run = Meter({"-"}, c.input);
+    EXPECT_EQ(run.status, c.status) << c.what << "\n" << run.out << run.err;
+    if (c.out_holds.empty()) {
+      EXPECT_EQ(run.out, "") << c.what;
+    }
+    EXPECT_NE(run.out.find(c.out_holds), std::string::npos) << c.what << "\n" << run.out;
+    EXPECT_NE(run.err.find(c.err_holds), std::string::npos) << c.what << "\n" << run.err;
+  }
 }
 
 }  // namespace

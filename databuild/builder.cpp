@@ -347,7 +347,7 @@ void Build(const fs::path& sources_root, const fs::path& reviewed_folder, const 
   // in the shi as well and are not counted twice).
   const ClassicalText classical_text(sources.opencc_phrases, sources.opencc_characters,
                                      reviewed.classical_variants);
-  const PoetryCorpus poetry = ReadPoetry(sources_root, classical_text);
+  const PoetryCorpus poetry = ReadPoetry(sources_root, classical_text, reviewed.ci_repairs);
   PoetryTally tally([&](const std::u16string& pair) {
     return chinese.headwords.contains(pair) || sources.corpus.contains(pair);
   });
@@ -369,6 +369,15 @@ void Build(const fs::path& sources_root, const fs::path& reviewed_folder, const 
   report.poem_lines = poetry.counts.lines;
   report.poem_lines_lost = poetry.counts.lost_lines;
   report.poems_ranked = poetry.counts.ranked;
+  for (size_t row = 0; row < reviewed.ci_repairs.size(); ++row) {
+    const CiRepair& repair = reviewed.ci_repairs[row];
+    if (poetry.counts.repairs[row] > 0) {
+      ++report.ci_repairs_applied;
+    } else {
+      report.ci_repairs_unused.push_back(repair.author + u'《' + repair.tune + u"》" +
+                                         repair.clause);
+    }
+  }
   for (const auto& [file, count] : poetry.counts.damaged) report.damaged[file] += count;
   stopwatch.Lap(report, "make the word entries and read the poems");
 

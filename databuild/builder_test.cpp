@@ -659,9 +659,9 @@ TEST_F(BuildRunTest, TheCiBookSplitsTaiByTheRoundingOfEachHomophoneGroup) {
     return engine::FindEntry(host::DiskFiles(), folders.data, word).entry;
   };
   EXPECT_EQ(Utf8(look_up(u"第五部")), Utf8(u"【第五部】平上去声第五：\r\n害\r"));
-  // 衰 is the reviewed reading in 灰, 屉 in 霽, 狠 in 很 and 滚 in 混
+  // 澌 and 衰 are reviewed readings in 支 and 灰, 屉 in 霽, 狠 in 很 and 滚 in 混
   // (data/reviewed/pingshui_readings.tsv).
-  EXPECT_EQ(Utf8(look_up(u"第三部")), Utf8(u"【第三部】平上去声第三：衰\r\n外屉沛\r"));
+  EXPECT_EQ(Utf8(look_up(u"第三部")), Utf8(u"【第三部】平上去声第三：澌衰\r\n外屉沛\r"));
   EXPECT_NE(FormatReport(report).find("Characters the split groups of 平水韵 put in each 部 "
                                       "(level+oblique): 第三部 1+2 第五部 0+1 第六部 0+2\n"),
             std::string::npos)

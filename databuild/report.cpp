@@ -70,6 +70,12 @@ std::string FormatReport(const BuildReport& report) {
        std::to_string(report.poem_lines) + ", of them left out for a lost character " +
        std::to_string(report.poem_lines_lost) + "; poems with a popularity figure " +
        std::to_string(report.poems_ranked));
+  std::string unused;
+  for (const std::u16string& row : report.ci_repairs_unused) {
+    unused += (unused.empty() ? "" : ", ") + Utf8(row);
+  }
+  line("Ci restored by ci_text_repairs.tsv: " + std::to_string(report.ci_repairs_applied) +
+       " rows applied; rows that met no ci: " + (unused.empty() ? std::string("none") : unused));
   const TuneCounts& tunes = report.tunes;
   line("Tune patterns: " + std::to_string(tunes.learned) + " tunes learned from their " +
        std::to_string(tunes.learned_ci) + " Song ci (" + std::to_string(tunes.keeping_ci) +

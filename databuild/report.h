@@ -96,6 +96,10 @@ struct BuildReport {
   size_t poem_lines = 0;
   size_t poem_lines_lost = 0;
   size_t poems_ranked = 0;
+  // The rows of ci_text_repairs.tsv: how many restored a ci, and those that met none (author,
+  // tune and clause as the row gives them).
+  size_t ci_repairs_applied = 0;
+  std::vector<std::u16string> ci_repairs_unused;
   // Classical words of the poems: added to the lists, already listed, and candidates left
   // out below the floor or without evidence of a word.
   size_t classical_added = 0;

@@ -27,6 +27,7 @@ constexpr char kZhuWordsFile[] = "zhu_words.tsv";
 constexpr char kTwoToneCharactersFile[] = "two_tone_characters.tsv";
 constexpr char kNeighbourGroupsFile[] = "neighbour_groups.tsv";
 constexpr char kCilinSectionsFile[] = "cilin_sections.tsv";
+constexpr char kCiTextRepairsFile[] = "ci_text_repairs.tsv";
 
 // The column names joined by `separator`.
 std::string Joined(std::initializer_list<const char*> columns, const char* separator) {
@@ -294,6 +295,31 @@ std::vector<CilinException> ReadCilinSections(const fs::path& folder) {
   return rows;
 }
 
+std::vector<CiRepair> ReadCiTextRepairs(const fs::path& folder) {
+  const TableFile table(folder, kCiTextRepairsFile,
+                        {"author", "tune", "clause", "restored", "reason"}, 3);
+  std::vector<CiRepair> rows;
+  for (const TableFile::Row& row : table.rows()) {
+    const std::u16string& clause = row.fields[2];
+    const std::u16string& restored = row.fields[3];
+    const auto han_or_lost = [](std::u16string_view text) {
+      return std::all_of(text.begin(), text.end(), [](char16_t c) {
+        return c == kLostCharacter || IsHanUnit(c) || (c >= 0xDC00 && c <= 0xDFFF);
+      });
+    };
+    if (!han_or_lost(clause) || !han_or_lost(restored)) {
+      table.Reject(row.line, "a clause holds other than Chinese characters and " +
+                                 Utf8(std::u16string(1, kLostCharacter)));
+    }
+    if (!OnlyPutsIn(clause, restored)) {
+      table.Reject(row.line, Utf8(restored) + " does not only put characters into " +
+                                 Utf8(clause));
+    }
+    rows.push_back({row.fields[0], row.fields[1], clause, restored});
+  }
+  return rows;
+}
+
 }  // namespace
 
 ReviewedTables ReadReviewedTables(const fs::path& folder) {
@@ -309,6 +335,7 @@ ReviewedTables ReadReviewedTables(const fs::path& folder) {
   tables.two_tone_characters = ReadTwoToneCharacters(folder);
   tables.neighbour_groups = ReadNeighbourGroups(folder);
   tables.cilin_sections = ReadCilinSections(folder);
+  tables.ci_repairs = ReadCiTextRepairs(folder);
   return tables;
 }
 

@@ -19,6 +19,7 @@
 
 #include "databuild/products/cilin_book.h"
 #include "databuild/products/pingshui_members.h"
+#include "databuild/text/ci_repairs.h"
 #include "databuild/text/classical_text.h"
 #include "databuild/text/zhu_words.h"
 
@@ -57,6 +58,10 @@ struct ReviewedTables {
   // a space apart, of the level, rising and departing 部 (1–14) for a group of those tones and
   // of the entering 部 (15–19) for an entering group.
   std::vector<CilinException> cilin_sections;
+  // ci_text_repairs.tsv (author, tune, clause, restored, reason): a ci's clause as the corpus
+  // gives it and restored, Chinese characters (and "□" in the clause); the restored clause
+  // only puts characters in (OnlyPutsIn). One row per author, tune and clause.
+  std::vector<CiRepair> ci_repairs;
 };
 
 // Reads the tables in `folder` (data/reviewed). Throws ReviewedTableError.

@@ -43,6 +43,9 @@ TEST(ReviewedTablesTest, TheRepositorysTablesAreRead) {
   EXPECT_EQ(Utf8(tables.two_tone_characters.substr(0, 2)), "看听");
   ASSERT_FALSE(tables.neighbour_groups.empty());
   EXPECT_EQ(Utf8(tables.neighbour_groups.front()), "东冬");
+  const CiRepair qingzhao{u"李清照", u"声声慢", u"如今有谁摘", u"如今有谁忺摘"};
+  EXPECT_NE(std::find(tables.ci_repairs.begin(), tables.ci_repairs.end(), qingzhao),
+            tables.ci_repairs.end());
   // 蛙 of 佳 stands in 第十部 alone; 母 of 有 in 第四部 as well.
   for (const CilinException& row :
        {CilinException{u'蛙', 8, {10}}, CilinException{u'母', 54, {4, 12}}}) {
@@ -159,6 +162,16 @@ TEST(ReviewedTablesTest, ADamagedTableStopsWithItsFileLineAndWhy) {
       {"a level 部 for an entering group", "cilin_sections.tsv",
        "character\tgroup\tsections\treason\n屋\t屋\t1 15\tx\n",
        "/cilin_sections.tsv:2: 1 15 is not the numbers of 部 15 to 19, ascending and a space apart"},
+      {"a repair that changes a character", "ci_text_repairs.tsv",
+       "author\ttune\tclause\trestored\treason\n李清照\t声声慢\t如今有谁摘\t如今无谁堪摘\tx\n",
+       "/ci_text_repairs.tsv:2: 如今无谁堪摘 does not only put characters into 如今有谁摘"},
+      {"a repair with punctuation", "ci_text_repairs.tsv",
+       "author\ttune\tclause\trestored\treason\n李清照\t声声慢\t有谁摘\t有谁，堪摘\tx\n",
+       "/ci_text_repairs.tsv:2: a clause holds other than Chinese characters and □"},
+      {"a clause repaired twice", "ci_text_repairs.tsv",
+       "author\ttune\tclause\trestored\treason\n李清照\t声声慢\t有谁摘\t有谁堪摘\tx\n"
+       "李清照\t声声慢\t有谁摘\t有谁忺摘\ty\n",
+       "/ci_text_repairs.tsv:3: 李清照 声声慢 有谁摘 stands on line 2 already"},
       {"部 out of order", "cilin_sections.tsv",
        "character\tgroup\tsections\treason\n母\t有\t12 4\tx\n",
        "/cilin_sections.tsv:2: 12 4 is not the numbers of 部 1 to 14, ascending and a space apart"},

@@ -107,6 +107,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     Check((result.verdict == verse::MeterResult::Verdict::kBreaks) == !result.breaches.empty(),
           "the verdict does not follow the breaches");
+    Check(result.verdict != verse::MeterResult::Verdict::kKeeps || result.unchecked.empty(),
+          "a poem kept with characters unchecked where its tones are fixed");
+    for (const verse::LinePosition& place : result.unchecked) {
+      Check(inside(place.line, place.position), "an unchecked character outside the poem");
+    }
+    for (const verse::ToneReading& reading : result.readings) {
+      Check(inside(reading.line, reading.position), "a reading outside the poem");
+    }
+    for (const verse::LinePosition& place : verse::BreachedCharacters(result)) {
+      Check(inside(place.line, place.position) && place.position > 0,
+            "a breached character outside the poem");
+    }
     Check(result.marks.empty() || result.marks.size() == poem.lines.size(),
           "marks for some lines only");
     verse::FormatMeter(*book, result);

@@ -189,9 +189,14 @@ CiResult CheckCiForm(const ToneBook& tone_book, const ToneBook& rhyme_book, cons
     std::vector<Tone>& tones = result.tones.emplace_back();
     for (size_t p = 0; p < laid.size(); ++p) {
       tones.push_back(tone_book.ToneOf(laid[p]));
-      if (Mismatch(tones.back(), clause.tones[p])) {
-        result.breaches.push_back({BreachKind::kWrongTone, line, static_cast<int>(p) + 1});
+      if (!Mismatch(tones.back(), clause.tones[p])) continue;
+      // The book holds it in the pattern's tone too (莹 yíng and yìng): that reading fits.
+      if (!tone_book.GroupsOf(laid[p], clause.tones[p]).empty()) {
+        tones.back() = clause.tones[p];
+        result.readings.push_back({line, static_cast<int>(p) + 1, clause.tones[p]});
+        continue;
       }
+      result.breaches.push_back({BreachKind::kWrongTone, line, static_cast<int>(p) + 1});
     }
     if (clause.rhyme == 0) continue;
     auto rhyme = std::find_if(result.rhymes.begin(), result.rhymes.end(),

@@ -64,6 +64,14 @@ struct CiRhyme {
   std::optional<size_t> group;  // the group most of them share
 };
 
+// A character the tone book holds in both tones, standing where the pattern fixes the tone
+// its usage does not give: read in the pattern's tone («“莹”读平声»), no breach.
+struct CiReading {
+  int clause;    // 1-based, of the form
+  int position;  // 1-based, in the clause
+  Tone tone;     // the tone it is read in: the pattern's
+};
+
 struct CiResult {
   const TunePattern* tune = nullptr;
   size_t form = 0;           // into tune->forms; 0 is the main form
@@ -76,6 +84,9 @@ struct CiResult {
   std::vector<CiRhyme> rhymes;  // in the order the rhymes begin
   // kWrongTone and kOffRhyme, by clause (MeterBreach::line) and position.
   std::vector<MeterBreach> breaches;
+  // The two-toned characters read in the other tone than their usage's, in text order; their
+  // tones above are the ones read.
+  std::vector<CiReading> readings;
   std::vector<char32_t> unknown;  // characters the tone book does not list, once each
   size_t known = 0;               // characters the tone book lists
   bool keeps = false;

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "databuild/reviewed_tables.h"
+#include "databuild/text/ci_repairs.h"
 #include "engine/folders.h"
 #include "host/path_text.h"
 #include "testing/test_support.h"
@@ -183,6 +185,51 @@ TEST_F(CiCorpusTest, FamousCiAgainstTheShippedTunes) {
   }
 }
 
+// The ci of 宋词三百首 that break their tunes, each read: by author and title as the corpus
+// writes them, why.
+const std::map<std::string, std::string> kReadFailures = {
+    // The poet's own breach at a place the Song ci keep.
+    {"苏轼《江神子・江城子》", "poet's own breach: 断肠 where the tune has 平仄"},
+    {"韩元吉《六州歌头》", "poet's own breach: 手 of 共携手处 where the tune is level"},
+    {"刘辰翁《永遇乐》", "poet's own breach: 自 where the tune is level"},
+    {"贺铸《减字浣溪沙・浣溪沙》", "poet's own breach: 拈 where nearly every 浣溪沙 is oblique"},
+    {"姜夔《鹧鸪天》", "poet's own breach: 忽 where the tune is level"},
+    {"李清照《声声慢》", "poet's own breach: 怎一个 in her irregular 声声慢"},
+    {"周邦彦《应天长》", "poet's own breach: 候 where the tune is level"},
+    {"周邦彦《蝶恋花》", "poet's own breach: 泠 where the tune is oblique"},
+    {"范成大《霜天晓角》", "poet's own breach: 威 where the tune is oblique"},
+    {"张孝祥《念奴娇》", "poet's own breach: 更无 and 妙处, both well known"},
+    // A rhyme most ci of the tune keep, left out.
+    {"苏轼《水龙吟》", "rhyme left out: 不恨此花飞尽, where most 水龙吟 rhyme"},
+    {"周邦彦《解连环》", "rhyme left out: 泪, where most 解连环 rhyme"},
+    {"刘一止《喜迁莺》", "rhyme left out: 念, where most 喜迁莺 rhyme"},
+    {"刘过《唐多令》", "rhyme left out: the corpus reads 故人今不在 where most 唐多令 rhyme"},
+    {"周邦彦《瑞鹤仙》", "rhyme left out: 记, and 喜 where the tune is level"},
+    // A 又一体 too rare to learn, or learned from ci that lengthen another clause.
+    {"苏轼《贺新郎》", "rare form: 115 characters, but the learned 115 form is short elsewhere"},
+    {"吴文英《金缕歌・贺新郎》", "rare form: 115 characters, short at another place than the learned one"},
+    {"李之仪《卜算子》", "rare form: 45 characters, the learned 45 form lengthens another clause"},
+    {"吴文英《高阳台》", "rare form: 99 characters (3 Song ci)"},
+    {"吴文英《唐多令》", "rare form: 61 characters (his own)"},
+    {"史达祖《喜迁莺》", "rare form: 101 characters (2 Song ci)"},
+    {"贺铸《绿头鸭・多丽》", "rare form: 137 characters (3 Song ci)"},
+    // Another tune under the name.
+    {"柳永《浪淘沙》", "another tune: 浪淘沙慢 (135 characters), too few Song ci to learn"},
+    {"周邦彦《浪涛沙・浪淘沙》", "another tune: 浪淘沙慢 (133 characters), too few Song ci to learn"},
+    {"柳永《定风波》", "another tune: 定风波慢 (99 characters), too few Song ci to learn"},
+    {"姜夔《杏花天》", "another tune: his 杏花天影 (58 characters)"},
+    {"姜夔《庆宫春・高阳台》", "another tune: 庆宫春 (102 characters, oblique rhymes), not 高阳台"},
+    // A form of the tune's length whose clause ends or rhymes fall elsewhere.
+    {"刘辰翁《兰陵王》", "same length, other clause ends: the three stanzas break otherwise"},
+    {"张先《千秋岁》", "same length, other rhyme places"},
+    {"晁补之《洞仙歌》", "same length, other clause ends"},
+    {"周邦彦《风流子》", "same length, other clause ends"},
+    {"张炎《解连环》", "same length, other clause ends"},
+    // The corpus's wording against the standard text, and a reading the book lacks.
+    {"贺铸《醉中真・浣溪沙》",
+     "text: the corpus reads 送春归 for 送余春, off the rhyme; 拼 pàn, which the book lists level only"},
+};
+
 // 宋词三百首 against their own tunes: a tune written «木兰花・玉楼春» is the one of either name
 // the store has. Ci whose tune the store lacks, or whose text holds other than Chinese
 // characters and punctuation, are counted apart.
@@ -191,6 +238,10 @@ TEST_F(CiCorpusTest, SongCi300KeepTheirTunes) {
   std::ifstream in(std::filesystem::path(SONG_CI_300));
   if (!in) GTEST_SKIP() << "no " << SONG_CI_300 << " (scripts/fetch-sources brings it)";
   const nlohmann::json ci = nlohmann::json::parse(in);
+  // The text as the data builder reads it: the characters the corpus lost put back.
+  const std::vector<databuild::CiRepair> repairs =
+      databuild::ReadReviewedTables(REVIEWED_TABLES).ci_repairs;
+  size_t repaired = 0;
   size_t checked = 0, kept = 0, no_tune = 0, unreadable = 0;
   std::map<std::string, size_t> failures_by_tune;
   size_t no_form = 0, off_tone = 0, off_rhyme = 0;  // failures: no form as long, tone, rhyme
@@ -206,11 +257,18 @@ TEST_F(CiCorpusTest, SongCi300KeepTheirTunes) {
       ++no_tune;
       continue;
     }
-    std::string text;
+    std::string paragraphs;
     for (const nlohmann::json& paragraph : one.at("paragraphs")) {
-      text += paragraph.get<std::string>();
+      paragraphs += paragraph.get<std::string>();
     }
-    const PoemLines lines = SplitPoem(FromUtf8(text));
+    std::u16string text16 = FromUtf8(paragraphs);
+    if (!databuild::RepairCi(repairs, FromUtf8(one.at("author").get<std::string>()), rhythmic,
+                             text16)
+             .empty()) {
+      ++repaired;
+    }
+    const std::string text = Utf8(text16);
+    const PoemLines lines = SplitPoem(text16);
     if (lines.problem == PoemProblem::kNotChinese || lines.problem == PoemProblem::kNoText) {
       ++unreadable;
       continue;
@@ -229,24 +287,27 @@ TEST_F(CiCorpusTest, SongCi300KeepTheirTunes) {
     }
     off_tone += tone ? 1 : 0;
     off_rhyme += rhyme ? 1 : 0;
-    std::cout << one.at("author").get<std::string>() << "《" << Utf8(rhythmic) << "》 " << text
-              << "\n"
-              << Utf8(FormatCi(*rhymes_, result)) << "\n";
+    const std::string title = one.at("author").get<std::string>() + "《" + Utf8(rhythmic) + "》";
+    const auto read = kReadFailures.find(title);
+    std::cout << title << " " << text << "\n"
+              << Utf8(FormatCi(*rhymes_, result))
+              << "why: " << (read == kReadFailures.end() ? "not read yet" : read->second)
+              << "\n\n";
+    EXPECT_NE(read, kReadFailures.end()) << title << " breaks its tune and was not read";
   }
   std::cout << "宋词三百首: " << ci.size() << " ci, " << checked << " checked, " << kept
             << " keep their tunes; " << no_tune
             << " of tunes the store lacks (fewer than 20 Song ci: not counted), " << unreadable
-            << " not read\n";
+            << " not read; " << repaired << " with characters the corpus lost put back\n";
   std::cout << "failures: " << no_form << " as long as no form of their tune, " << off_tone
             << " with a position in the wrong tone, " << off_rhyme << " with a rhyme off its 部\n";
   for (const auto& [tune, count] : failures_by_tune) std::cout << tune << " " << count << "\n";
   ASSERT_GT(checked, 0u);
-  // The aim is nine in ten. Today's tunes keep 126 of 186: about 30 of the failures are texts
-  // the corpus gives with a character lost, most of the rest a 又一体 too rare to learn, another
-  // tune under the same name, a polyphone read in its other tone or the poet's own licence
-  // (printed above, one by one). The floor below keeps what has been reached from slipping.
+  // The aim is nine in ten. Today's tunes keep 153 of 186 (82 %); each failure is read above
+  // (kReadFailures): the poet's own breaches and rhymes left out stay failures, as do forms
+  // and tunes too rare to learn. The floor keeps what has been reached from slipping.
   std::cout << "kept " << kept << " of " << checked << " (aim: nine in ten)\n";
-  EXPECT_GE(kept * 100, checked * 65) << kept << " of " << checked;
+  EXPECT_GE(kept * 100, checked * 82) << kept << " of " << checked;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The regulated forms of four (绝句) or eight (律诗) lines of five or seven characters, their
-// sixteen standard patterns, their names and tone marks, and the positions a pattern fixes.
+// The regulated forms of four (绝句), eight (律诗) or ten to two hundred (排律) lines of five
+// or seven characters, their standard patterns, their names and tone marks, and the positions
+// a pattern fixes.
 //
 // A line of five characters is one of four types, named by the tone of its second character
 // and of its last (平平仄仄平 …); a line of seven puts two characters before one of them
@@ -25,17 +26,22 @@ inline constexpr std::u16string_view kMarkLegend = u"平：平声　仄：仄声
 
 inline constexpr int kQuatrainLines = 4;   // 绝句
 inline constexpr int kRegulatedLines = 8;  // 律诗
+inline constexpr int kFewestLongLines = 10;  // 排律: an even number of lines from ten
+inline constexpr int kMostLines = 200;       // to two hundred
 inline constexpr int kShortLine = 5;       // 五言
 inline constexpr int kLongLine = 7;        // 七言
 
-// Whether a poem of this many lines of this many characters has a regulated form: 4 or 8
-// lines of 5 or 7.
+// Whether a poem of this many lines of this many characters is a quatrain or a regulated poem
+// of eight lines: 4 or 8 lines of 5 or 7 (the shapes whose tone usage the data builder counts).
 bool IsRegulatedShape(size_t line_count, size_t line_length);
+// Whether a poem of this many lines has a regulated form: 4, 8, or an even number from
+// kFewestLongLines to kMostLines (排律).
+bool IsRegulatedLineCount(size_t line_count);
 
-// A standard pattern of a quatrain or a regulated poem.
+// A standard pattern of a quatrain or a regulated poem (or, with more lines, a 排律).
 struct MeterPattern {
   int line_length;         // 5 or 7 characters
-  int line_count;          // 4 (绝句) or 8 (律诗)
+  int line_count;          // 4 (绝句), 8 (律诗), or 10 to 200 (排律)
   bool level_start;        // 平起: the first line's second character is level
   bool first_line_rhymes;  // 首句入韵
 };
@@ -43,13 +49,13 @@ struct MeterPattern {
 // The sixteen standard patterns: 五绝, 七绝, 五律, 七律, each 平起 and 仄起, each with the
 // first line rhyming and not.
 std::vector<MeterPattern> StandardPatterns();
-// «五言绝句»; for a single line «五言句».
+// «五言绝句», «七言排律»; for a single line «五言句».
 std::u16string FormName(int line_length, int line_count);
-// «五言四句»: the shape of a quatrain or a regulated poem that is read as 古体.
+// «五言四句», «七言十二句»: the shape of a poem that is read as 古体.
 std::u16string ShapeName(int line_length, int line_count);
 // «平起首句入韵».
 std::u16string PatternName(const MeterPattern& pattern);
-// «五绝平起入韵»: at most eight characters, unique among the sixteen.
+// «五绝平起入韵», «七排仄起不入韵»: at most eight characters, unique among the sixteen.
 std::u16string PatternShortName(const MeterPattern& pattern);
 // The pattern's lines in the marks 平, 仄 and ⊙ (either tone).
 std::vector<std::u16string> PatternMarks(const MeterPattern& pattern);

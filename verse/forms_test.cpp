@@ -65,5 +65,33 @@ TEST(MeterPatternTest, RegulatedShapes) {
   }
 }
 
+TEST(MeterPatternTest, LongRegulatedPoems) {
+  struct Case {
+    size_t lines;
+    bool regulated;
+  } const counts[] = {{1, false}, {4, true}, {6, false}, {8, true}, {9, false}, {10, true},
+                      {11, false}, {12, true}, {200, true}, {202, false}};
+  for (const Case& c : counts) {
+    EXPECT_EQ(IsRegulatedLineCount(c.lines), c.regulated) << c.lines;
+  }
+  EXPECT_FALSE(IsRegulatedShape(12, 5)) << "the tone usage counts quatrains and eight lines only";
+
+  struct Name {
+    std::u16string name;
+    std::u16string expected;
+  } const names[] = {
+      {FormName(5, 12), u"五言排律"},
+      {PatternShortName({7, 20, false, true}), u"七排仄起入韵"},
+      {ShapeName(5, 4), u"五言四句"},
+      {ShapeName(7, 12), u"七言十二句"},
+      {ShapeName(5, 20), u"五言二十句"},
+      {ShapeName(5, 108), u"五言一百零八句"},
+      {ShapeName(7, 110), u"七言一百一十句"},
+      {ShapeName(5, 200), u"五言二百句"},
+  };
+  for (const Name& n : names) EXPECT_EQ(Utf8(n.name), Utf8(n.expected));
+  EXPECT_EQ(PatternMarks({5, 12, true, false}).size(), 12u);
+}
+
 }  // namespace
 }  // namespace verse

@@ -126,43 +126,68 @@ TEST_F(MeterCorpusTest, TonesAgreeWithTheCorpusMarks) {
 }
 
 // Famous poems known for a licence or a breach (those that keep a pattern plainly are the
-// examples of the 格律 entries, checked with them).
+// examples of the 格律 entries, checked with them), their texts as the corpus has them: the
+// report holds the lines given.
 TEST_F(MeterCorpusTest, FamousPoemsAndTheirExceptions) {
   struct Case {
     const char* what;
     std::u16string poem;
     MeterResult::Verdict verdict;
-    std::u16string pattern;      // the short name; empty when none is named
-    std::optional<LicenceKind> licence;
+    std::u16string pattern;  // the short name; empty when none is named
+    std::vector<std::u16string> report_lines;
   } const cases[] = {
       {"杜牧 清明: the first line rhymes in 文韵, the others in 元韵",
        u"清明时节雨纷纷，路上行人欲断魂。借问酒家何处有，牧童遥指杏花村。",
-       MeterResult::Verdict::kKeeps, u"七绝平起入韵", LicenceKind::kBorrowedRhyme},
+       MeterResult::Verdict::kKeeps, u"七绝平起入韵", {u"　首句借邻韵文韵"}},
       {"孟浩然 过故人庄: 故人具鸡黍 is 特拗",
        u"故人具鸡黍，邀我至田家。绿树村边合，青山郭外斜。"
        u"开轩面场圃，把酒话桑麻。待到重阳日，还来就菊花。",
-       MeterResult::Verdict::kKeeps, u"五律平起不入韵", LicenceKind::kSpecialTwist},
-      {"王维 送元二使安西: 劝君 breaks 粘",
+       MeterResult::Verdict::kKeeps, u"五律平起不入韵", {u"　第1句特拗"}},
+      {"王维 鸟鸣涧: 空 rhymes level, and 春山空 is 三平尾",
+       u"人闲桂花落，夜静春山空。月出惊山鸟，时鸣春涧中。", MeterResult::Verdict::kBreaks,
+       u"五绝平起不入韵",
+       {u"　第2句三平尾“春山空”", u"　第2句第5字“空”在韵脚读平声：第2句三平尾“春山空”"}},
+      {"李白 静夜思: 失粘 at the third line, 失对 at the fourth",
+       u"床前明月光，疑是地上霜，举头望明月，低头思故乡。", MeterResult::Verdict::kBreaks,
+       u"五绝平起入韵", {u"　第3句失粘", u"　第4句失对"}},
+      {"王维 送元二使安西: 劝君 breaks 粘, a 折腰体, and 一 is rescued by 无",
        u"渭城朝雨浥轻尘，客舍青青柳色新。劝君更尽一杯酒，西出阳关无故人。",
-       MeterResult::Verdict::kAncient, u"七绝平起入韵", {}},
+       MeterResult::Verdict::kKeeps, u"七绝平起入韵",
+       {u"　第3句失粘，折腰体", u"　第3句第5字拗，第4句第5字救"}},
+      {"李商隐 登乐游原: 意不 both twisted, 登 rescues them",
+       u"向晚意不适，驱车登古原。夕阳无限好，只是近黄昏。", MeterResult::Verdict::kKeeps,
+       u"五绝仄起不入韵", {u"　第1句第3、4字拗，第2句第3字救"}},
+      {"杜甫 蜀相: 自 rescued by 空", u"丞相祠堂何处寻，锦官城外柏森森。映阶碧草自春色，隔叶黄鹂空好音。"
+       u"三顾频烦天下计，两朝开济老臣心。出师未捷身先死，长使英雄泪满襟。",
+       MeterResult::Verdict::kKeeps, u"七律仄起入韵",
+       {u"　第3句第5字拗，第4句第5字救（“空”读平声）"}},
+      {"王维 使至塞上: 平起 as its first line, 失粘 at the third",
+       u"单车欲问边，属国过居延。征蓬出汉塞，归雁入胡天。"
+       u"大漠孤烟直，长河落日圆。萧关逢候吏，都护在燕然。",
+       MeterResult::Verdict::kBreaks, u"五律平起入韵", {u"　第3句失粘"}},
       {"柳宗元 江雪 rhymes in oblique tones", u"千山鸟飞绝，万径人踪灭。孤舟蓑笠翁，独钓寒江雪。",
        MeterResult::Verdict::kAncient, u"", {}},
-      {"崔颢 黄鹤楼, the regulated poem that breaks its rules",
+      {"崔颢 黄鹤楼, the regulated poem that breaks its rules; 空悠悠 is 三平尾 if 空 is level",
        u"昔人已乘黄鹤去，此地空余黄鹤楼。黄鹤一去不复返，白云千载空悠悠。"
-       u"晴川历历汉阳树，芳草萋萋鹦鹉洲。日暮乡关何处是，烟波江上使人愁。",
-       MeterResult::Verdict::kBreaks, u"七律平起不入韵", {}},
+       u"晴川历历汉阳树，芳草萋萋鹦鹉洲。日暮乡关何处是？烟波江上使人愁。",
+       MeterResult::Verdict::kBreaks, u"七律平起不入韵",
+       {u"　第3句第4字“去”应平而仄", u"　第4句第5字“空”读平声则第4句三平尾“空悠悠”"}},
+      {"柳宗元 省试观庆云图诗, a 排律 of twelve lines",
+       u"设色既成象，卿云示国都。九天开秘祉，百辟赞嘉谟。抱日依龙衮，非烟近御炉。"
+       u"高标连汗漫，逈望接虚无。裂素荣光发，舒华瑞色敷。恒将配尧德，垂庆代河图。",
+       MeterResult::Verdict::kKeeps, u"五排仄起不入韵", {u"　第11句特拗"}},
   };
   for (const Case& c : cases) {
     const PoemLines poem = SplitPoem(c.poem);
     ASSERT_FALSE(poem.problem) << c.what;
     const MeterResult result = CheckMeter(*book_, poem.lines);
-    EXPECT_EQ(result.verdict, c.verdict) << c.what << "\n" << Utf8(FormatMeter(*book_, result));
+    const std::u16string report = FormatMeter(*book_, result);
+    EXPECT_EQ(result.verdict, c.verdict) << c.what << "\n" << Utf8(report);
     EXPECT_EQ(result.pattern ? Utf8(PatternShortName(*result.pattern)) : "", Utf8(c.pattern))
         << c.what;
-    if (c.licence) {
-      EXPECT_TRUE(std::any_of(result.licences.begin(), result.licences.end(),
-                              [&](const MeterLicence& l) { return l.kind == *c.licence; }))
-          << c.what << "\n" << Utf8(FormatMeter(*book_, result));
+    for (const std::u16string& line : c.report_lines) {
+      EXPECT_NE(report.find(u"\r\n" + line + u"\r\n"), std::u16string::npos)
+          << c.what << ": " << Utf8(line) << "\n" << Utf8(report);
     }
   }
 }
@@ -193,7 +218,10 @@ TEST_F(MeterCorpusTest, RegulatedPoemsOfTheAnthologyKeepTheirForm) {
       ++kept;
       continue;
     }
-    ++failures[result.verdict == MeterResult::Verdict::kAncient ? "古体 (粘)" : "breaches"];
+    ++failures[result.verdict == MeterResult::Verdict::kAncient ? "古体 (粘)"
+               : result.verdict == MeterResult::Verdict::kUndecided
+                   ? "undecided (the book lacks a character)"
+                   : "breaches"];
     report += "《" + Utf8(row[1]) + "》" + Utf8(row[2]) + "\n" + Utf8(FormatMeter(*book_, result));
   }
   std::cout << report;

@@ -21,6 +21,20 @@ constexpr std::u16string_view kListSeparator = u"、";
 constexpr std::u16string_view kUnknownLabel = u"韵书未收：";
 constexpr std::u16string_view kKeeps = u"合律";
 constexpr std::u16string_view kBreaks = u"出律";
+// No breach found, but characters the book lacks stand where the tone is fixed.
+constexpr std::u16string_view kUndecided = u"未定";
+constexpr std::u16string_view kUncheckedLabel = u"未能核对平仄（韵书未收）：";
+constexpr std::u16string_view kLicencesLabel = u"变格：";  // licences, apart from breaches
+// Characters the book holds in both tones, where the reading decides.
+constexpr std::u16string_view kReadingsLabel = u"平仄两读：";
+constexpr std::u16string_view kAtRhymeReads = u"在韵脚读";  // «在韵脚读平声»
+constexpr std::u16string_view kIfRead = u"读";               // «读平声则…»
+constexpr std::u16string_view kThen = u"则";
+constexpr std::u16string_view kLevelTone = u"平声";
+constexpr std::u16string_view kObliqueTone = u"仄声";
+constexpr std::u16string_view kClauseSeparator = u"；";
+constexpr std::u16string_view kColon = u"：";
+constexpr std::u16string_view kBrokenWaist = u"失粘，折腰体";
 constexpr std::u16string_view kAncientObliqueRhyme = u"古体：押仄韵";
 constexpr std::u16string_view kAncientNoAdhesion = u"古体：通篇失粘";
 constexpr std::u16string_view kNoteIndent = u"　";
@@ -33,6 +47,7 @@ constexpr std::u16string_view kThreeLevelTail = u"三平尾";
 constexpr std::u16string_view kOffRhyme = u"出韵，不在";
 constexpr std::u16string_view kSpecialTwist = u"特拗";
 constexpr std::u16string_view kTwisted = u"拗，";  // «第3句第4字拗，第4句第3字救»
+constexpr std::u16string_view kTwistedPair = u"、";  // «第1句第3、4字拗»
 constexpr std::u16string_view kRescued = u"救";
 constexpr std::u16string_view kOwnLine = u"本句";
 constexpr std::u16string_view kBorrowedRhyme = u"首句借邻韵";
@@ -54,6 +69,10 @@ constexpr std::u16string_view kMainForm = u"正体";
 constexpr std::u16string_view kOtherForm = u"又一体";
 constexpr std::u16string_view kLengthMismatch = u"字数不合：全文";
 constexpr std::u16string_view kShapedLikeTunes = u"同形词调：";
+// A ci's characters of both tones read in the pattern's tone: «平仄两读：», «　第14句第2字“莹”读平声».
+constexpr std::u16string_view kReadAs = u"读";
+constexpr std::u16string_view kLevelToneName = u"平声";
+constexpr std::u16string_view kObliqueToneName = u"仄声";
 constexpr char16_t kStartSuffix = u'起';  // a single line's type: 平起仄收
 constexpr char16_t kEndSuffix = u'收';
 
@@ -139,6 +158,120 @@ std::u16string WrongTone(int line, int position, char32_t c, Tone tone) {
          std::u16string(kButIs) + Mark(level);
 }
 
+std::u16string ToneName(Tone tone) {
+  return std::u16string(tone == Tone::kLevel ? kLevelTone : kObliqueTone);
+}
+
+// A breach of a poem, «第2句第4字“仄”应平而仄», «第2句三平尾“春山空”», on the tones given.
+std::u16string BreachText(const ToneBook& book, const MeterResult& result,
+                          const std::vector<std::vector<Tone>>& tones, const MeterBreach& breach) {
+  const std::u32string& line = result.lines[breach.line - 1];
+  const char32_t c = line[breach.position - 1];
+  switch (breach.kind) {
+    case BreachKind::kWrongTone:
+      return WrongTone(breach.line, breach.position, c,
+                       tones[breach.line - 1][breach.position - 1]);
+    case BreachKind::kLostOpposition:
+      return Place(breach.line, 0) + std::u16string(kLostOpposition);
+    case BreachKind::kLostAdhesion:
+      return Place(breach.line, 0) + std::u16string(kLostAdhesion);
+    case BreachKind::kLoneLevel:
+      return Place(breach.line, 0) + std::u16string(kLoneLevel);
+    case BreachKind::kThreeLevelTail:
+      return Place(breach.line, 0) + std::u16string(kThreeLevelTail) + std::u16string(kOpenQuote) +
+             Text(line.substr(breach.position - 1)) + std::u16string(kCloseQuote);
+    case BreachKind::kOffRhyme:
+      return Place(breach.line, breach.position) + Quoted(c) + std::u16string(kOffRhyme) +
+             (result.rhyme_group ? book.Groups()[*result.rhyme_group].headword : u"");
+  }
+  return u"";
+}
+
+// The breaches, «第2句三平尾“春山空”；第3句失粘».
+std::u16string BreachList(const ToneBook& book, const MeterResult& result,
+                          const std::vector<std::vector<Tone>>& tones,
+                          const std::vector<MeterBreach>& breaches) {
+  std::u16string text;
+  for (const MeterBreach& breach : breaches) {
+    if (!text.empty()) text += kClauseSeparator;
+    text += BreachText(book, result, tones, breach);
+  }
+  return text;
+}
+
+// Where a two-toned character's reading decides: «第2句第5字“空”在韵脚读平声：第2句三平尾
+// “春山空”»; «第2句第4字“禁”读仄声» where the other reading would only put it in the wrong
+// tone; «第4句第5字“空”读平声则第4句三平尾“空悠悠”».
+std::u16string ReadingText(const ToneBook& book, const MeterResult& result,
+                           const ToneReading& reading) {
+  std::u16string text = Place(reading.line, reading.position) +
+                        Quoted(result.lines[reading.line - 1][reading.position - 1]);
+  if (reading.tone != Tone::kEither) {
+    text += std::u16string(kAtRhymeReads) + ToneName(reading.tone);
+    if (!reading.brought.empty()) {
+      text += std::u16string(kColon) + BreachList(book, result, result.tones, reading.brought);
+    }
+    return text;
+  }
+  const auto only_itself = [&](const std::vector<MeterBreach>& brought) {
+    return brought.size() == 1 && brought[0].kind == BreachKind::kWrongTone &&
+           brought[0].line == reading.line && brought[0].position == reading.position;
+  };
+  if (reading.if_oblique.empty() && only_itself(reading.if_level)) {
+    return text + std::u16string(kIfRead) + ToneName(Tone::kOblique);
+  }
+  if (reading.if_level.empty() && only_itself(reading.if_oblique)) {
+    return text + std::u16string(kIfRead) + ToneName(Tone::kLevel);
+  }
+  bool first = true;
+  for (const Tone tone : {Tone::kLevel, Tone::kOblique}) {
+    const std::vector<MeterBreach>& brought =
+        tone == Tone::kLevel ? reading.if_level : reading.if_oblique;
+    if (brought.empty()) continue;
+    std::vector<std::vector<Tone>> tones = result.tones;
+    tones[reading.line - 1][reading.position - 1] = tone;
+    if (!first) text += kClauseSeparator;
+    first = false;
+    text += std::u16string(kIfRead) + ToneName(tone) + std::u16string(kThen) +
+            BreachList(book, result, tones, brought);
+  }
+  return text;
+}
+
+std::u16string LicenceText(const ToneBook& book, const MeterResult& result,
+                           const MeterLicence& licence) {
+  switch (licence.kind) {
+    case LicenceKind::kSpecialTwist:
+      return Place(licence.line, 0) + std::u16string(kSpecialTwist);
+    case LicenceKind::kRescued: {
+      std::u16string text = Place(licence.line, licence.position);
+      if (licence.last_position > 0) {
+        text.insert(text.size() - kCharacterUnit.size(),
+                    std::u16string(kTwistedPair) + Number(licence.last_position));
+      }
+      text += std::u16string(kTwisted) + Place(licence.rescue_line, licence.rescue_position) +
+              std::u16string(kRescued);
+      // A rescuing character of both tones rescues read level.
+      const Tone rescuer = result.tones[licence.rescue_line - 1][licence.rescue_position - 1];
+      if (rescuer == Tone::kEither) {
+        text += Parenthesized(
+            Quoted(result.lines[licence.rescue_line - 1][licence.rescue_position - 1]) +
+            std::u16string(kIfRead) + ToneName(Tone::kLevel));
+      }
+      return text;
+    }
+    case LicenceKind::kSelfRescued:
+      return Place(licence.line, licence.position) + std::u16string(kTwisted) +
+             std::u16string(kOwnLine) + CharacterPlace(licence.rescue_position) +
+             std::u16string(kRescued);
+    case LicenceKind::kBorrowedRhyme:
+      return std::u16string(kBorrowedRhyme) + book.Groups()[licence.group].headword;
+    case LicenceKind::kBrokenWaist:
+      return Place(licence.line, 0) + std::u16string(kBrokenWaist);
+  }
+  return u"";
+}
+
 }  // namespace
 
 std::u16string FormatMeter(const ToneBook& book, const MeterResult& result) {
@@ -208,16 +341,15 @@ std::u16string FormatMeter(const ToneBook& book, const MeterResult& result) {
   }
   AppendUnknown(text, result.unknown);
 
-  const auto character = [&](int line, int position) {
-    return result.lines[line - 1][position - 1];
-  };
-  const auto tone_of = [&](int line, int position) { return result.tones[line - 1][position - 1]; };
   switch (result.verdict) {
     case MeterResult::Verdict::kKeeps:
       text += kKeeps;
       break;
     case MeterResult::Verdict::kBreaks:
       text += kBreaks;
+      break;
+    case MeterResult::Verdict::kUndecided:
+      text += kUndecided;
       break;
     case MeterResult::Verdict::kAncient:
       text += result.ancient == MeterResult::AncientReason::kObliqueRhyme ? kAncientObliqueRhyme
@@ -226,52 +358,27 @@ std::u16string FormatMeter(const ToneBook& book, const MeterResult& result) {
   }
   text += line_break;
   for (const MeterBreach& breach : result.breaches) {
-    text += kNoteIndent;
-    switch (breach.kind) {
-      case BreachKind::kWrongTone:
-        text += WrongTone(breach.line, breach.position, character(breach.line, breach.position),
-                          tone_of(breach.line, breach.position));
-        break;
-      case BreachKind::kLostOpposition:
-        text += Place(breach.line, 0) + std::u16string(kLostOpposition);
-        break;
-      case BreachKind::kLostAdhesion:
-        text += Place(breach.line, 0) + std::u16string(kLostAdhesion);
-        break;
-      case BreachKind::kLoneLevel:
-        text += Place(breach.line, 0) + std::u16string(kLoneLevel);
-        break;
-      case BreachKind::kThreeLevelTail:
-        text += Place(breach.line, 0) + std::u16string(kThreeLevelTail);
-        break;
-      case BreachKind::kOffRhyme:
-        text += Place(breach.line, breach.position) +
-                Quoted(character(breach.line, breach.position)) + std::u16string(kOffRhyme) +
-                (result.rhyme_group ? book.Groups()[*result.rhyme_group].headword : u"");
-        break;
-    }
-    text += line_break;
+    text += std::u16string(kNoteIndent) + BreachText(book, result, result.tones, breach) +
+            line_break;
   }
-  for (const MeterLicence& licence : result.licences) {
-    text += kNoteIndent;
-    switch (licence.kind) {
-      case LicenceKind::kSpecialTwist:
-        text += Place(licence.line, 0) + std::u16string(kSpecialTwist);
-        break;
-      case LicenceKind::kRescued:
-        text += Place(licence.line, licence.position) + std::u16string(kTwisted) +
-                Place(licence.rescue_line, licence.rescue_position) + std::u16string(kRescued);
-        break;
-      case LicenceKind::kSelfRescued:
-        text += Place(licence.line, licence.position) + std::u16string(kTwisted) +
-                std::u16string(kOwnLine) + CharacterPlace(licence.rescue_position) +
-                std::u16string(kRescued);
-        break;
-      case LicenceKind::kBorrowedRhyme:
-        text += std::u16string(kBorrowedRhyme) + book.Groups()[licence.group].headword;
-        break;
+  if (!result.unchecked.empty()) {
+    text += std::u16string(kUncheckedLabel) + line_break;
+    for (const LinePosition& place : result.unchecked) {
+      text += std::u16string(kNoteIndent) + Place(place.line, place.position) +
+              Quoted(result.lines[place.line - 1][place.position - 1]) + line_break;
     }
-    text += line_break;
+  }
+  if (!result.licences.empty()) {
+    text += std::u16string(kLicencesLabel) + line_break;
+    for (const MeterLicence& licence : result.licences) {
+      text += std::u16string(kNoteIndent) + LicenceText(book, result, licence) + line_break;
+    }
+  }
+  if (!result.readings.empty()) {
+    text += std::u16string(kReadingsLabel) + line_break;
+    for (const ToneReading& reading : result.readings) {
+      text += std::u16string(kNoteIndent) + ReadingText(book, result, reading) + line_break;
+    }
   }
   return text;
 }
@@ -390,6 +497,16 @@ std::u16string FormatCi(const ToneBook& rhyme_book, const CiResult& result,
                    : u"");
     }
     text += line_break;
+  }
+  if (!result.readings.empty()) {
+    text += std::u16string(kReadingsLabel) + line_break;
+    for (const CiReading& reading : result.readings) {
+      text += std::u16string(kNoteIndent) + Place(reading.clause, reading.position) +
+              Quoted(result.clauses[reading.clause - 1][reading.position - 1]) +
+              std::u16string(kReadAs) +
+              std::u16string(reading.tone == Tone::kLevel ? kLevelToneName : kObliqueToneName) +
+              line_break;
+    }
   }
   return text;
 }

@@ -11,13 +11,20 @@
 namespace verse {
 
 // The result as text, lines ending in CR LF: the form and pattern, each line with its tones
-// and its pattern's marks, the rhyme characters with their groups, then the verdict with
-// each breach or licence:
-//   五言绝句　仄起首句不入韵
-//   白日依山尽　仄仄平平仄　⊙仄平平仄
+// and the marks it is checked against, the rhyme characters with their groups, the
+// characters the book lacks, then the verdict (合律, 出律, 未定 or 古体) with each breach, and
+// under headings of their own the characters left unchecked, the licences and the readings
+// of two-toned characters that decide:
+//   五言绝句　平起首句不入韵
+//   人闲桂花落　平平仄平仄　⊙平平仄仄
 //   …
-//   韵脚：流、楼；押尤韵（平声下平十一）
-//   合律
+//   韵脚：空、中；押东韵（平声上平一东）
+//   出律
+//   　第2句三平尾“春山空”
+//   变格：
+//   　第1句特拗
+//   平仄两读：
+//   　第2句第5字“空”在韵脚读平声：第2句三平尾“春山空”
 // `book` is the one the result was checked against.
 std::u16string FormatMeter(const ToneBook& book, const MeterResult& result);
 
@@ -31,6 +38,8 @@ std::u16string FormatMeter(const ToneBook& book, const MeterResult& result);
 //   …
 //   韵脚：骤、酒、旧、否、否、瘦；押第十二部仄韵（平上去声十二）
 //   合律
+// After the breaches, the characters of both tones read in the pattern's tone where their
+// usage gives the other («平仄两读：», «　第14句第2字“莹”读平声»).
 // A text as long as no form of the tune says so, with the forms' lengths, and breaks it.
 // `rhyme_book` is the one the rhymes were checked against; `found_by_shape`, when not empty,
 // the forms that fit the text, the checked one first.

@@ -1,5 +1,6 @@
-// The check of a poem: tones from the book, the pattern that fits best, breaches and
-// licences, the rhyme.
+// The check of a poem: tones from the book, the rhyme and the tone it gives its characters,
+// the pattern, breaches and licences along the lines, the characters left unchecked and the
+// two-toned ones whose reading decides.
 #include "verse/poem_check.h"
 
 #include <algorithm>
@@ -17,6 +18,8 @@ bool IsOblique(Tone t) { return t == Tone::kOblique; }
 // Whether a tone is definitely not the expected one: either tone and unknown fit both.
 bool Mismatch(Tone t, bool expect_level) { return expect_level ? IsOblique(t) : IsLevel(t); }
 
+using PoemTones = std::vector<std::vector<Tone>>;
+
 // The line's own rhythm tone, by its alternating positions other than the core's fourth (which
 // 特拗 and 拗 change): the second of five characters; the second and fourth of seven, which
 // must agree. nullopt when they give none or disagree.
@@ -33,14 +36,23 @@ std::optional<bool> OwnRhythm(const std::vector<Tone>& tones) {
   return rhythm;
 }
 
+// What the checks of the lines find.
+struct Findings {
+  std::vector<MeterBreach> breaches;
+  std::vector<MeterLicence> licences;
+  std::vector<LineType> types;  // what each line is checked against
+  bool no_adhesion = false;     // 粘 broken at every couplet of a poem longer than a quatrain
+};
+
 // The checks of one line against its type: its alternating positions, its last character
 // (unless it is free), 特拗, 孤平 and its rescue, 三平尾, and the 拗 of an oblique-rhythm
-// oblique-ending line that the next line (`next`, when it is the second of the couplet)
-// rescues with a level third character of its core. 特拗 takes the first character of the
-// core in either tone: 故人具鸡黍, 昔闻洞庭水 and 客心洗流水 keep it oblique.
+// oblique-ending line (its third character, its fourth, or both) that the next line (`next`,
+// when it is the second of the couplet) rescues with a third character of its core that is
+// not oblique. 特拗 takes the first character of the core in either tone: 故人具鸡黍,
+// 昔闻洞庭水 and 客心洗流水 keep it oblique.
 void CheckLine(const std::vector<Tone>& tones, int line, LineType type, bool check_end,
                const std::vector<Tone>* next, std::optional<LineType> next_type,
-               MeterResult& result) {
+               Findings& found) {
   const int length = static_cast<int>(tones.size());
   const int offset = length - kShortLine;
   const auto core = [&](int j) { return tones[offset + j - 1]; };  // the last five, 1-based
@@ -48,41 +60,56 @@ void CheckLine(const std::vector<Tone>& tones, int line, LineType type, bool che
   const bool oblique_oblique = !type.rhythm_level && !type.end_level;  // 仄仄平平仄
   const bool level_level = type.rhythm_level && type.end_level;        // 平平仄仄平
   const bool next_rescues_level = next && next_type && next_type->rhythm_level &&
-                                  next_type->end_level;
-  const auto next_core = [&](int j) { return (*next)[offset + j - 1]; };
+                                  next_type->end_level &&
+                                  !IsOblique((*next)[offset + 3 - 1]);
+  const MeterLicence rescue{.kind = LicenceKind::kRescued,
+                            .line = line,
+                            .position = offset + 3,
+                            .rescue_line = line + 1,
+                            .rescue_position = offset + 3};
 
   for (const RhythmPosition& p : RhythmPositions(length)) {
     const bool expected = p.same ? type.rhythm_level : !type.rhythm_level;
     if (!Mismatch(tones[p.position - 1], expected)) continue;
     if (p.position == offset + 4) {
       if (twistable && !IsLevel(core(3))) {
-        result.licences.push_back({LicenceKind::kSpecialTwist, line, p.position});
+        found.licences.push_back(
+            {.kind = LicenceKind::kSpecialTwist, .line = line, .position = p.position});
         continue;
       }
-      if (oblique_oblique && next_rescues_level && !IsOblique(next_core(3))) {
-        result.licences.push_back(
-            {LicenceKind::kRescued, line, p.position, line + 1, offset + 3});
+      if (oblique_oblique && next_rescues_level) {
+        MeterLicence licence = rescue;
+        // 仄仄仄仄仄 as in 向晚意不适: the third and the fourth, rescued together.
+        if (IsOblique(core(3))) {
+          licence.last_position = p.position;
+        } else {
+          licence.position = p.position;
+        }
+        found.licences.push_back(licence);
         continue;
       }
     }
-    result.breaches.push_back({BreachKind::kWrongTone, line, p.position});
+    found.breaches.push_back({BreachKind::kWrongTone, line, p.position});
   }
   if (check_end && Mismatch(tones[length - 1], type.end_level)) {
-    result.breaches.push_back({BreachKind::kWrongTone, line, length});
+    found.breaches.push_back({BreachKind::kWrongTone, line, length});
   }
-  if (oblique_oblique && IsOblique(core(3)) && !Mismatch(core(4), true) && next_rescues_level &&
-      IsLevel(next_core(3))) {
-    result.licences.push_back({LicenceKind::kRescued, line, offset + 3, line + 1, offset + 3});
+  if (oblique_oblique && IsOblique(core(3)) && !Mismatch(core(4), true) && next_rescues_level) {
+    found.licences.push_back(rescue);
   }
   if (level_level && IsOblique(core(1))) {
     if (IsLevel(core(3))) {
-      result.licences.push_back({LicenceKind::kSelfRescued, line, offset + 1, line, offset + 3});
+      found.licences.push_back({.kind = LicenceKind::kSelfRescued,
+                                .line = line,
+                                .position = offset + 1,
+                                .rescue_line = line,
+                                .rescue_position = offset + 3});
     } else if (IsOblique(core(3))) {
-      result.breaches.push_back({BreachKind::kLoneLevel, line, offset + 1});
+      found.breaches.push_back({BreachKind::kLoneLevel, line, offset + 1});
     }
   }
   if (IsLevel(core(3)) && IsLevel(core(4)) && IsLevel(core(5))) {
-    result.breaches.push_back({BreachKind::kThreeLevelTail, line, offset + 3});
+    found.breaches.push_back({BreachKind::kThreeLevelTail, line, offset + 3});
   }
 }
 
@@ -107,7 +134,10 @@ void CheckSingleLine(MeterResult& result) {
   for (const LineType& type : candidates) {
     if (cost(type) < cost(best)) best = type;
   }
-  CheckLine(tones, 1, best, true, nullptr, std::nullopt, result);
+  Findings found;
+  CheckLine(tones, 1, best, true, nullptr, std::nullopt, found);
+  result.breaches = std::move(found.breaches);
+  result.licences = std::move(found.licences);
   result.marks = {TypeMarks(length, best)};
 }
 
@@ -135,6 +165,142 @@ void FindRhymeGroup(const ToneBook& book, const std::vector<int>& rhyme_lines,
 
 bool Contains(const std::vector<size_t>& groups, size_t group) {
   return std::find(groups.begin(), groups.end(), group) != groups.end();
+}
+
+bool SameBreach(const MeterBreach& a, const MeterBreach& b) {
+  return a.kind == b.kind && a.line == b.line && a.position == b.position;
+}
+
+// The breaches of `these` that `those` lacks.
+std::vector<MeterBreach> BreachesBeyond(const std::vector<MeterBreach>& these,
+                                        const std::vector<MeterBreach>& those) {
+  std::vector<MeterBreach> beyond;
+  for (const MeterBreach& b : these) {
+    if (std::none_of(those.begin(), those.end(),
+                     [&](const MeterBreach& o) { return SameBreach(b, o); })) {
+      beyond.push_back(b);
+    }
+  }
+  return beyond;
+}
+
+// The lines checked on the tones given, in the frame the result holds: its pattern, its
+// rhyme characters and group, the group a first line borrows. Each line is checked against
+// the rhythm its predecessor asks for (the pattern's for the first): a line whose own rhythm
+// differs breaks 对 (the second of a couplet) or 粘 (the first), and the lines after it follow
+// it; a line whose tones leave its rhythm open takes the one asked for. In a quatrain one 失粘
+// with every couplet kept is 折腰体; a longer poem that breaks 粘 at every couplet is 古体.
+Findings CheckLines(const MeterResult& result, const PoemTones& tones,
+                    std::optional<size_t> borrowed) {
+  Findings found;
+  const int count = result.line_count;
+  const int length = result.line_length;
+  const std::vector<LineType> pattern_types = PatternTypes(*result.pattern);
+  found.types = pattern_types;
+  std::vector<LineType> actual = pattern_types;
+  std::vector<int> adhesion_breaks;
+  int opposition_breaks = 0;
+  for (int line = 1; line <= count; ++line) {
+    LineType& expected = found.types[line - 1];
+    if (line > 1) {
+      const bool before = actual[line - 2].rhythm_level;
+      expected.rhythm_level = line % 2 == 0 ? !before : before;
+    }
+    actual[line - 1] = expected;
+    const std::optional<bool> own = OwnRhythm(tones[line - 1]);
+    if (!own || *own == expected.rhythm_level) continue;
+    actual[line - 1].rhythm_level = *own;
+    if (line == 1) continue;  // a first line read against its own pattern: the next line tells
+    if (line % 2 == 0) {
+      ++opposition_breaks;
+      found.breaches.push_back({BreachKind::kLostOpposition, line, 2});
+    } else {
+      adhesion_breaks.push_back(line);
+      found.breaches.push_back({BreachKind::kLostAdhesion, line, 2});
+    }
+  }
+  const int couplet_joins = count / 2 - 1;
+  if (count == kQuatrainLines && adhesion_breaks.size() == 1 && opposition_breaks == 0) {
+    found.breaches.clear();
+    found.licences.push_back(
+        {.kind = LicenceKind::kBrokenWaist, .line = adhesion_breaks[0], .position = 2});
+  } else if (count > kQuatrainLines &&
+             static_cast<int>(adhesion_breaks.size()) == couplet_joins) {
+    found.no_adhesion = true;
+    found.breaches.clear();
+    return found;
+  }
+
+  for (int line = 1; line <= count; ++line) {
+    const bool second_of_couplet = line % 2 == 0;
+    const std::vector<Tone>* next = second_of_couplet ? nullptr : &tones[line];
+    const std::optional<LineType> next_type =
+        second_of_couplet ? std::nullopt : std::optional<LineType>(actual[line]);
+    CheckLine(tones[line - 1], line, actual[line - 1], line > 1, next, next_type, found);
+  }
+
+  // The rhyme: every level-ending even line in the shared group; the first line in it or in a
+  // neighbouring group.
+  if (result.rhyme_group) {
+    for (const RhymeCharacter& rhyme : result.rhymes) {
+      const Tone last = tones[rhyme.line - 1].back();
+      if (IsOblique(last) || last == Tone::kUnknown ||
+          Contains(rhyme.groups, *result.rhyme_group)) {
+        continue;
+      }
+      if (rhyme.line == 1 && borrowed) {
+        found.licences.push_back({.kind = LicenceKind::kBorrowedRhyme,
+                                  .line = 1,
+                                  .position = length,
+                                  .group = *borrowed});
+      } else {
+        found.breaches.push_back({BreachKind::kOffRhyme, rhyme.line, length});
+      }
+    }
+  }
+  std::stable_sort(found.breaches.begin(), found.breaches.end(),
+                   [](const MeterBreach& a, const MeterBreach& b) {
+                     return a.line != b.line ? a.line < b.line : a.position < b.position;
+                   });
+  std::stable_sort(found.licences.begin(), found.licences.end(),
+                   [](const MeterLicence& a, const MeterLicence& b) {
+                     return a.line != b.line ? a.line < b.line : a.position < b.position;
+                   });
+  return found;
+}
+
+// The pattern: 平起 or 仄起 as the first line's rhythm says; when its tones leave that open,
+// the one the fewest lines are out of step with (a line's own rhythm opposing the pattern's),
+// then the one the most alternating positions keep.
+MeterPattern ChoosePattern(const MeterResult& result, bool first_rhymes) {
+  const int count = result.line_count;
+  const int length = result.line_length;
+  if (const std::optional<bool> own = OwnRhythm(result.tones[0])) {
+    // Seven characters put the opposite of the core's rhythm second: 平起 is 仄 in the core.
+    return {length, count, length == kLongLine ? !*own : *own, first_rhymes};
+  }
+  MeterPattern pattern{length, count, true, first_rhymes};
+  std::array<int, 2> best_cost = {count + 1, 0};
+  for (bool level_start : {true, false}) {
+    const MeterPattern candidate{length, count, level_start, first_rhymes};
+    const std::vector<LineType> types = PatternTypes(candidate);
+    std::array<int, 2> cost = {0, 0};  // lines out of step, positions
+    for (int line = 1; line <= count; ++line) {
+      const bool rhythm = types[line - 1].rhythm_level;
+      const std::optional<bool> own = OwnRhythm(result.tones[line - 1]);
+      if (own && *own != rhythm) cost[0] += 1;
+      for (const RhythmPosition& p : RhythmPositions(length)) {
+        if (Mismatch(result.tones[line - 1][p.position - 1], p.same ? rhythm : !rhythm)) {
+          ++cost[1];
+        }
+      }
+    }
+    if (cost < best_cost) {
+      best_cost = cost;
+      pattern = candidate;
+    }
+  }
+  return pattern;
 }
 
 void CheckPoem(const ToneBook& book, MeterResult& result) {
@@ -170,109 +336,83 @@ void CheckPoem(const ToneBook& book, MeterResult& result) {
   if (first_rhymes) {
     result.rhymes.insert(result.rhymes.begin(), RhymeCharacter{1, first_end, first_groups});
   }
+
+  // At a rhyme the rhyme's tone decides a character the book holds in both: one used in both,
+  // or one the usage gives the other tone that stands in groups of the rhyme's tone.
+  const PoemTones usage_tones = result.tones;
+  std::vector<int> read_by_rhyme;  // lines whose last character the rhyme read
+  for (const RhymeCharacter& rhyme : result.rhymes) {
+    Tone& tone = result.tones[rhyme.line - 1][length - 1];
+    if (tone == result.rhyme_tone || tone == Tone::kUnknown) continue;
+    if (tone == Tone::kEither || !rhyme.groups.empty()) {
+      tone = result.rhyme_tone;
+      read_by_rhyme.push_back(rhyme.line);
+    }
+  }
   if (result.rhyme_tone == Tone::kOblique) {
     result.verdict = MeterResult::Verdict::kAncient;
     result.ancient = MeterResult::AncientReason::kObliqueRhyme;
     return;
   }
 
-  // The pattern the fewest lines are out of step with (a line's own rhythm opposing the
-  // pattern's); on a tie, the one the first line keeps; then the one the most alternating
-  // positions keep.
-  std::vector<std::optional<bool>> own_rhythms;
-  for (const std::vector<Tone>& tones : result.tones) own_rhythms.push_back(OwnRhythm(tones));
-  MeterPattern pattern{length, count, true, first_rhymes};
-  std::array<int, 3> best_cost = {count + 1, 0, 0};
-  for (bool level_start : {true, false}) {
-    const MeterPattern candidate{length, count, level_start, first_rhymes};
-    const std::vector<LineType> types = PatternTypes(candidate);
-    std::array<int, 3> cost = {0, 0, 0};  // lines out of step, first line out, positions
-    for (int line = 1; line <= count; ++line) {
-      const bool rhythm = types[line - 1].rhythm_level;
-      const std::optional<bool>& own = own_rhythms[line - 1];
-      if (own && *own != rhythm) cost[0] += 1;
-      for (const RhythmPosition& p : RhythmPositions(length)) {
-        if (Mismatch(result.tones[line - 1][p.position - 1], p.same ? rhythm : !rhythm)) ++cost[2];
-      }
-    }
-    cost[1] = own_rhythms[0] && *own_rhythms[0] != types[0].rhythm_level ? 1 : 0;
-    if (cost < best_cost) {
-      best_cost = cost;
-      pattern = candidate;
-    }
-  }
-  result.pattern = pattern;
-  std::vector<LineType> types = PatternTypes(pattern);
-  for (const LineType& type : types) result.marks.push_back(TypeMarks(length, type));
-
-  // A line whose own rhythm opposes the pattern's is out of step. One line of a couplet out of
-  // step is 失对; a whole couplet out of step with the couplet before it is 失粘 (a lone line
-  // out of step breaks 粘 too, but is reported once, as 失对).
-  std::vector<bool> out_of_step(count + 1, false);
-  for (int line = 1; line <= count; ++line) {
-    const std::optional<bool>& own = own_rhythms[line - 1];
-    if (own && *own != types[line - 1].rhythm_level) {
-      out_of_step[line] = true;
-      types[line - 1].rhythm_level = *own;
-    }
-  }
-  std::vector<bool> couplet_turned;  // both lines out of step
-  for (int first = 1; first < count; first += 2) {
-    const bool a = out_of_step[first], b = out_of_step[first + 1];
-    couplet_turned.push_back(a && b);
-    if (a != b) {
-      result.breaches.push_back({BreachKind::kLostOpposition, a ? first : first + 1, 2});
-    }
-  }
-  int adhesion_breaks = 0;
-  for (size_t couplet = 1; couplet < couplet_turned.size(); ++couplet) {
-    if (couplet_turned[couplet] != couplet_turned[couplet - 1]) {
-      ++adhesion_breaks;
-      result.breaches.push_back(
-          {BreachKind::kLostAdhesion, static_cast<int>(couplet) * 2 + 1, 2});
-    }
-  }
-  if (adhesion_breaks == static_cast<int>(couplet_turned.size()) - 1) {
+  result.pattern = ChoosePattern(result, first_rhymes);
+  Findings found = CheckLines(result, result.tones, borrowed);
+  for (const LineType& type : found.types) result.marks.push_back(TypeMarks(length, type));
+  if (found.no_adhesion) {
     result.verdict = MeterResult::Verdict::kAncient;
     result.ancient = MeterResult::AncientReason::kNoAdhesion;
-    result.breaches.clear();
     return;
   }
+  result.breaches = std::move(found.breaches);
+  result.licences = std::move(found.licences);
 
-  for (int line = 1; line <= count; ++line) {
-    const bool second_of_couplet = line % 2 == 0;
-    const std::vector<Tone>* next = second_of_couplet ? nullptr : &result.tones[line];
-    const std::optional<LineType> next_type =
-        second_of_couplet ? std::nullopt : std::optional<LineType>(types[line]);
-    CheckLine(result.tones[line - 1], line, types[line - 1], line > 1, next, next_type, result);
+  // Where a two-toned character's reading decides: a rhyme's reading against the usage's tone,
+  // elsewhere each reading against the check, which lets it fit either.
+  for (int line : read_by_rhyme) {
+    PoemTones tones = result.tones;
+    tones[line - 1][length - 1] = usage_tones[line - 1][length - 1];
+    const std::vector<MeterBreach> by_usage = CheckLines(result, tones, borrowed).breaches;
+    std::vector<MeterBreach> brought = BreachesBeyond(result.breaches, by_usage);
+    if (brought.empty() && BreachesBeyond(by_usage, result.breaches).empty()) continue;
+    result.readings.push_back({.line = line,
+                               .position = length,
+                               .tone = result.rhyme_tone,
+                               .brought = std::move(brought)});
   }
-
-  // The rhyme: every level-ending even line in the shared group; the first line in it or in a
-  // neighbouring group.
-  if (result.rhyme_group) {
-    for (const RhymeCharacter& rhyme : result.rhymes) {
-      if (IsOblique(last_tone(rhyme.line)) || result.tones[rhyme.line - 1].back() == Tone::kUnknown ||
-          Contains(rhyme.groups, *result.rhyme_group)) {
-        continue;
-      }
-      if (rhyme.line == 1 && borrowed) {
-        result.licences.push_back(
-            {LicenceKind::kBorrowedRhyme, 1, length, 0, 0, *borrowed});
-      } else {
-        result.breaches.push_back({BreachKind::kOffRhyme, rhyme.line, length});
+  for (int line = 1; line <= count; ++line) {
+    for (int position = 1; position <= length; ++position) {
+      if (result.tones[line - 1][position - 1] != Tone::kEither) continue;
+      PoemTones tones = result.tones;
+      ToneReading reading{.line = line, .position = position, .tone = Tone::kEither};
+      tones[line - 1][position - 1] = Tone::kLevel;
+      reading.if_level =
+          BreachesBeyond(CheckLines(result, tones, borrowed).breaches, result.breaches);
+      tones[line - 1][position - 1] = Tone::kOblique;
+      reading.if_oblique =
+          BreachesBeyond(CheckLines(result, tones, borrowed).breaches, result.breaches);
+      if (!reading.if_level.empty() || !reading.if_oblique.empty()) {
+        result.readings.push_back(std::move(reading));
       }
     }
   }
-  std::stable_sort(result.breaches.begin(), result.breaches.end(),
-                   [](const MeterBreach& a, const MeterBreach& b) {
+  std::stable_sort(result.readings.begin(), result.readings.end(),
+                   [](const ToneReading& a, const ToneReading& b) {
                      return a.line != b.line ? a.line < b.line : a.position < b.position;
                    });
-  std::stable_sort(result.licences.begin(), result.licences.end(),
-                   [](const MeterLicence& a, const MeterLicence& b) {
-                     return a.line != b.line ? a.line < b.line : a.position < b.position;
-                   });
-  result.verdict =
-      result.breaches.empty() ? MeterResult::Verdict::kKeeps : MeterResult::Verdict::kBreaks;
+}
+
+// The characters the book lacks where the tone is fixed: the alternating positions and the
+// last of every line.
+std::vector<LinePosition> UncheckedPlaces(const MeterResult& result) {
+  std::vector<LinePosition> places;
+  for (int line = 1; line <= result.line_count; ++line) {
+    const std::vector<Tone>& tones = result.tones[line - 1];
+    for (const RhythmPosition& p : RhythmPositions(result.line_length)) {
+      if (tones[p.position - 1] == Tone::kUnknown) places.push_back({line, p.position});
+    }
+    if (tones.back() == Tone::kUnknown) places.push_back({line, result.line_length});
+  }
+  return places;
 }
 
 }  // namespace
@@ -291,6 +431,7 @@ PoemLines SplitPoem(std::u16string_view text) {
     U16_NEXT(text.data(), i, length, c);  // a lone surrogate comes as itself
     if (u_hasBinaryProperty(c, UCHAR_IDEOGRAPHIC)) {
       line += static_cast<char32_t>(c);
+      poem.spans.push_back({static_cast<size_t>(start), static_cast<size_t>(i - start)});
     } else if (u_ispunct(c) || u_isUWhiteSpace(c)) {
       end_line();
     } else {
@@ -303,9 +444,9 @@ PoemLines SplitPoem(std::u16string_view text) {
   const size_t count = poem.lines.size();
   if (count == 0) {
     poem.problem = PoemProblem::kNoText;
-  } else if (count > kRegulatedLines) {
+  } else if (count > kMostLines) {
     poem.problem = PoemProblem::kTooManyLines;
-  } else if (count != 1 && count != kQuatrainLines && count != kRegulatedLines) {
+  } else if (count != 1 && !IsRegulatedLineCount(count)) {
     poem.problem = PoemProblem::kLineCount;
   } else if (std::any_of(poem.lines.begin(), poem.lines.end(), [&](const std::u32string& l) {
                return l.size() != poem.lines[0].size();
@@ -316,6 +457,44 @@ PoemLines SplitPoem(std::u16string_view text) {
     poem.problem = PoemProblem::kLineLength;
   }
   return poem;
+}
+
+std::vector<LinePosition> BreachedCharacters(const MeterResult& result) {
+  std::vector<LinePosition> places;
+  const int length = result.line_length;
+  for (const MeterBreach& breach : result.breaches) {
+    if (breach.line < 1 || breach.line > result.line_count) continue;
+    const std::vector<Tone>& tones = result.tones[breach.line - 1];
+    switch (breach.kind) {
+      case BreachKind::kWrongTone:
+      case BreachKind::kOffRhyme:
+      case BreachKind::kLoneLevel:
+        places.push_back({breach.line, breach.position});
+        break;
+      case BreachKind::kThreeLevelTail:
+        for (int p = breach.position; p <= length; ++p) places.push_back({breach.line, p});
+        break;
+      case BreachKind::kLostOpposition:
+      case BreachKind::kLostAdhesion: {
+        const size_t before = places.size();
+        if (static_cast<size_t>(breach.line) <= result.marks.size()) {
+          const std::u16string& marks = result.marks[breach.line - 1];
+          for (const RhythmPosition& p : RhythmPositions(length)) {
+            const char16_t mark = marks[p.position - 1];
+            if ((mark == kLevelMark || mark == kObliqueMark) &&
+                Mismatch(tones[p.position - 1], mark == kLevelMark)) {
+              places.push_back({breach.line, p.position});
+            }
+          }
+        }
+        if (places.size() == before) places.push_back({breach.line, breach.position});
+        break;
+      }
+    }
+  }
+  std::sort(places.begin(), places.end());
+  places.erase(std::unique(places.begin(), places.end()), places.end());
+  return places;
 }
 
 MeterResult CheckMeter(const ToneBook& book, const std::vector<std::u32string>& lines) {
@@ -342,10 +521,16 @@ MeterResult CheckMeter(const ToneBook& book, const std::vector<std::u32string>& 
   }
   if (result.line_count == 1) {
     CheckSingleLine(result);
-    result.verdict =
-        result.breaches.empty() ? MeterResult::Verdict::kKeeps : MeterResult::Verdict::kBreaks;
-  } else if (result.line_count == kQuatrainLines || result.line_count == kRegulatedLines) {
+  } else if (IsRegulatedLineCount(static_cast<size_t>(result.line_count))) {
     CheckPoem(book, result);
+  } else {
+    return result;
+  }
+  result.unchecked = UncheckedPlaces(result);
+  if (result.verdict != MeterResult::Verdict::kAncient) {
+    result.verdict = !result.breaches.empty()   ? MeterResult::Verdict::kBreaks
+                     : !result.unchecked.empty() ? MeterResult::Verdict::kUndecided
+                                                 : MeterResult::Verdict::kKeeps;
   }
   return result;
 }

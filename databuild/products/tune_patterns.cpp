@@ -352,11 +352,10 @@ std::vector<LearnedTune> TuneLearner::Learn(const RhymeSections& sections,
     for (size_t choice = 0; choice < lengths.size() && tune.pattern.forms.size() < kMostForms;
          ++choice) {
       const auto& [length, cis] = lengths[choice];
-      if (choice > 0 && (cis->size() < least_form_ci ||
-                         static_cast<double>(cis->size()) <
-                             kLeastFormShare * static_cast<double>(list->size()))) {
-        break;
-      }
+      const bool common_form = cis->size() >= least_form_ci &&
+                               static_cast<double>(cis->size()) >=
+                                   kLeastFormShare * static_cast<double>(list->size());
+      if (choice > 0 && !common_form && cis->size() < kLeastRareFormCi) break;
       const size_t n = cis->size();
       // The places where at least half the ci end a clause, and the last.
       std::vector<size_t> at(length + 1, 0);

@@ -11,7 +11,7 @@
 // Forms: the ci of a tune are grouped by their length and the tone of their last character
 // (柳梢青 rhymes level or entering in forms of one length); the commonest group gives the main
 // form, each next one a further form (又一体) where at least kLeastFormCi ci and kLeastFormShare
-// of the tune's are in it, up to kMostForms forms. Within a form's ci:
+// of the tune's are in it, or at least kLeastRareFormCi ci, up to kMostForms forms. Within a form's ci:
 //   rhymes   the places (characters from the start) where most ci end a clause are paired;
 //            two places rhyme together when their characters share a 部 of the 词林正韵 in
 //            more than half of the ci that end a clause at both. Places joined so (directly
@@ -67,6 +67,9 @@ inline constexpr size_t kLeastCi = 20;
 inline constexpr size_t kLeastFormCi = 5;
 inline constexpr double kLeastFormShare = 0.05;
 inline constexpr size_t kMostForms = 8;
+// A form kept by kLeastRareFormCi ci is a form whatever share of the tune's it has: twenty of
+// 贺新郎's 415 ci are 115 characters long, eleven of 卜算子's 237 are 45 (李之仪's 我住长江头).
+inline constexpr size_t kLeastRareFormCi = 10;
 // A position's tone is fixed where at least kAgreement of the ci that tell agree and the
 // others are at most kOtherToneCount ci or kOtherToneShare of them, whichever is more.
 inline constexpr double kAgreement = 0.9;

@@ -75,7 +75,10 @@ double Popularity(const json& record) {
 
 class Reader {
  public:
-  Reader(const fs::path& root, const ClassicalText& text) : root_(root), text_(text) {}
+  Reader(const fs::path& root, const ClassicalText& text, std::span<const CiRepair> repairs)
+      : root_(root), text_(text), repairs_(repairs) {
+    corpus_.counts.repairs.assign(repairs.size(), 0);
+  }
 
   // One corpus file of poem records; `titled_by` is "title" or "rhythmic". The rank file
   // of the same number, when there is one, gives the poems' popularity.
@@ -170,6 +173,11 @@ class Reader {
       ++corpus_.counts.damaged[ShownSourcePath(root_, file)];
       return;
     }
+    if (IsCi(source)) {
+      for (const size_t row : RepairCi(repairs_, *author, *title, text)) {
+        ++corpus_.counts.repairs[row];
+      }
+    }
     Poem poem;
     poem.source = source;
     poem.author = text_.Simplify(*author);
@@ -191,6 +199,7 @@ class Reader {
 
   const fs::path root_;
   const ClassicalText& text_;
+  const std::span<const CiRepair> repairs_;
   PoetryCorpus corpus_;
 };
 
@@ -209,8 +218,9 @@ std::u16string_view PoemSourceName(PoemSource source) {
   return u"";
 }
 
-PoetryCorpus ReadPoetry(const fs::path& root, const ClassicalText& text) {
-  Reader reader(root, text);
+PoetryCorpus ReadPoetry(const fs::path& root, const ClassicalText& text,
+                        std::span<const CiRepair> repairs) {
+  Reader reader(root, text, repairs);
   const fs::path corpus = root / kCorpusFolder;
   const struct {
     PoemSource source;

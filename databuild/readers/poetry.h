@@ -22,10 +22,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "databuild/text/ci_repairs.h"
 #include "databuild/text/classical_text.h"
 
 namespace databuild {
@@ -79,6 +81,7 @@ struct PoetryCounts {
   size_t lost_lines = 0;               // lines passed on as "" (a lost character …)
   size_t ranked = 0;                   // poems whose popularity the rank files give
   std::map<std::string, size_t> damaged;  // file → records left out
+  std::vector<size_t> repairs;            // per row of the repairs, the ci it restored
 };
 
 // The corpus as read: every poem, and what the read met.
@@ -89,8 +92,10 @@ struct PoetryCorpus {
   PoetryCounts counts;
 };
 
-// Reads the corpus under `root` (the sources folder), its text simplified by `text`. Throws
-// SourceError as above.
-PoetryCorpus ReadPoetry(const std::filesystem::path& root, const ClassicalText& text);
+// Reads the corpus under `root` (the sources folder), its text simplified by `text`; each ci
+// (Song ci, 宋词三百首, 五代词) is first restored by the rows of `repairs` (RepairCi), before its
+// characters are simplified. Throws SourceError as above.
+PoetryCorpus ReadPoetry(const std::filesystem::path& root, const ClassicalText& text,
+                        std::span<const CiRepair> repairs = {});
 
 }  // namespace databuild

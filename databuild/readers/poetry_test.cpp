@@ -201,6 +201,23 @@ class SmallCorpus {
   const ClassicalText text_{Rows({{u"乾坤", u"乾坤"}}), Rows({{u"風", u"风"}, {u"東", u"东"}}), {}};
 };
 
+// A ci's lost characters are put back before its lines are taken apart; each row counts the
+// ci it restored, and a shi is never touched.
+TEST(ReadPoetryTest, CiAreRestoredByTheRepairRows) {
+  const Sources sources = ReadSources(Slice());
+  const std::vector<CiRepair> repairs = {
+      {u"苏轼", u"水调歌头", u"千里共婵娟", u"千里同共婵娟"},
+      {u"李白", u"静夜思", u"举头望明月", u"举头望望明月"},
+  };
+  const PoetryCorpus corpus = ReadPoetry(
+      Slice(), ClassicalText(sources.opencc_phrases, sources.opencc_characters, kVariants),
+      repairs);
+  const Poem* moon = Find(corpus.poems, PoemSource::kSongCi300, u"苏轼", u"水调歌头");
+  ASSERT_NE(moon, nullptr);
+  EXPECT_EQ(Utf8(moon->lines.back()), "千里同共婵娟");
+  EXPECT_EQ(corpus.counts.repairs, (std::vector<size_t>{1, 0}));
+}
+
 TEST(ReadPoetryTest, DamagedRecordsAreCountedAndLeftOut) {
   SmallCorpus corpus;
   corpus.Write("chinese-poetry/dist/quantangshi/poet.tang.0.json",
