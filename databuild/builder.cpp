@@ -262,6 +262,28 @@ void AddClassicalWords(const PoetryTally& tally,
   }
 }
 
+// How many of the commonest two-character words that are no names stand among the first
+// places of their group in "二字词汇", the composition list of two-character words.
+void NoteEverydayWords(const std::vector<std::u16string>& listed, const FrequencyOf& count,
+                       const GoesLast& is_name, const std::u16string& two_character_list,
+                       BuildReport& report) {
+  std::vector<std::pair<uint64_t, const std::u16string*>> words;
+  for (const std::u16string& word : listed) {
+    if (word.size() == 2 && !is_name(word)) words.emplace_back(count(word), &word);
+  }
+  const size_t commonest = std::min(words.size(), kEverydayWords);
+  std::partial_sort(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(commonest),
+                    words.end(), [](const auto& a, const auto& b) {
+                      return a.first != b.first ? a.first > b.first : *a.second < *b.second;
+                    });
+  std::vector<std::u16string> everyday;
+  for (size_t i = 0; i < commonest; ++i) everyday.push_back(*words[i].second);
+  report.everyday_words = everyday.size();
+  report.everyday_words_leading = WordsAmongFirst(
+      two_character_list, static_cast<size_t>(engine::kWordLists[0].record_width), everyday,
+      kEverydayPlaces);
+}
+
 // Entries as the catalog read cuts them from a store ("【headword】…" ending in CR), for a
 // book read in memory.
 std::vector<engine::CatalogedEntry> AsCataloged(const std::vector<StoreEntry>& entries) {
@@ -454,9 +476,21 @@ void Build(const fs::path& sources_root, const fs::path& reviewed_folder, const 
   const auto leads_its_group = [&](const std::u16string& word) {
     return has_chinese_explanation(word) || !examples.Lines(word).empty();
   };
+  // Names without a Chinese explanation follow the words of their group in the composition
+  // lists, which order by use.
+  const std::unordered_set<std::u16string> cedict_common_words = CedictCommonWords(sources.cedict);
+  const auto name_without_explanation = [&](const std::u16string& word) {
+    return !has_chinese_explanation(word) &&
+           IsListedName(word, sources.corpus, cedict_common_words, store_headwords.contains(word));
+  };
+  const auto corpus_count = [&](const std::u16string& word) {
+    return CorpusCount(sources.corpus, word);
+  };
   const auto list_texts = BuildWordListTexts(
-      listed.words, [&](const std::u16string& word) { return CorpusCount(sources.corpus, word); },
-      leads_its_group, [&tally](const std::u16string& word) { return tally.LineEnds(word); });
+      listed.words, corpus_count, leads_its_group,
+      [&tally](const std::u16string& word) { return tally.LineEnds(word); },
+      name_without_explanation);
+  NoteEverydayWords(listed.words, corpus_count, name_without_explanation, list_texts[0], report);
   stopwatch.Lap(report, "sort the word lists");
 
   ExampleCounts example_counts;

@@ -248,10 +248,11 @@ TEST_F(SliceBuildTest, WordListsHoldAttestedWordsByCorpusCount) {
       {"a word without a count last", u"二字词汇", 0, 3, u"和", u"和平 和面 "},
       {"春水 falls below the floor, 冬春 is a time; 青春 has example lines, then the explained "
        "words", u"二字韵词", 1, 3, u"春", u"青春 探春 立春 长春 回春 "},
-      {"春风 has example lines and an English gloss only; 春生 is attested by the corpus alone",
-       u"二字词汇", 0, 3, u"春", u"春风 春秋 春天 春节 春雨 春生 "},
+      {"the composition lists order by use: 春风's example lines do not lead; 春生 is attested "
+       "by the corpus alone",
+       u"二字词汇", 0, 3, u"春", u"春秋 春天 春节 春风 春雨 春生 "},
       {"铜币 has the floor's count exactly", u"二字词汇", 0, 3, u"铜",
-       u"铜牌 铜钱 铜像 铜板 铜鼓 铜元 铜锤 铜绿 铜版 铜臭 铜匠 铜圆 铜模 铜器 铜矿 铜币 "},
+       u"铜器 铜牌 铜矿 铜钱 铜像 铜板 铜鼓 铜元 铜锤 铜币 铜绿 铜版 铜臭 铜匠 铜圆 铜模 "},
       {"同情心 is above the floor of three characters, 春秋季 is not; 同一个 is a phrase",
        u"三字词汇", 0, 4, u"同", u"同义词 同位素 同性恋 同盟国 同情心 同学会 "},
       {"four characters", u"四字韵词", 3, 5, u"春", u"妙手回春 大地回春 四季如春 "},
@@ -715,10 +716,11 @@ TEST_F(BuildRunTest, TheCiBookSplitsTaiByTheRoundingOfEachHomophoneGroup) {
     return engine::FindEntry(host::DiskFiles(), folders.data, word).entry;
   };
   EXPECT_EQ(Utf8(look_up(u"第五部")), Utf8(u"【第五部】平上去声第五：\r\n害\r"));
-  // 澌 and 衰 are reviewed readings in 支 and 灰, 狠 in 很 (data/reviewed/pingshui_readings.tsv).
-  EXPECT_EQ(Utf8(look_up(u"第三部")), Utf8(u"【第三部】平上去声第三：澌衰\r\n外沛\r"));
+  // 澌 and 衰 are reviewed readings in 支 and 灰, 屉 in 霽, 狠 in 很 and 滚 in 混
+  // (data/reviewed/pingshui_readings.tsv).
+  EXPECT_EQ(Utf8(look_up(u"第三部")), Utf8(u"【第三部】平上去声第三：澌衰\r\n外屉沛\r"));
   EXPECT_NE(FormatReport(report).find("Characters the split groups of 平水韵 put in each 部 "
-                                      "(level+oblique): 第三部 1+2 第五部 0+1 第六部 0+1\n"),
+                                      "(level+oblique): 第三部 1+2 第五部 0+1 第六部 0+2\n"),
             std::string::npos)
       << FormatReport(report);
 }

@@ -10,6 +10,7 @@
 #include "databuild/text/source_text.h"
 #include "engine/folders.h"
 #include "engine/simplified_forms.h"
+#include "engine/word_lists.h"
 
 namespace databuild {
 
@@ -51,6 +52,17 @@ std::string FormatReport(const BuildReport& report) {
   line("Listed words: " + std::to_string(report.listed_with_entry) + " with an entry, " +
        std::to_string(report.listed_from_corpus) + " attested by the corpus alone");
   line("Words of 2 to 4 characters left out of the lists: " + reasons(report.unlisted));
+  if (report.everyday_words > 0) {
+    char share[16];
+    std::snprintf(share, sizeof share, "%.1f",
+                  100.0 * static_cast<double>(report.everyday_words_leading) /
+                      static_cast<double>(report.everyday_words));
+    line("Everyday words: " + std::to_string(report.everyday_words_leading) + " of the " +
+         std::to_string(report.everyday_words) +
+         " commonest two-character words that are no names stand among the first " +
+         std::to_string(kEverydayPlaces) + " of their group in " +
+         Utf8(engine::kWordLists[0].name) + " (" + share + " %)");
+  }
   std::string poems;
   for (const auto& [source, count] : report.poems) {
     poems += (poems.empty() ? "" : ", ") + Utf8(source) + " " + std::to_string(count);

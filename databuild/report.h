@@ -29,6 +29,9 @@ struct TuneCounts {
   std::map<size_t, size_t> unrhymed_percent;
 };
 
+inline constexpr size_t kEverydayWords = 2000;
+inline constexpr size_t kEverydayPlaces = 30;
+
 struct BuildReport {
   struct Store {
     std::u16string name;
@@ -60,6 +63,11 @@ struct BuildReport {
   // page 936 lacks a character of them.
   size_t simplified_rows = 0;
   size_t simplified_rows_left_out = 0;
+  // The commonest two-character words that are no names (kEverydayWords of them, fewer when
+  // the lists hold fewer), and how many stand among the first kEverydayPlaces of their group
+  // in the composition list.
+  size_t everyday_words = 0;
+  size_t everyday_words_leading = 0;
   size_t listed_with_entry = 0;                          // distinct listed words that have an entry
   size_t listed_from_corpus = 0;             // distinct listed words only the corpus attests
   std::map<std::string, size_t> unlisted;    // words of 2 to 4 characters left out, by reason

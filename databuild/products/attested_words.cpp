@@ -15,6 +15,14 @@ constexpr std::u16string_view kDebrisMarks = u"■?？";  // a character the sou
 // other proper nouns (nz), fixed phrases (l), idioms (i), descriptive words (z),
 // onomatopoeia (o) and abbreviations (j).
 constexpr std::u16string_view kNameTags[] = {u"nr", u"nrt", u"nrfg"};
+// The tags of any name: persons, places, organisations and other proper nouns (brands,
+// teams); and of the names that open a name of a place or a body (天河 of 天河机场).
+constexpr std::u16string_view kAnyNameTags[] = {u"nr", u"nrt", u"nrfg", u"ns", u"nt", u"nz"};
+constexpr std::u16string_view kPlaceOrBodyTags[] = {u"ns", u"nt", u"nz"};
+// Endings that make a name of a place or a body out of a name: an airport, a firm, a group,
+// a team, a station, a district, a city, a county, a province, a village, a town.
+constexpr std::u16string_view kNameEndings[] = {u"机场", u"公司", u"集团", u"队", u"站", u"区",
+                                                u"市",   u"县",   u"省",   u"村", u"镇"};
 constexpr std::u16string_view kNumberTags[] = {u"m", u"mq"};
 constexpr std::u16string_view kListedTags[] = {u"n", u"ns", u"nt", u"nz", u"l",
                                                u"i", u"z",  u"o",  u"j"};
@@ -74,6 +82,34 @@ AttestedWords ChooseListedWords(const std::vector<std::u16string>& headwords,
     }
   }
   return result;
+}
+
+std::unordered_set<std::u16string> CedictCommonWords(const std::vector<CedictEntry>& cedict) {
+  std::unordered_set<std::u16string> common;
+  for (const CedictEntry& entry : cedict) {
+    if (!entry.reading.empty() && entry.reading.front() >= u'a' && entry.reading.front() <= u'z') {
+      common.insert(entry.simplified);
+    }
+  }
+  return common;
+}
+
+bool IsListedName(const std::u16string& word,
+                  const std::unordered_map<std::u16string, CorpusWord>& corpus,
+                  const std::unordered_set<std::u16string>& cedict_common_words, bool has_entry) {
+  const auto tagged = [&](std::u16string_view part, const auto& tags) {
+    const auto found = corpus.find(std::u16string(part));
+    return found != corpus.end() && HasTag(tags, found->second.tag);
+  };
+  if (tagged(word, kAnyNameTags)) return !cedict_common_words.contains(word);
+  if (has_entry) return false;
+  for (std::u16string_view ending : kNameEndings) {
+    if (word.size() >= ending.size() + 2 && std::u16string_view(word).ends_with(ending) &&
+        tagged(std::u16string_view(word).substr(0, word.size() - ending.size()), kPlaceOrBodyTags)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 std::unordered_map<char16_t, uint64_t> CharacterCounts(

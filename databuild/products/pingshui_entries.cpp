@@ -7,11 +7,6 @@
 #include "verse/tone_book.h"
 
 namespace databuild {
-namespace {
-
-constexpr std::u16string_view kDescriptionEnd = u"：";
-
-}  // namespace
 
 std::u16string PingshuiSectionText(size_t section) {
   std::u16string groups;
@@ -70,8 +65,11 @@ std::vector<RhymeGroupText> BuildPingshuiGroups(const PingshuiMembers& members,
     text.left_out = FitMembers(rhymed, unrhymed);
     text.headword = {table.key, kRhymeSuffix};
     text.folder = {std::u16string(kClassicalBook), std::u16string(section.folder), text.headword};
-    text.first_line = std::u16string(section.tone_class) + std::u16string(section.short_name) +
-                      GroupNumber(table.number, table.name) + std::u16string(kDescriptionEnd);
+    // «平声上平一东：»; from eleven on the section by its first character: «平声上十三元：».
+    const std::u16string opening =
+        std::u16string(section.tone_class) + std::u16string(section.short_name);
+    text.first_line =
+        GroupDescription(opening, opening.substr(0, opening.size() - 1), table.number, table.name);
     for (const RhymeMember& member : rhymed) text.first_line.push_back(member.character);
     for (const RhymeMember& member : unrhymed) text.second_line.push_back(member.character);
     groups.push_back(std::move(text));

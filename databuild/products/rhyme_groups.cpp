@@ -13,6 +13,9 @@ namespace {
 
 constexpr std::u16string_view kDescriptionEnd = u"：";
 static_assert(kModernBook.size() + 2 + kDescriptionEnd.size() == kRhymeDescriptionLength);
+// The modern book's opening where a group's number takes two characters.
+constexpr std::u16string_view kModernShortOpening = u"通韵·";
+static_assert(kModernShortOpening.size() + 3 + kDescriptionEnd.size() == kRhymeDescriptionLength);
 
 bool ByFrequency(const RhymeMember& a, const RhymeMember& b) {
   if (a.frequency != b.frequency) return a.frequency > b.frequency;
@@ -28,7 +31,14 @@ std::u16string GroupNumber(int number, char16_t name) {
   const int ones = number % 10;
   const char16_t first = tens == 1 ? u'十' : tens == 2 && ones > 0 ? u'廿' : kDigits[tens];
   const char16_t second = ones > 0 ? kDigits[static_cast<size_t>(ones)] : u'十';
-  return {first, second};
+  return {first, second, name};
+}
+
+std::u16string GroupDescription(std::u16string_view opening, std::u16string_view short_opening,
+                                int number, char16_t name) {
+  const std::u16string numbered = GroupNumber(number, name);
+  return std::u16string(numbered.size() <= 2 ? opening : short_opening) + numbered +
+         std::u16string(kDescriptionEnd);
 }
 
 std::u16string ChineseNumber(int number) {
@@ -132,8 +142,8 @@ std::array<RhymeGroupText, kRhymeGroupCount> BuildModernRhymeGroups(
     out.left_out = FitMembers(level[group], oblique[group]);
     out.headword = {kRhymeGroupNames[group], kRhymeSuffix};
     out.folder = {std::u16string(kModernBook), out.headword};
-    out.first_line = std::u16string(kModernBook) + GroupNumber(group + 1, kRhymeGroupNames[group]) +
-                     std::u16string(kDescriptionEnd);
+    out.first_line = GroupDescription(kModernBook, kModernShortOpening, group + 1,
+                                      kRhymeGroupNames[group]);
     for (const RhymeMember& member : level[group]) out.first_line.push_back(member.character);
     for (const RhymeMember& member : oblique[group]) out.second_line.push_back(member.character);
   }

@@ -2,8 +2,9 @@
 //   【东韵】平声上平一东：中东同…              平水韵: one line of members
 //   【啊韵】中华通韵一啊：家花…␍␊下话马…      中华通韵: the level-tone line, then the oblique
 // The headword is the group's character and "韵"; seven characters of description follow,
-// naming the tone class or the book and the group's number and ending in "："; the rhyme
-// expansion skips these 11 characters and expands every member after them. Members stand
+// naming the tone class or the book, the group's number and its name and ending in "："
+// (GroupDescription); the rhyme expansion skips these 11 characters and expands every member
+// after them. Members stand
 // by descending corpus frequency, then in code-point order. The topic folders name the
 // groups, and a folder's name is its group's headword: 平水韵/上平声/东韵, 中华通韵/啊韵.
 #pragma once
@@ -40,10 +41,16 @@ struct RhymeGroupText {
 // How often a character occurs in the corpus; 0 when unknown.
 using CharacterFrequency = std::function<uint64_t(char16_t)>;
 
-// A group's number within its book or section, in two characters: the numeral and the
-// group's name up to ten («一东», «十灰»), the numeral alone from eleven on («十一», «二十»,
-// «廿一», «三十»).
+// A group's number within its book or section and its name: one numeral up to ten («一东»,
+// «十灰»), two from eleven on («十三元», «二十号», «廿一个», «三十陷»).
 std::u16string GroupNumber(int number, char16_t name);
+
+// A group's description, kRhymeDescriptionLength characters ending in "：": the four
+// characters of `opening`, the group's number and its name («平声上平一东：»,
+// «中华通韵一啊：»); from eleven on, where the number takes two characters, the three of
+// `short_opening` instead («平声上十三元：», «通韵·十一安：»).
+std::u16string GroupDescription(std::u16string_view opening, std::u16string_view short_opening,
+                                int number, char16_t name);
 
 // A number from 1 to 99 in Chinese numerals: 一, 十, 十五, 二十, 廿 never (二十九).
 std::u16string ChineseNumber(int number);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <unordered_set>
 
 #include "databuild/products/attested_words.h"
 #include "databuild/products/pingshui.h"
@@ -62,24 +63,70 @@ TEST(RhymeListOrderTest, RhymeListsFollowLineEndsAndCompositionListsTheModernCou
   }
 }
 
-// Words with a Chinese explanation or example lines lead each part of a group: after the line
-// ends in the rhyme lists, before the modern count in the composition lists.
-TEST(RhymeListOrderTest, ExplainedWordsLeadWhereTheLineEndsAreEven) {
-  const std::vector<std::u16string> words = {u"作风", u"季风", u"东风", u"西风", u"秋风"};
-  const auto modern = [](const std::u16string& w) -> uint64_t {
-    return w == u"作风" ? 1000 : w == u"季风" ? 100 : w == u"西风" ? 10 : w == u"秋风" ? 5 : 1;
-  };
+// Words with a Chinese explanation or example lines lead each part of a group in the rhyme
+// lists, after the line ends; the composition lists order by use alone, names without a
+// Chinese explanation after the words.
+TEST(RhymeListOrderTest, ExplainedWordsLeadTheRhymeListsAndNamesFollowInTheComposition) {
+  const std::vector<std::u16string> words = {u"作风", u"季风", u"东风", u"西风", u"秋风", u"申风"};
+  const std::map<std::u16string, uint64_t> counts = {
+      {u"申风", 5000}, {u"作风", 1000}, {u"季风", 100}, {u"西风", 10}, {u"秋风", 5}, {u"东风", 5}};
+  const auto modern = [&](const std::u16string& w) { return counts.at(w); };
   const auto leads = [](const std::u16string& w) { return w == u"西风" || w == u"东风"; };
   const auto ends = [](const std::u16string& w) -> uint64_t {
     return w == u"西风" ? 900 : w == u"秋风" ? 800 : 0;
   };
-  const auto texts = BuildWordListTexts(words, modern, leads, ends);
+  const auto name = [](const std::u16string& w) { return w == u"申风"; };
+  const auto texts = BuildWordListTexts(words, modern, leads, ends, name);
   for (size_t list = 0; list < engine::kWordLists.size(); ++list) {
     const engine::WordList& word_list = engine::kWordLists[list];
     if (word_list.record_width != 3 || word_list.key_offset != 1) continue;
+    // 东风 and 秋风 have one count: the explained 东风 first.
     EXPECT_EQ(Utf8(texts[list]), list >= engine::kCompositionLists
-                                     ? "西风 秋风 东风 作风 季风 "
-                                     : "西风 东风 作风 季风 秋风 ");
+                                     ? "西风 秋风 东风 申风 作风 季风 "
+                                     : "作风 季风 西风 东风 秋风 申风 ");
+  }
+}
+
+// The figure the build reports: words among the first places of their group.
+TEST(WordListTextsTest, WordsAmongTheFirstOfTheirGroup) {
+  const std::u16string list = u"春风 春雨 春秋 东风 东西 ";  // groups 春 and 东, by use
+  EXPECT_EQ(WordsAmongFirst(list, 3, {u"春风", u"东风"}, 1), 2u);
+  EXPECT_EQ(WordsAmongFirst(list, 3, {u"春雨", u"东西"}, 1), 0u);
+  EXPECT_EQ(WordsAmongFirst(list, 3, {u"春雨", u"东西", u"春秋"}, 2), 2u);
+  EXPECT_EQ(WordsAmongFirst(list, 3, {u"秋雨"}, 30), 0u);  // not in the list
+}
+
+// Names are told from words by the lexicon's tags, unless CC-CEDICT reads the word as a
+// common word, and by the endings of names of places and bodies.
+TEST(AttestedWordsTest, NamesByTheirTagsAndEndings) {
+  const std::unordered_map<std::u16string, CorpusWord> corpus = {
+      {u"上海申花", {89, u"nz"}}, {u"小姐", {4414, u"nr"}}, {u"上海", {16377, u"ns"}},
+      {u"天河", {655, u"ns"}},    {u"天河机场", {773, u"n"}}, {u"机场", {7741, u"n"}},
+      {u"汉口", {500, u"ns"}},    {u"汉口站", {60, u"n"}},    {u"静静", {300, u"nr"}},
+      {u"静静地", {80, u"z"}}};
+  const std::vector<CedictEntry> cedict = {
+      {u"小姐", u"小姐", u"xiao3 jie5", {u"young lady"}, {}, {}},
+      {u"上海", u"上海", u"Shang4 hai3", {u"Shanghai"}, {}, {}},
+      {u"天河", u"天河", u"Tian1 he2", {u"Tianhe district"}, {}, {}},
+      {u"天河", u"天河", u"tian1 he2", {u"Milky Way"}, {}, {}}};
+  const std::unordered_set<std::u16string> common = CedictCommonWords(cedict);
+  const struct {
+    std::u16string word;
+    bool has_entry;
+    bool name;
+  } cases[] = {
+      {u"上海申花", false, true},  // tagged as another proper noun
+      {u"上海", true, true},       // a place CC-CEDICT reads as a proper noun alone
+      {u"小姐", true, false},      // tagged as a person, read as a common word
+      {u"天河", true, false},      // a place, and the Milky Way
+      {u"天河机场", false, true},  // a place's name and 机场
+      {u"天河机场", true, false},  // an entry decides it is no name
+      {u"汉口站", false, true},
+      {u"机场", true, false},
+      {u"静静地", false, false},   // a person's name first, but no ending of a name
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsListedName(c.word, corpus, common, c.has_entry), c.name) << Utf8(c.word);
   }
 }
 
@@ -165,23 +212,24 @@ TEST(ModernRhymeGroupsTest, EachCommonReadingPlacesTheCharacterInItsGroup) {
     return RhymeGroupText{};
   };
   EXPECT_EQ(Utf8(group(u'啊').headword), "啊韵");
-  // Level tones first, by frequency; the description keeps the expansion's 11 characters.
+  // Level tones first, by frequency; the description keeps the expansion's 11 characters and
+  // the group's name, from eleven on after the book's short name.
   EXPECT_EQ(Utf8(group(u'啊').first_line), "中华通韵一啊：家加");
   EXPECT_EQ(Utf8(group(u'啊').second_line), "下");
-  EXPECT_EQ(Utf8(group(u'昂').first_line), "中华通韵十三：行");
-  EXPECT_EQ(Utf8(group(u'英').first_line), "中华通韵十四：行");
+  EXPECT_EQ(Utf8(group(u'昂').first_line), "通韵·十三昂：行");
+  EXPECT_EQ(Utf8(group(u'英').first_line), "通韵·十四英：行");
   // hé is level, hè oblique: 和 stands in both rows; 茄 read qié twice stands once.
   EXPECT_EQ(Utf8(group(u'鹅').first_line), "中华通韵三鹅：和茄");
   EXPECT_EQ(Utf8(group(u'鹅').second_line), "和");
   // The main reading kàn is oblique: 看 is not only in the level row by kān.
-  EXPECT_EQ(Utf8(group(u'安').first_line), "中华通韵十一：看");
+  EXPECT_EQ(Utf8(group(u'安').first_line), "通韵·十一安：看");
   EXPECT_EQ(Utf8(group(u'安').second_line), "看");
   EXPECT_EQ(Utf8(group(u'喔').first_line), "中华通韵二喔：作");  // zuō and zuó: once
   EXPECT_EQ(Utf8(group(u'喔').second_line), "作");
   EXPECT_EQ(Utf8(group(u'乌').first_line), "中华通韵五乌：和");  // 麤 is not listed
   EXPECT_EQ(Utf8(group(u'熬').second_line), "了");              // le counts nowhere
   EXPECT_EQ(Utf8(group(u'衣').first_line), "中华通韵四衣：知");  // zhi rhymes with yi
-  EXPECT_EQ(Utf8(group(u'儿').first_line), "中华通韵十六：");
+  EXPECT_EQ(Utf8(group(u'儿').first_line), "通韵·十六儿：");
   for (const RhymeGroupText& text : groups) {
     EXPECT_EQ(text.headword.size(), 2u);
     EXPECT_EQ(text.first_line.find(u'：'), kRhymeDescriptionLength - 1) << Utf8(text.headword);
@@ -268,15 +316,15 @@ TEST(PingshuiGroupsTest, RhymesUsedTogetherMakeOneGroup) {
       {u"东韵", u"平声上平一东：中东"},  // frequency first; 𦬕 is not in code page 936
       {u"冬韵", u"平声上平二冬：冬胸钟"},  // 冬 and 钟, and 胷 folded into 胸
       {u"支韵", u"平声上平四支：之支脂"},
-      {u"寒韵", u"平声上平十四：漫韩"},    // 𩏑 is written 韓 as well; 漫 by review
+      {u"寒韵", u"平声上十四寒：漫韩"},    // 𩏑 is written 韓 as well; 漫 by review
       {u"先韵", u"平声下平一先：乾"},      // OpenCC keeps 乾 as one of its own forms
-      {u"覃韵", u"平声下平十三：谭"},      // GB2312 holds 谭: never folded
+      {u"覃韵", u"平声下十三覃：谭"},      // GB2312 holds 谭: never folded
       {u"姥韵", u"仄声上声七麌：姥"},      // 麌 fails the double-byte test: the key is 姥
-      {u"迥韵", u"仄声上声廿四：拯等迥"},
+      {u"迥韵", u"仄声上廿四迥：拯等迥"},
       {u"送韵", u"仄声去声一送：中"},      // 中 in each group of its readings
       {u"霁韵", u"仄声去声八霁：祭霁"},
-      {u"叶韵", u"仄声入声十六：业叶帖"},
-      {u"陷韵", u"仄声去声三十："},
+      {u"叶韵", u"仄声入十六叶：业叶帖"},
+      {u"陷韵", u"仄声去三十陷："},
   };
   for (const auto& [headword, line] : cases) {
     EXPECT_EQ(Utf8(entry[headword]), Utf8(line)) << Utf8(headword);

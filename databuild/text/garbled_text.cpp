@@ -128,6 +128,33 @@ std::optional<ReRead> ReadAgain(std::u16string_view run, const CharacterWeight& 
   return best;
 }
 
+// Whether four characters spell a chemical formula of elements whose symbols are hex
+// letters, each with an optional count of one digit: cac2 (CaC₂), caf2, fe3c.
+bool IsFormula(std::u16string_view code) {
+  static constexpr std::u16string_view kSymbols[] = {u"ba", u"be", u"ca", u"cd", u"ce",
+                                                     u"cf", u"fe", u"b",  u"c",  u"f"};
+  if (code.empty()) return true;
+  for (std::u16string_view symbol : kSymbols) {
+    if (!code.starts_with(symbol)) continue;
+    std::u16string_view rest = code.substr(symbol.size());
+    if (!rest.empty() && rest.front() >= u'1' && rest.front() <= u'9' && IsFormula(rest.substr(1))) {
+      return true;
+    }
+    if (IsFormula(rest)) return true;
+  }
+  return false;
+}
+
+// Whether four hex letters read as an English word: no digit, and a vowel second (bead,
+// face, deed), where a code of letters alone has a consonant there (fdad, fdca).
+bool IsLatinWord(std::u16string_view code) {
+  return std::none_of(code.begin(), code.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; }) &&
+         (code[1] == u'a' || code[1] == u'e');
+}
+
+// Chinese text around a code: a Chinese character or a full-width or Chinese sign.
+bool IsChineseText(char16_t c) { return c >= 0x2E80; }
+
 }  // namespace
 
 bool IsGarbledHeadword(std::u16string_view headword) {
@@ -142,21 +169,40 @@ std::u16string RepairGarbledText(std::u16string_view text, const CharacterWeight
   std::u16string out;
   size_t i = 0;
   while (i < text.size()) {
-    if (!CodeAt(text, i) || i + 4 >= text.size()) {
+    if (!CodeAt(text, i)) {
       out.push_back(text[i++]);
       continue;
     }
     const std::u16string_view run = text.substr(i + 4);
     // Two lost characters in a row stand as «fd21＊fd22»: the ＊ between them goes with the
     // first.
-    if (run[0] == u'＊' && run.size() > 1 && CodeAt(run, 1)) {
+    if (run.size() > 1 && run[0] == u'＊' && CodeAt(run, 1)) {
       ++counts[kGarbledCut];
       i += 5;
       continue;
     }
-    const std::optional<std::string> first = AreaBytes(run[0]);
+    const std::optional<std::string> first =
+        run.empty() ? std::nullopt : AreaBytes(run[0]);
     if (!first || static_cast<unsigned char>((*first)[0]) != 0xA3) {
-      out.push_back(text[i++]);  // a code without a misread run after it: Latin text
+      // No misread run after it: a lost character's code in Chinese text, or Latin text.
+      const std::u16string_view code = text.substr(i, 4);
+      const bool bracketed = i >= 2 && text[i - 1] == u'(' && !run.empty() && run[0] == u')' &&
+                             IsChineseText(text[i - 2]);
+      if (IsFormula(code) || IsLatinWord(code) || !(bracketed || (i >= 1 && IsChineseText(text[i - 1])))) {
+        out.push_back(text[i++]);
+        continue;
+      }
+      ++counts[kLostCodeCut];
+      i += 4;
+      if (bracketed) {  // «朱(b037)砂»: the brackets go with it
+        out.pop_back();
+        ++i;
+      } else if (run.size() >= 3 && run[0] == u'(' && run[2] == u')' && IsChineseText(run[1])) {
+        out.push_back(run[1]);  // «fde5(绩)»: the character the bracket gives
+        i += 3;
+      } else if (out.ends_with(u'、') && !run.empty() && run[0] == u'等') {
+        out.pop_back();
+      }
       continue;
     }
     if (const std::optional<ReRead> again = ReadAgain(run, weight)) {

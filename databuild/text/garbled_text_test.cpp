@@ -56,5 +56,33 @@ TEST(GarbledTextTest, GarbledRunsAreReadAgainOrCut) {
   }
 }
 
+// A code whose bytes after it were read right: it goes, with its brackets or for the
+// character a bracket gives; formulas and codes after Latin text or signs stay.
+TEST(GarbledTextTest, LostCharactersCodesInChineseTextAreCut) {
+  const struct {
+    const char* what;
+    std::u16string raw;
+    std::u16string repaired;
+    size_t cut;
+  } cases[] = {
+      {"between characters", u"吹d03e粑，吐故纳新", u"吹粑，吐故纳新", 1},
+      {"before a gloss in brackets", u"立载b141(即光绪帝)为帝", u"立载(即光绪帝)为帝", 1},
+      {"inside brackets", u"亦称朱(b037)砂、丹砂。", u"亦称朱砂、丹砂。", 1},
+      {"a bracket gives the character", u"后其弟fde5(绩)亦持此镜", u"后其弟绩亦持此镜", 1},
+      {"the list mark before 等 goes", u"胰岛素、d860等降糖药物", u"胰岛素等降糖药物", 1},
+      {"at the end after a full stop", u"勤学苦读的典故。fda9", u"勤学苦读的典故。", 1},
+      {"letters only", u"劓(割去犯人的鼻子)、fdad(弄断犯人之足)", u"劓(割去犯人的鼻子)、(弄断犯人之足)", 1},
+      {"a formula", u"化学式cac2。无色晶体。", u"化学式cac2。无色晶体。", 0},
+      {"a formula in brackets", u"氟化钙(caf2)等", u"氟化钙(caf2)等", 0},
+      {"after a sign of a sum", u"△=14c2a2-c2+a2-b222。他把", u"△=14c2a2-c2+a2-b222。他把", 0},
+      {"a Latin word in brackets", u"面子(face)", u"面子(face)", 0},
+  };
+  for (const auto& c : cases) {
+    RepairCounts counts;
+    EXPECT_EQ(Utf8(RepairGarbledText(c.raw, Weight, counts)), Utf8(c.repaired)) << c.what;
+    EXPECT_EQ(counts[kLostCodeCut], c.cut) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace databuild
