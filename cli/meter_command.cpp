@@ -96,9 +96,34 @@ std::vector<verse::TextSpan> CiBreachSpans(const verse::PoemLines& poem,
   return spans;
 }
 
+// The ci's clauses as typed, where the check read other forms of its characters: the text's
+// characters in order, laid on the clauses (every character keeps its place in the simplified
+// text), and the characters the book lacks as typed.
+void ShowCiAsTyped(const std::vector<std::u32string>& typed, verse::CiResult& result) {
+  std::u32string characters;
+  for (const std::u32string& line : typed) characters += line;
+  std::vector<std::u32string> shown = result.clauses;
+  size_t at = 0;
+  for (std::u32string& clause : shown) {
+    for (char32_t& c : clause) {
+      if (at < characters.size()) c = characters[at++];
+    }
+  }
+  if (shown == result.clauses || at != characters.size()) return;
+  for (char32_t& unknown : result.unknown) {
+    for (size_t clause = 0; clause < shown.size(); ++clause) {
+      const size_t place = result.clauses[clause].find(unknown);
+      if (place == std::u32string::npos) continue;
+      unknown = shown[clause][place];
+      break;
+    }
+  }
+  result.shown = std::move(shown);
+}
+
 MeterAnswer CheckCiText(const host::FileSystem& files, const engine::ProgramFolders& folders,
                         std::u16string_view book_name, const verse::PoemLines& poem,
-                        std::u16string_view tune_name) {
+                        const std::vector<std::u32string>& typed, std::u16string_view tune_name) {
   const std::optional<verse::TuneBook> tunes = verse::ReadTuneBook(files, folders.data);
   if (!tunes) {
     const std::string missing = "no tune patterns " + Utf8(verse::kTuneStore) + " in " +
@@ -161,6 +186,7 @@ MeterAnswer CheckCiText(const host::FileSystem& files, const engine::ProgramFold
     }
     result = verse::CheckCiForm(tones, *rhymes, *fits[0].tune, fits[0].form, poem.lines);
   }
+  ShowCiAsTyped(typed, *result);
   if (result->known == 0) {
     return BadInput("the book " + Utf8(classical_tones ? verse::kClassicalBook : rhyme_name) +
                     " lists none of these characters");
@@ -245,11 +271,11 @@ MeterAnswer CheckPoem(const host::FileSystem& files, const engine::ProgramFolder
   const bool not_text = poem.problem && (*poem.problem == verse::PoemProblem::kNoText ||
                                          *poem.problem == verse::PoemProblem::kNotChinese);
   if (!not_text && (poem.problem || !tune.empty())) {
-    // A ci is checked, and shown, in its simplified forms.
+    // A ci is checked in its simplified forms and shown as typed.
     verse::PoemLines simplified = poem;
     simplified.lines =
         SimplifiedLines(engine::ReadSimplifiedForms(files, folders.data), poem.lines);
-    return CheckCiText(files, folders, book_name, simplified, tune);
+    return CheckCiText(files, folders, book_name, simplified, poem.lines, tune);
   }
   const std::optional<verse::ToneBook> book = verse::ReadToneBook(files, folders.data, book_name);
   if (!book) {

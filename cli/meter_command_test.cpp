@@ -225,6 +225,20 @@ TEST_F(MeterCiCommandTest, TheBreachedCharactersInTheTextAsTyped) {
       << host::Utf8Text(answer.report);
 }
 
+// A ci in traditional characters is checked as simplified and shown as typed: its clauses, its
+// rhymes and its breaches.
+TEST_F(MeterCiCommandTest, TraditionalCharactersAreShownAsTyped) {
+  WriteArticle(u"繁简字表", u"凍\t冻\r\n");
+  std::string typed = kRumengling;
+  typed.replace(typed.find("冻"), std::string("冻").size(), "凍");
+  const Outcome run = Meter({typed});
+  EXPECT_EQ(run.status, 1) << run.out << run.err;
+  for (const char* shown : {"\r\n仄仄平平平凍　", "韵脚：仄、董、凍、", "“屋”出韵"}) {
+    EXPECT_NE(run.out.find(shown), std::string::npos) << shown << "\n" << run.out;
+  }
+  EXPECT_EQ(run.out.find("冻"), std::string::npos) << run.out;
+}
+
 TEST_F(MeterCiCommandTest, BadInputIsStatusTwoWithAMessage) {
   WriteStoreAndCatalog(u"词谱", [] {
     verse::testing::EntryList entries = verse::testing::TuneEntries();

@@ -285,6 +285,11 @@ size_t BreachCount(const ToneBook& tones, const ToneBook& rhymes, const TunePatt
 
 }  // namespace
 
+char32_t CiResult::Shown(int clause, int position) const {
+  const std::vector<std::u32string>& text = shown.empty() ? clauses : shown;
+  return text[static_cast<size_t>(clause - 1)][static_cast<size_t>(position - 1)];
+}
+
 CiResult CheckCi(const ToneBook& tones, const ToneBook& rhymes, const TunePattern& tune,
                  const std::vector<std::u32string>& clauses) {
   const std::set<size_t> text_ends = EndsOf(TextLengths(clauses));

@@ -93,6 +93,12 @@ struct CiResult {
   std::vector<char32_t> unknown;  // characters the tone book does not list, once each
   size_t known = 0;               // characters the tone book lists
   bool keeps = false;
+  // The clauses as the text was typed, where it was checked in other forms (traditional
+  // characters checked as simplified): the report shows these; empty shows `clauses`.
+  std::vector<std::u32string> shown;
+
+  // The character at a 1-based clause and position as the report shows it.
+  char32_t Shown(int clause, int position) const;
 };
 
 // Checks the text's clauses (as SplitPoem takes them, any number and lengths) against the

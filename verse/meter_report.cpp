@@ -428,7 +428,8 @@ std::u16string FormatCi(const ToneBook& rhyme_book, const CiResult& result,
   uint8_t newest_rhyme = 1;
   for (size_t i = 0; i < result.clauses.size(); ++i) {
     const TuneClause& clause = form.clauses[i];
-    text += Text(result.clauses[i]) + std::u16string(kColumnGap) + ToneMarks(result.tones[i]) +
+    text += Text(result.shown.empty() ? result.clauses[i] : result.shown[i]) +
+            std::u16string(kColumnGap) + ToneMarks(result.tones[i]) +
             std::u16string(kColumnGap);
     if (i > 0 && form.clauses[i - 1].ends_stanza) text += kStanzaMark;
     text += ToneMarks(clause.tones);
@@ -458,7 +459,7 @@ std::u16string FormatCi(const ToneBook& rhyme_book, const CiResult& result,
     for (size_t i = 0; i < rhyme.characters.size(); ++i) {
       const CiRhymeCharacter& c = rhyme.characters[i];
       if (i > 0) text += kListSeparator;
-      AppendCodePoint(text, c.character);
+      AppendCodePoint(text, result.Shown(c.clause, static_cast<int>(result.clauses[c.clause - 1].size())));
       if (c.mark != Tone::kOblique) level = true;  // ⊙ counts as both
       if (c.mark != Tone::kLevel) oblique = true;
       if (rhyme.group && !Contains(c.groups, *rhyme.group)) {
@@ -491,7 +492,8 @@ std::u16string FormatCi(const ToneBook& rhyme_book, const CiResult& result,
     for (size_t i = 0; i < result.unrhymed.size(); ++i) {
       if (i > 0) text += kListSeparator;
       const int clause = result.unrhymed[i];
-      text += Place(clause, 0) + Quoted(result.clauses[clause - 1].back());
+      text += Place(clause, 0) +
+              Quoted(result.Shown(clause, static_cast<int>(result.clauses[clause - 1].size())));
     }
     text += line_break;
   }
@@ -499,7 +501,7 @@ std::u16string FormatCi(const ToneBook& rhyme_book, const CiResult& result,
 
   text += std::u16string(result.keeps ? kKeeps : kBreaks) + line_break;
   for (const MeterBreach& breach : result.breaches) {
-    const char32_t c = result.clauses[breach.line - 1][breach.position - 1];
+    const char32_t c = result.Shown(breach.line, breach.position);
     text += kNoteIndent;
     if (breach.kind == BreachKind::kWrongTone) {
       text += WrongTone(breach.line, breach.position, c,
@@ -522,7 +524,7 @@ std::u16string FormatCi(const ToneBook& rhyme_book, const CiResult& result,
     text += std::u16string(kReadingsLabel) + line_break;
     for (const CiReading& reading : result.readings) {
       text += std::u16string(kNoteIndent) + Place(reading.clause, reading.position) +
-              Quoted(result.clauses[reading.clause - 1][reading.position - 1]) +
+              Quoted(result.Shown(reading.clause, reading.position)) +
               std::u16string(kReadAs) +
               std::u16string(reading.tone == Tone::kLevel ? kLevelToneName : kObliqueToneName) +
               line_break;
