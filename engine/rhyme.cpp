@@ -57,12 +57,11 @@ bool RhymeWordGroups::Add(std::u16string_view word, std::u16string_view group) {
       group.find(u'\t') != group.npos) {
     return false;
   }
-  auto [row, added] = groups_.try_emplace(std::u16string(word), group);
-  if (!added) {
-    if (--rows_naming_[row->second] == 0) rows_naming_.erase(row->second);
-    row->second = std::u16string(group);
-  }
-  ++rows_naming_[row->second];
+  std::vector<std::u16string>& groups = groups_[std::u16string(word)];
+  if (std::find(groups.begin(), groups.end(), group) != groups.end()) return true;
+  groups.emplace_back(group);
+  named_.emplace(group);
+  ++rows_;
   return true;
 }
 
@@ -81,12 +80,20 @@ RhymeWordGroups RhymeWordGroups::FromTableText(std::u16string_view table) {
 }
 
 bool RhymeWordGroups::NamesGroup(std::u16string_view group) const {
-  return rows_naming_.contains(std::u16string(group));
+  return named_.contains(std::u16string(group));
 }
 
 bool RhymeWordGroups::ReadElsewhere(std::u16string_view word, std::u16string_view group) const {
   const auto found = groups_.find(std::u16string(word));
-  return found != groups_.end() && found->second != group;
+  if (found == groups_.end()) return false;
+  const bool section = SectionNumber(group) != 0;
+  bool same_book = false;
+  for (const std::u16string& named : found->second) {
+    if ((SectionNumber(named) != 0) != section) continue;
+    if (named == group) return false;
+    same_book = true;
+  }
+  return same_book;
 }
 
 RhymeWordGroups ReadRhymeWordGroups(const host::FileSystem& files,

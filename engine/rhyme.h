@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "host/files.h"
 
@@ -42,11 +44,12 @@ bool IsRhymeGroupEntry(std::u16string_view entry);
 
 // Which group a rhyme word is read in, where a character stands in more than one group (长 is
 // cháng in 阳韵 and zhǎng in 养韵). The data folder ships it as the article "韵词归韵": one row
-// a line, the word, a tab and the headword of its group:
+// a line, the word, a tab and the headword of its group, a 平水韵 group or a 部 of the
+// 词林正韵 (a word may have a row of each):
 //   成长	养韵
-//   长长	阳韵
-// Lines that are no row (no tab, an empty side, a second tab) are skipped; a word named twice
-// goes by its last row.
+//   漫长	阳韵
+//   银行	第二部
+// Lines that are no row (no tab, an empty side, a second tab) are skipped.
 inline constexpr std::u16string_view kRhymeWordGroupsArticle = u"韵词归韵";
 
 class RhymeWordGroups {
@@ -57,13 +60,15 @@ class RhymeWordGroups {
 
   // Whether some row names `group`: only such a group's expansion is sorted by the rows.
   bool NamesGroup(std::u16string_view group) const;
-  // Whether `word`, expanded in `group`, is read in another group and so left out there.
+  // Whether `word`, expanded in `group`, is read elsewhere and so left out there: it has rows
+  // of the same book as `group` (a 部 or a 平水韵 group) and none of them names `group`.
   bool ReadElsewhere(std::u16string_view word, std::u16string_view group) const;
-  size_t size() const { return groups_.size(); }
+  size_t size() const { return rows_; }
 
  private:
-  std::unordered_map<std::u16string, std::u16string> groups_;  // word → group
-  std::unordered_map<std::u16string, size_t> rows_naming_;      // group → rows naming it
+  std::unordered_map<std::u16string, std::vector<std::u16string>> groups_;  // word → groups
+  std::unordered_set<std::u16string> named_;                                 // every group named
+  size_t rows_ = 0;
 };
 
 // The table of the data folder; empty when it is missing or holds no row.

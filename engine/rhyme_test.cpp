@@ -166,18 +166,31 @@ TEST_F(RhymeTest, WordsReadInAnotherGroupAreLeftOut) {
 
 TEST(RhymeWordGroupsTest, ReadsRowsAndSkipsWhatIsNoRow) {
   const RhymeWordGroups table = RhymeWordGroups::FromTableText(
-      u"成长\t阳韵\r\n"        // replaced by the later row
+      u"成长\t养韵\r\n"
       u"没有分隔\r\n"           // no tab
       u"\t阳韵\n"               // no word
       u"相思\t\n"               // no group
       u"秋思\t寘韵\t多余\n"    // a second tab
-      u"成长\t养韵");            // the last line needs no break
-  EXPECT_EQ(table.size(), 1u);
-  EXPECT_TRUE(table.ReadElsewhere(u"成长", u"阳韵"));
-  EXPECT_FALSE(table.ReadElsewhere(u"成长", u"养韵"));
-  EXPECT_FALSE(table.ReadElsewhere(u"秋思", u"支韵"));
+      u"成长\t养韵\n"           // the same row again
+      u"银行\t阳韵\r\n"
+      u"银行\t第二部");          // the last line needs no break
+  EXPECT_EQ(table.size(), 3u);
   EXPECT_TRUE(table.NamesGroup(u"养韵"));
-  EXPECT_FALSE(table.NamesGroup(u"阳韵"));  // named only by the replaced row
+  EXPECT_FALSE(table.NamesGroup(u"寘韵"));
+  struct Case {
+    std::u16string word, group;
+    bool elsewhere;
+  } const cases[] = {
+      {u"成长", u"阳韵", true},     {u"成长", u"养韵", false},
+      {u"成长", u"第二部", false},  // no row of the 词林正韵: the 部 keeps it
+      {u"银行", u"阳韵", false},    {u"银行", u"庚韵", true},
+      {u"银行", u"第二部", false},  {u"银行", u"第十一部", true},
+      {u"秋思", u"支韵", false},    // no row at all
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf8(c.word + u" " + c.group));
+    EXPECT_EQ(table.ReadElsewhere(c.word, c.group), c.elsewhere);
+  }
 }
 
 }  // namespace
