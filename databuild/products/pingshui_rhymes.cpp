@@ -102,19 +102,32 @@ std::optional<size_t> RhymeWordGroup(
 
   // The one group the word's modern reading fits, and whether the character's readings fit
   // more than one of its groups.
+  // A modern tone cannot tell an entering reading (乐 lè, 恶 è) from a departing one (乐 yào,
+  // 恶 wù): a character of an entering group goes by the poems alone.
+  constexpr int kEnteringSection = 4;
+  const bool entering = std::any_of(groups->second.begin(), groups->second.end(), [](size_t g) {
+    return kPingshuiGroups[g].section == kEnteringSection;
+  });
+  const std::vector<int> tones = character_tones(word.back());
+  // The one group that fits any of `fitting`'s tones, or nullopt for none or several.
+  const auto one_group = [&](const std::vector<int>& fitting) -> std::optional<size_t> {
+    std::optional<size_t> found;
+    for (size_t group : groups->second) {
+      if (std::none_of(fitting.begin(), fitting.end(),
+                       [&](int t) { return ToneFits(t, kPingshuiGroups[group].section); })) {
+        continue;
+      }
+      if (found) return std::nullopt;
+      found = group;
+    }
+    return found;
+  };
+  // A neutral last syllable (意思 yìsi) goes by the character's own readings.
   const int tone = modern_tone(word);
   std::optional<size_t> by_reading;
-  bool several_fit = false;
-  for (size_t group : groups->second) {
-    if (!ToneFits(tone, kPingshuiGroups[group].section)) continue;
-    several_fit = by_reading.has_value();
-    by_reading = group;
-    if (several_fit) break;
-  }
-  if (several_fit) by_reading.reset();
+  if (!entering) by_reading = one_group(tone > 0 ? std::vector<int>{tone} : tones);
   size_t groups_read = 0;
   for (size_t group : groups->second) {
-    const std::vector<int> tones = character_tones(word.back());
     if (std::any_of(tones.begin(), tones.end(),
                     [&](int t) { return ToneFits(t, kPingshuiGroups[group].section); })) {
       ++groups_read;

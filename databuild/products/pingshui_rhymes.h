@@ -48,7 +48,9 @@ void AddWordRhymes(const std::vector<std::u16string>& lines, const PingshuiMembe
 // The group a rhyme word is read in when its last character stands in more than one group:
 // the group whose poems rhyme it most often (the first in the book's order on a tie); for a
 // word no poem rhymes there, the one group of the character whose tone its modern reading's
-// last syllable has (1 or 2: a level group, 3: a rising one, 4: a departing one). Where the
+// last syllable has (1 or 2: a level group, 3: a rising one, 4: a departing one; a neutral
+// syllable goes by the character's common readings, and a character of an entering group
+// by the poems alone, since no modern tone tells the entering tone apart). Where the
 // character's own modern readings tell its groups apart (长 cháng and zhǎng, not 思 sī), the
 // word's modern reading decides unless the poems rhyme it elsewhere in kRhymedAgainstReading
 // lines or more: a few rhymes against it are mostly the characters read apart (成长 in

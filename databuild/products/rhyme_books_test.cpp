@@ -270,6 +270,7 @@ TEST_F(PingshuiFixture, ARhymeWordIsReadWhereThePoemsRhymeItElseByItsModernTone)
   const PingshuiMembers members = Members({
       {u"思", u"之", u""}, {u"思", u"志", u""}, {u"期", u"之", u""}, {u"事", u"志", u""},
       {u"意", u"志", u""}, {u"長", u"陽", u""}, {u"長", u"養", u""}, {u"香", u"陽", u""},
+      {u"乐", u"藥", u""}, {u"乐", u"效", u""},
   });
   WordRhymeCounts counts;
   for (const std::vector<std::u16string>& lines : std::vector<std::vector<std::u16string>>{
@@ -306,9 +307,11 @@ TEST_F(PingshuiFixture, ARhymeWordIsReadWhereThePoemsRhymeItElseByItsModernTone)
       {u"所长", 3, yang},           // ten rhymes against it: cháng, "one's strength"
       {u"漫长", 2, yang},           // cháng
       {u"董事长", 3, yang_rising},
-      {u"长长", 0, std::nullopt},   // a neutral or unknown tone decides nothing
+      {u"意思", 0, zhi},            // neutral: 思's only reading sī
+      {u"长长", 0, std::nullopt},   // neutral, and 长 is read in both tones
       {u"思思", 3, std::nullopt},   // 思 stands in no rising group
       {u"佳期", 1, std::nullopt},   // 期 stands in one group
+      {u"快乐", 4, std::nullopt},   // lè: tone 4 fits 效韵 (yào), but 乐 is also entering
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Utf8(c.word));
