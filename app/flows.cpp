@@ -157,7 +157,8 @@ void RunFolderSelection(Session& session, host::Host& host, const std::u16string
                    engine::FindEntry(session.files, session.folders.data, word);
                engine::IsRhymeGroupEntry(lookup.entry)) {
       const std::optional<std::u16string> expansion =
-          engine::ExpandRhymeGroup(session.files, session.folders.notes, lookup.entry, word);
+          engine::ExpandRhymeGroup(session.files, session.folders.notes, lookup.entry, word,
+                                   engine::ReadRhymeWordGroups(session.files, session.folders.data));
       if (!expansion) {
         OpenPage(session, host, kHelpPage);
         return;

@@ -34,8 +34,10 @@
 #include "databuild/readers/unihan.h"
 #include "databuild/reviewed_tables.h"
 #include "databuild/text/classical_text.h"
+#include "databuild/text/pinyin.h"
 #include "databuild/text/source_text.h"
 #include "engine/folders.h"
+#include "engine/rhyme.h"
 #include "engine/simplified_forms.h"
 #include "engine/articles.h"
 #include "engine/catalog_rebuild.h"
@@ -399,8 +401,9 @@ void Build(const fs::path& sources_root, const fs::path& reviewed_folder, const 
     const auto count = character_counts.find(c);
     return count == character_counts.end() ? uint64_t{0} : count->second;
   };
-  const auto modern_groups = BuildModernRhymeGroups(readings.CommonReadings(headwords),
-                                                    character_frequency, IsFirstLevelCharacter);
+  const CharacterReadings common_readings = readings.CommonReadings(headwords);
+  const auto modern_groups =
+      BuildModernRhymeGroups(common_readings, character_frequency, IsFirstLevelCharacter);
   for (StoreEntry& entry : RhymeEntries(modern_groups, report.modern_groups)) {
     modern_entries.push_back(std::move(entry));
   }
@@ -493,6 +496,58 @@ void Build(const fs::path& sources_root, const fs::path& reviewed_folder, const 
   NoteEverydayWords(listed.words, corpus_count, name_without_explanation, list_texts[0], report);
   stopwatch.Lap(report, "sort the word lists");
 
+  // The group each rhyme word is read in where its last character stands in several of the
+  // 平水韵's groups: by the shi that rhyme it, else by its modern reading's tone; and its 部
+  // where the character stands in several of the 词林正韵's.
+  WordRhymeCounts word_rhymes;
+  for (const Poem& poem : poetry.poems) {
+    if (poem.source == PoemSource::kTangShi || poem.source == PoemSource::kSongShi) {
+      AddWordRhymes(poem.lines, classical_members, word_rhymes);
+    }
+  }
+  const auto modern_tone = [&readings](const std::u16string& word) {
+    const std::u16string reading = readings.ReadingOf(word).first;
+    const size_t space = reading.find_last_of(u' ');
+    return ParseMarked(std::u16string_view(reading).substr(space == reading.npos ? 0 : space + 1))
+        .tone;
+  };
+  const auto character_tones = [&common_readings](char16_t c) {
+    std::vector<int> tones;
+    if (const auto found = common_readings.find(c); found != common_readings.end()) {
+      for (const Syllable& syllable : found->second) tones.push_back(syllable.tone);
+    }
+    return tones;
+  };
+  std::u16string rhyme_word_groups;
+  for (const std::u16string& word : listed.words) {
+    if (word.size() < 2 || word.size() > 4) continue;
+    const std::optional<size_t> group =
+        RhymeWordGroup(word, classical_members, word_rhymes, modern_tone, character_tones);
+    if (!group) continue;
+    rhyme_word_groups.append(word).append(u"\t").append(1, kPingshuiGroups[*group].key);
+    rhyme_word_groups.append(1, kRhymeSuffix).append(u"\r\n");
+    ++report.rhyme_word_groups;
+    // The 词林正韵 follows where its 部 part: the one 部 in which that group puts the character.
+    const char16_t last = word.back();
+    const std::vector<int> sections = cilin.SectionsOf(last);
+    if (sections.size() < 2) continue;
+    std::vector<int> places;
+    for (int section : sections) {
+      for (const CilinBook::Standing& standing : cilin.Members(section)) {
+        if (standing.character == last &&
+            std::find(standing.groups.begin(), standing.groups.end(), *group) !=
+                standing.groups.end() &&
+            std::find(places.begin(), places.end(), section) == places.end()) {
+          places.push_back(section);
+        }
+      }
+    }
+    if (places.size() != 1) continue;
+    rhyme_word_groups.append(word).append(u"\t").append(CilinHeadword(places[0]))
+        .append(u"\r\n");
+    ++report.rhyme_word_groups;
+  }
+
   ExampleCounts example_counts;
   const size_t words_before = chinese.words.size();
   AddExampleLines(examples, listed.words, {&chinese.idioms, &chinese.words, &english},
@@ -552,6 +607,7 @@ void Build(const fs::path& sources_root, const fs::path& reviewed_folder, const 
   WriteField(data_folder / host::ToPath(engine::kHelpArticle), HelpArticle(sources.cedict_date));
   WriteField(data_folder / host::ToPath(engine::kSimplifiedFormsArticle),
              ShippedSimplifiedForms(classical_text.Forms(), report));
+  WriteField(data_folder / host::ToPath(engine::kRhymeWordGroupsArticle), rhyme_word_groups);
   for (size_t list = 0; list < engine::kWordLists.size(); ++list) {
     const engine::WordList& word_list = engine::kWordLists[list];
     WriteField(list_folder / host::ToPath(word_list.name), list_texts[list]);

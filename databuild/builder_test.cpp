@@ -92,7 +92,9 @@ class SliceBuildTest : public ::testing::Test {
   // The folder flow's expansion of one group folder: the entry, then a block per member.
   std::u16string Expand(const std::u16string& word) {
     const std::u16string entry = LookUp(word);
-    return engine::ExpandRhymeGroup(files_, folders_.notes, entry, word).value_or(u"(failed)");
+    return engine::ExpandRhymeGroup(files_, folders_.notes, entry, word,
+                                    engine::ReadRhymeWordGroups(files_, folders_.data))
+        .value_or(u"(failed)");
   }
 
   static fs::path* output_;
@@ -108,7 +110,7 @@ TEST_F(SliceBuildTest, StoresStandInTheOrderTheLookupWalksThem) {
       u"中华通韵.ddl", u"中华通韵.mul", u"平水韵.ddl",   u"平水韵.mul",   u"成语熟语.ddl",
       u"成语熟语.mul", u"数据版本",     u"格律.ddl",     u"格律.mul",     u"汉语词语.ddl",
       u"汉语词语.mul", u"繁简字表",     u"编写说明",     u"英汉词典.ddl", u"英汉词典.mul", u"词林正韵.ddl",
-      u"词林正韵.mul", u"词谱.ddl",     u"词谱.mul"};
+      u"词林正韵.mul", u"词谱.ddl",     u"词谱.mul",     u"韵词归韵"};
   EXPECT_EQ(files_.List(folders_.data), expected);
 }
 

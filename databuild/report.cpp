@@ -9,6 +9,7 @@
 #include "databuild/products/tune_patterns.h"
 #include "databuild/text/source_text.h"
 #include "engine/folders.h"
+#include "engine/rhyme.h"
 #include "engine/simplified_forms.h"
 #include "engine/word_lists.h"
 
@@ -49,6 +50,9 @@ std::string FormatReport(const BuildReport& report) {
   line("Table of simplified forms (" + Utf8(engine::kSimplifiedFormsArticle) + "): " +
        std::to_string(report.simplified_rows) + " rows; left out, a character not in code "
        "page 936: " + std::to_string(report.simplified_rows_left_out));
+  line("Groups of rhyme words read in one of their character's groups (" +
+       Utf8(engine::kRhymeWordGroupsArticle) + "): " + std::to_string(report.rhyme_word_groups) +
+       " rows");
   line("Listed words: " + std::to_string(report.listed_with_entry) + " with an entry, " +
        std::to_string(report.listed_from_corpus) + " attested by the corpus alone");
   line("Words of 2 to 4 characters left out of the lists: " + reasons(report.unlisted));

@@ -63,6 +63,8 @@ struct BuildReport {
   // page 936 lacks a character of them.
   size_t simplified_rows = 0;
   size_t simplified_rows_left_out = 0;
+  // Rows of the table of the group each rhyme word is read in (韵词归韵).
+  size_t rhyme_word_groups = 0;
   // The commonest two-character words that are no names (kEverydayWords of them, fewer when
   // the lists hold fewer), and how many stand among the first kEverydayPlaces of their group
   // in the composition list.

@@ -1,6 +1,7 @@
 // Rhyme expansion over the three rhyme lists.
 #include "engine/rhyme.h"
 
+#include <algorithm>
 #include <array>
 
 #include "engine/articles.h"
@@ -35,7 +36,72 @@ size_t SectionHeadingLength(std::u16string_view entry) {
   return entry.size() >= heading && entry[heading - 1] == kSectionDescriptionEnd ? heading : 0;
 }
 
+// The records of a run whose word `word_groups` does not read in a group other than `group`.
+std::u16string WithoutWordsReadElsewhere(std::u16string_view run, const WordList& list,
+                                         const RhymeWordGroups& word_groups,
+                                         std::u16string_view group) {
+  const size_t width = static_cast<size_t>(list.record_width);
+  std::u16string kept;
+  for (size_t start = 0; start < run.size(); start += width) {
+    const std::u16string_view record = run.substr(start, width);
+    const std::u16string_view word = record.substr(0, std::min(record.size(), width - 1));
+    if (!word_groups.ReadElsewhere(word, group)) kept.append(record);
+  }
+  return kept;
+}
+
 }  // namespace
+
+bool RhymeWordGroups::Add(std::u16string_view word, std::u16string_view group) {
+  if (word.empty() || group.empty() || word.find(u'\t') != word.npos ||
+      group.find(u'\t') != group.npos) {
+    return false;
+  }
+  std::vector<std::u16string>& groups = groups_[std::u16string(word)];
+  if (std::find(groups.begin(), groups.end(), group) != groups.end()) return true;
+  groups.emplace_back(group);
+  named_.emplace(group);
+  ++rows_;
+  return true;
+}
+
+RhymeWordGroups RhymeWordGroups::FromTableText(std::u16string_view table) {
+  RhymeWordGroups groups;
+  while (!table.empty()) {
+    const size_t end = table.find(u'\n');
+    std::u16string_view line = table.substr(0, end);
+    table.remove_prefix(end == std::u16string_view::npos ? table.size() : end + 1);
+    if (line.ends_with(u'\r')) line.remove_suffix(1);
+    const size_t tab = line.find(u'\t');
+    if (tab == std::u16string_view::npos) continue;
+    groups.Add(line.substr(0, tab), line.substr(tab + 1));
+  }
+  return groups;
+}
+
+bool RhymeWordGroups::NamesGroup(std::u16string_view group) const {
+  return named_.contains(std::u16string(group));
+}
+
+bool RhymeWordGroups::ReadElsewhere(std::u16string_view word, std::u16string_view group) const {
+  const auto found = groups_.find(std::u16string(word));
+  if (found == groups_.end()) return false;
+  const bool section = SectionNumber(group) != 0;
+  bool same_book = false;
+  for (const std::u16string& named : found->second) {
+    if ((SectionNumber(named) != 0) != section) continue;
+    if (named == group) return false;
+    same_book = true;
+  }
+  return same_book;
+}
+
+RhymeWordGroups ReadRhymeWordGroups(const host::FileSystem& files,
+                                    const std::u16string& data_folder) {
+  const std::optional<std::u16string> table =
+      ReadArticle(files, data_folder, std::u16string(kRhymeWordGroupsArticle));
+  return table ? RhymeWordGroups::FromTableText(*table) : RhymeWordGroups();
+}
 
 size_t RhymeHeadingLength(std::u16string_view entry) {
   const size_t section = SectionHeadingLength(entry);
@@ -49,7 +115,8 @@ bool IsRhymeGroupEntry(std::u16string_view entry) {
 std::optional<std::u16string> ExpandRhymeGroup(const host::FileSystem& files,
                                                const std::u16string& notes_folder,
                                                std::u16string_view entry,
-                                               std::u16string_view headword) {
+                                               std::u16string_view headword,
+                                               const RhymeWordGroups& word_groups) {
   // The rhyme lists are the last three word lists; each is read once for all characters.
   constexpr size_t kRhymeLists = kWordLists.size() - kCompositionLists;
   std::array<std::u16string, kRhymeLists> lists;
@@ -63,6 +130,7 @@ std::optional<std::u16string> ExpandRhymeGroup(const host::FileSystem& files,
 
   std::u16string expansion = std::u16string(entry) + std::u16string(kLineBreak);
   const size_t heading = RhymeHeadingLength(entry);
+  const bool sorted_by_reading = word_groups.NamesGroup(headword);
   const std::u16string_view expanded = entry.size() > heading ? entry.substr(heading) : u"";
   for (const char16_t character : expanded) {
     if (!IsDoubleByte(character)) continue;  // ASCII and line breaks are passed over
@@ -70,7 +138,8 @@ std::optional<std::u16string> ExpandRhymeGroup(const host::FileSystem& files,
     expansion.append(key).append(u"：").append(kLineBreak);
     for (size_t i = 0; i < kRhymeLists; ++i) {
       const WordList& list = kWordLists[kCompositionLists + i];
-      const std::u16string run = FindGroup(lists[i], list.key_offset, list.record_width, key);
+      std::u16string run = FindGroup(lists[i], list.key_offset, list.record_width, key);
+      if (sorted_by_reading) run = WithoutWordsReadElsewhere(run, list, word_groups, headword);
       if (!run.empty()) expansion.append(run).append(kLineBreak);
     }
   }

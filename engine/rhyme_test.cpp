@@ -131,5 +131,67 @@ TEST_F(RhymeTest, ASectionsHeadingIsItsHeadwordAndDescription) {
   EXPECT_EQ(Expand(seventh, u"第七部"), seventh + kBreak);
 }
 
+// 长 is cháng in 阳韵 and zhǎng in 养韵: the table sends each word to one of them.
+TEST_F(RhymeTest, WordsReadInAnotherGroupAreLeftOut) {
+  WriteList(u"二字韵词", u"成长 漫长 校长 ");
+  WriteList(u"三字韵词", u"董事长 ");
+  WriteList(u"四字韵词", u"源远流长 ");  // named by no row: stays in every group
+  const RhymeWordGroups table = RhymeWordGroups::FromTableText(
+      u"成长\t养韵\r\n校长\t养韵\r\n董事长\t养韵\r\n漫长\t阳韵\r\n");
+  const std::u16string level = u"【阳韵】平声下平七阳：长";
+  const std::u16string rising = u"【养韵】仄声上廿二养：长";
+  const std::u16string own = u"【我的韵】自己编的韵：长";
+  const std::u16string all = u"长：" + kBreak + u"成长 漫长 校长 " + kBreak + u"董事长 " + kBreak +
+                             u"源远流长 " + kBreak;
+  struct Case {
+    const char* what;
+    std::u16string entry;
+    std::u16string headword;
+    RhymeWordGroups table;
+    std::u16string blocks;
+  } const cases[] = {
+      {"the level group keeps its own reading; a line left empty goes", level, u"阳韵", table,
+       u"长：" + kBreak + u"漫长 " + kBreak + u"源远流长 " + kBreak},
+      {"the rising group keeps the other", rising, u"养韵", table,
+       u"长：" + kBreak + u"成长 校长 " + kBreak + u"董事长 " + kBreak + u"源远流长 " + kBreak},
+      {"a group no row names expands as before", own, u"我的韵", table, all},
+      {"without the table every group expands as before", level, u"阳韵", RhymeWordGroups(), all},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ExpandRhymeGroup(files_, folders_.notes, c.entry, c.headword, c.table),
+              c.entry + kBreak + c.blocks);
+  }
+}
+
+TEST(RhymeWordGroupsTest, ReadsRowsAndSkipsWhatIsNoRow) {
+  const RhymeWordGroups table = RhymeWordGroups::FromTableText(
+      u"成长\t养韵\r\n"
+      u"没有分隔\r\n"           // no tab
+      u"\t阳韵\n"               // no word
+      u"相思\t\n"               // no group
+      u"秋思\t寘韵\t多余\n"    // a second tab
+      u"成长\t养韵\n"           // the same row again
+      u"银行\t阳韵\r\n"
+      u"银行\t第二部");          // the last line needs no break
+  EXPECT_EQ(table.size(), 3u);
+  EXPECT_TRUE(table.NamesGroup(u"养韵"));
+  EXPECT_FALSE(table.NamesGroup(u"寘韵"));
+  struct Case {
+    std::u16string word, group;
+    bool elsewhere;
+  } const cases[] = {
+      {u"成长", u"阳韵", true},     {u"成长", u"养韵", false},
+      {u"成长", u"第二部", false},  // no row of the 词林正韵: the 部 keeps it
+      {u"银行", u"阳韵", false},    {u"银行", u"庚韵", true},
+      {u"银行", u"第二部", false},  {u"银行", u"第十一部", true},
+      {u"秋思", u"支韵", false},    // no row at all
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf8(c.word + u" " + c.group));
+    EXPECT_EQ(table.ReadElsewhere(c.word, c.group), c.elsewhere);
+  }
+}
+
 }  // namespace
 }  // namespace engine

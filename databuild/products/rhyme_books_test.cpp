@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "databuild/products/pingshui.h"
@@ -263,4 +264,64 @@ TEST_F(PingshuiFixture, ShiRhymesCountWhereTheirGroupIsOne) {
 }
 
 }  // namespace
+// 思 is level in 支韵 and oblique in 寘韵, 长 level in 阳韵 and rising in 养韵.
+TEST_F(PingshuiFixture, ARhymeWordIsReadWhereThePoemsRhymeItElseByItsModernTone) {
+  sources_.opencc_simplified.insert({u"長", u"长"});
+  const PingshuiMembers members = Members({
+      {u"思", u"之", u""}, {u"思", u"志", u""}, {u"期", u"之", u""}, {u"事", u"志", u""},
+      {u"意", u"志", u""}, {u"長", u"陽", u""}, {u"長", u"養", u""}, {u"香", u"陽", u""},
+      {u"乐", u"藥", u""}, {u"乐", u"效", u""},
+  });
+  WordRhymeCounts counts;
+  for (const std::vector<std::u16string>& lines : std::vector<std::vector<std::u16string>>{
+           // a quatrain in 支韵: 相思 ends a rhyming line
+           {u"一二三四五", u"一二三相思", u"一二三四五", u"一二三佳期"},
+           // six lines in 寘韵 alone: 秋思
+           {u"一二三四五", u"一二三秋思", u"一二三四五", u"一二三四事", u"一二三四五",
+            u"一二三四意"},
+           // 漫长 in an odd line rhymes nothing; the poem shares no group
+           {u"一二三漫长", u"一二三四香", u"一二三四五", u"一二三四事"},
+           // 成长 rhymed once in 阳韵 («归梦不成长»), 所长 ten times
+           {u"一二三四五", u"一二三成长", u"一二三四五", u"一二三四香"},
+           {u"一二三四五", u"一二三所长", u"一二三四五", u"一二三所长", u"一二三四五",
+            u"一二三所长", u"一二三四五", u"一二三所长"},
+           {u"一二三四五", u"一二三所长", u"一二三四五", u"一二三所长", u"一二三四五",
+            u"一二三所长", u"一二三四五", u"一二三所长"},
+           {u"一二三四五", u"一二三所长", u"一二三四五", u"一二三所长"},
+       }) {
+    AddWordRhymes(lines, members, counts);
+  }
+  const size_t zhi = PingshuiGroupNamed(u'支'), zhi_oblique = PingshuiGroupNamed(u'寘'),
+               yang = PingshuiGroupNamed(u'阳'), yang_rising = PingshuiGroupNamed(u'养');
+  EXPECT_EQ(counts.at(u"相思").at(zhi), 1u);
+  EXPECT_FALSE(counts.contains(u"漫长"));
+  struct Case {
+    std::u16string word;
+    int modern_tone;
+    std::optional<size_t> group;
+  } const cases[] = {
+      {u"相思", 4, zhi},            // the poems decide over the modern tone
+      {u"秋思", 1, zhi_oblique},    // rhymed only in the oblique group
+      {u"所思", 1, zhi},            // no poem: the modern level tone
+      {u"成长", 3, yang_rising},    // zhǎng: one rhyme against the modern reading
+      {u"所长", 3, yang},           // ten rhymes against it: cháng, "one's strength"
+      {u"漫长", 2, yang},           // cháng
+      {u"董事长", 3, yang_rising},
+      {u"意思", 0, zhi},            // neutral: 思's only reading sī
+      {u"长长", 0, std::nullopt},   // neutral, and 长 is read in both tones
+      {u"思思", 3, std::nullopt},   // 思 stands in no rising group
+      {u"佳期", 1, std::nullopt},   // 期 stands in one group
+      {u"快乐", 4, std::nullopt},   // lè: tone 4 fits 效韵 (yào), but 乐 is also entering
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf8(c.word));
+    EXPECT_EQ(RhymeWordGroup(
+                  c.word, members, counts, [&c](const std::u16string&) { return c.modern_tone; },
+                  [](char16_t character) {
+                    return character == u'长' ? std::vector<int>{2, 3} : std::vector<int>{1};
+                  }),
+              c.group);
+  }
+}
+
 }  // namespace databuild
