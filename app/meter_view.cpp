@@ -7,9 +7,9 @@
 #include <cmath>
 #include <exception>
 
-#include "cli/meter_command.h"
 #include "engine/text_rules.h"
 #include "verse/forms.h"
+#include "verse/meter_check.h"
 #include "verse/poem_check.h"
 #include "verse/tone_book.h"
 #include "verse/tone_book_reader.h"
@@ -75,9 +75,9 @@ void CheckOrRestore(Session& session, host::Host& host) {
   session.meter_check.reset();
   const std::u16string selection = host.ViewSelection();
   const std::u16string text = selection.empty() ? host.ViewText() : selection;
-  const cli::MeterAnswer answer =
-      cli::CheckPoem(session.files, session.folders, verse::kClassicalBook, text);
-  if (answer.status == cli::kMeterBadInput) {
+  const verse::MeterAnswer answer =
+      verse::CheckPoem(session.files, session.folders, verse::kClassicalBook, text);
+  if (answer.status == verse::kMeterBadInput) {
     // No book at all is worth saying apart; any other refusal is a text the check cannot take.
     const bool no_book =
         !verse::ReadToneBook(session.files, session.folders.data, verse::kClassicalBook);

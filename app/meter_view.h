@@ -45,7 +45,7 @@ double ContrastRatio(Colour a, Colour b);
 // check that fails ("格律检查没有完成…").
 void ToggleMeterCheck(Session& session, host::Host& host);
 
-// Where the characters `breached` names in the checked text `text` (as cli::MeterAnswer gives
+// Where the characters `breached` names in the checked text `text` (as verse::MeterAnswer gives
 // them) stand in the report: the report's lines after the first that show a line of the poem
 // (its characters, the column gap "　", then a tone mark 平 仄 ⊙ ？ for each character) hold
 // the text's characters in order, as the check took them. Neighbours in one line make one

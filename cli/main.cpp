@@ -23,7 +23,7 @@
 #include "app/user_folder.h"
 #include "app/word_list_unpacker.h"
 #include "cli/console_host.h"
-#include "cli/meter_command.h"
+#include "verse/meter_check.h"
 #include "engine/articles.h"
 #include "engine/catalog_rebuild.h"
 #include "host/path_text.h"
@@ -124,12 +124,12 @@ int Meter(Lookup& lookup) {
                    "zelora-lookup: meter: standard input cannot be read or holds more than %zu "
                    "bytes, more than any poem\n",
                    kMostPoemBytes);
-      return cli::kMeterBadInput;
+      return verse::kMeterBadInput;
     }
     poem = *input;
   }
-  const cli::MeterAnswer answer =
-      cli::CheckPoem(lookup.session.files, lookup.session.folders, FromArgument(lookup.book),
+  const verse::MeterAnswer answer =
+      verse::CheckPoem(lookup.session.files, lookup.session.folders, FromArgument(lookup.book),
                      FromArgument(poem), FromArgument(lookup.tune));
   if (!answer.problem.empty()) {
     std::fprintf(stderr, "zelora-lookup: meter: %s\n", answer.problem.c_str());
@@ -168,7 +168,7 @@ constexpr Command kCommands[] = {
      "词林正韵 (both from BOOK when BOOK is another); exit status 0 when it keeps\n"
      "its tune, 1 when it breaks it, 2 on bad input (an unknown tune, with the\n"
      "nearest names)",
-     Meter, false, cli::kMeterBadInput},
+     Meter, false, verse::kMeterBadInput},
 };
 
 std::string Usage() {

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "cli/meter_command.h"
 #include "host/path_text.h"
 #include "testing/test_process.h"
 #include "testing/test_support.h"
+#include "verse/meter_check.h"
 #include "verse/test_tunes.h"
 
-namespace cli {
+namespace verse {
 namespace {
 
 using Outcome = host::testing::ProcessResult;
@@ -326,4 +326,4 @@ TEST_F(MeterCommandTest, TheTextFromStandardInput) {
 }
 
 }  // namespace
-}  // namespace cli
+}  // namespace verse

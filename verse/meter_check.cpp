@@ -1,5 +1,5 @@
 // The meter command: the report, or why the input is no poem the check takes.
-#include "cli/meter_command.h"
+#include "verse/meter_check.h"
 
 #include <algorithm>
 #include <optional>
@@ -14,7 +14,7 @@
 #include "verse/poem_check.h"
 #include "verse/tone_book_reader.h"
 
-namespace cli {
+namespace verse {
 namespace {
 
 std::string Utf8(std::u16string_view text) { return host::Utf8Text(text); }
@@ -305,4 +305,4 @@ MeterAnswer CheckPoem(const host::FileSystem& files, const engine::ProgramFolder
           SpansOf(poem, result.line_length, result.unchecked)};
 }
 
-}  // namespace cli
+}  // namespace verse

@@ -1,4 +1,4 @@
-// zelora-lookup meter: a poem's tones and rhyme checked against a rhyme book of the program
+// The meter check of a text as typed: a poem's tones and rhyme checked against a rhyme book of the program
 // folder, read through its catalog like any lookup; a ci's against its tune's pattern in the
 // store 词谱 and the rhyme book 词林正韵.
 #pragma once
@@ -9,7 +9,7 @@
 #include "host/files.h"
 #include "verse/poem_check.h"
 
-namespace cli {
+namespace verse {
 
 // Exit statuses of the meter command.
 inline constexpr int kMeterKeeps = 0;     // the poem keeps a regulated form (licences allowed),
@@ -42,4 +42,4 @@ MeterAnswer CheckPoem(const host::FileSystem& files, const engine::ProgramFolder
                       std::u16string_view book, std::u16string_view poem,
                       std::u16string_view tune = u"");
 
-}  // namespace cli
+}  // namespace verse
