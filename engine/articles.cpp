@@ -113,4 +113,16 @@ std::optional<std::u16string> SaveRefusal(const std::u16string& name, std::u16st
   return std::nullopt;
 }
 
+void ForEachTableRow(std::u16string_view table,
+                     const std::function<void(std::u16string_view, std::u16string_view)>& row) {
+  while (!table.empty()) {
+    const size_t end = table.find(u'\n');
+    std::u16string_view line = table.substr(0, end);
+    table.remove_prefix(end == std::u16string_view::npos ? table.size() : end + 1);
+    if (line.ends_with(u'\r')) line.remove_suffix(1);
+    const size_t tab = line.find(u'\t');
+    if (tab != std::u16string_view::npos) row(line.substr(0, tab), line.substr(tab + 1));
+  }
+}
+
 }  // namespace engine

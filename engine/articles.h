@@ -2,6 +2,7 @@
 // the user's saved views and the catalogs are articles. A file holding «"春风吹面"» CR LF
 // is the article «春风吹面» under the name it is stored as.
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,12 @@ std::optional<std::u16string> ReadField(const host::FileSystem& files, const std
 std::optional<std::u16string> ReadArticle(const host::FileSystem& files,
                                           const std::u16string& data_folder,
                                           const std::u16string& headword);
+
+// Each row of an article that is a table of two columns: for every line (CR LF or LF) with
+// a tab, `row` gets what stands before the first tab and everything after it; lines without
+// a tab are passed over.
+void ForEachTableRow(std::u16string_view table,
+                     const std::function<void(std::u16string_view, std::u16string_view)>& row);
 
 // What a save did: stored, or refused or failed with the message to show.
 struct SaveOutcome {

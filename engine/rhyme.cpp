@@ -67,15 +67,9 @@ bool RhymeWordGroups::Add(std::u16string_view word, std::u16string_view group) {
 
 RhymeWordGroups RhymeWordGroups::FromTableText(std::u16string_view table) {
   RhymeWordGroups groups;
-  while (!table.empty()) {
-    const size_t end = table.find(u'\n');
-    std::u16string_view line = table.substr(0, end);
-    table.remove_prefix(end == std::u16string_view::npos ? table.size() : end + 1);
-    if (line.ends_with(u'\r')) line.remove_suffix(1);
-    const size_t tab = line.find(u'\t');
-    if (tab == std::u16string_view::npos) continue;
-    groups.Add(line.substr(0, tab), line.substr(tab + 1));
-  }
+  ForEachTableRow(table, [&groups](std::u16string_view word, std::u16string_view group) {
+    groups.Add(word, group);
+  });
   return groups;
 }
 

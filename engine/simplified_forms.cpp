@@ -47,15 +47,11 @@ std::u16string SimplifiedForms::TableText() const {
 
 SimplifiedForms SimplifiedForms::FromTableText(std::u16string_view table) {
   SimplifiedForms forms;
-  while (!table.empty()) {
-    const size_t end = table.find(u'\n');
-    std::u16string_view line = table.substr(0, end);
-    table.remove_prefix(end == std::u16string_view::npos ? table.size() : end + 1);
-    if (line.ends_with(u'\r')) line.remove_suffix(1);
-    const size_t tab = line.find(u'\t');
-    if (tab == std::u16string_view::npos) continue;
-    forms.Add(line.substr(0, tab), line.substr(tab + 1));  // a second tab makes the sides unequal
-  }
+  // A second tab makes the sides unequal, and Add refuses the row.
+  ForEachTableRow(table, [&forms](std::u16string_view traditional,
+                                  std::u16string_view simplified) {
+    forms.Add(traditional, simplified);
+  });
   return forms;
 }
 
