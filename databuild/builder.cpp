@@ -402,6 +402,13 @@ void Build(const fs::path& sources_root, const fs::path& reviewed_folder, const 
     return count == character_counts.end() ? uint64_t{0} : count->second;
   };
   const CharacterReadings common_readings = readings.CommonReadings(headwords);
+  const auto character_tones = [&common_readings](char16_t c) {
+    std::vector<int> tones;
+    if (const auto found = common_readings.find(c); found != common_readings.end()) {
+      for (const Syllable& syllable : found->second) tones.push_back(syllable.tone);
+    }
+    return tones;
+  };
   const auto modern_groups =
       BuildModernRhymeGroups(common_readings, character_frequency, IsFirstLevelCharacter);
   for (StoreEntry& entry : RhymeEntries(modern_groups, report.modern_groups)) {
@@ -413,8 +420,11 @@ void Build(const fs::path& sources_root, const fs::path& reviewed_folder, const 
   const RhymeCounts classical_rhymes =
       CountShiRhymes(shi_rhymes, classical_members, &report.rhyming_poems_counted);
   report.rhyming_poems = shi_rhymes.size();
-  const std::vector<RhymeGroupText> classical_groups =
-      BuildPingshuiGroups(classical_members, classical_rhymes, character_frequency);
+  const std::unordered_set<char16_t> chemical = ChemicalCharacters(sources.cedict);
+  const std::vector<RhymeGroupText> classical_groups = BuildPingshuiGroups(
+      classical_members, classical_rhymes,
+      {character_frequency, character_tones, IsFirstLevelCharacter,
+       [&chemical](char16_t c) { return chemical.contains(c); }});
   for (StoreEntry& entry : RhymeEntries(classical_groups, report.classical_groups)) {
     classical_entries.push_back(std::move(entry));
   }
@@ -510,13 +520,6 @@ void Build(const fs::path& sources_root, const fs::path& reviewed_folder, const 
     const size_t space = reading.find_last_of(u' ');
     return ParseMarked(std::u16string_view(reading).substr(space == reading.npos ? 0 : space + 1))
         .tone;
-  };
-  const auto character_tones = [&common_readings](char16_t c) {
-    std::vector<int> tones;
-    if (const auto found = common_readings.find(c); found != common_readings.end()) {
-      for (const Syllable& syllable : found->second) tones.push_back(syllable.tone);
-    }
-    return tones;
   };
   std::u16string rhyme_word_groups;
   for (const std::u16string& word : listed.words) {

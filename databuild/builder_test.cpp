@@ -171,7 +171,7 @@ TEST_F(SliceBuildTest, TheLookupFindsEachKindOfEntry) {
        u"annals (used in book titles)\r"},
       {"a group of the modern book", u"啊韵",
        u"【啊韵】中华通韵一啊：家杀发拉花巴华沙峡蛙\r\n大下打法马亚画化夏\r"},
-      {"a group of the classical book", u"冬韵", u"【冬韵】平声上平二冬：\r\n胸冬匈伀凶妐彸忪恟橦汹炂笗籦苳蚣衳讻蹱銎钟\r"},
+      {"a group of the classical book", u"冬韵", u"【冬韵】平声上平二冬：胸冬匈凶汹钟\r\n伀妐彸忪恟橦炂笗籦苳蚣衳讻蹱銎\r"},
       {"a lost form's clause dropped, the senses numbered again", u"婆婆",
        u"【婆婆】pó po\r\n1.对老年妇女的尊称。\r\n2.祖母。\r\n3.母亲。\r\n4.丈夫之母。 5.妻子。\r"},
       {"a code of a character the code page lacks; Unihan reads 涆", u"澔澔涆涆",
@@ -307,7 +307,8 @@ TEST_F(SliceBuildTest, EveryRhymeGroupFolderExpandsItsGroup) {
   EXPECT_TRUE(fs::is_directory(*output_ / host::ToPath(u"中华通韵/英韵")));
 
   const std::u16string expected_start =
-      u"【东韵】平声上平一东：\r\n中同东铜仝侗僮冻哃峒崠忠挏曈桐橦洞涷潼烔犝眮瞳硐穜童筒筩罿菄蕫衷酮鯟鲖鸫\r\r\n"
+      // No poem rhymes in the slice: the common members lead on the first line.
+      u"【东韵】平声上平一东：中同东铜侗冻忠桐洞瞳童筒衷酮\r\n仝僮哃峒崠挏曈橦涷潼烔犝眮硐穜筩罿菄蕫鯟鲖鸫\r\r\n"
       u"中：\r\n";
   const std::u16string east = Expand(u"东韵");
   EXPECT_EQ(Utf8(east.substr(0, expected_start.size())), Utf8(expected_start));

@@ -28,8 +28,10 @@ TEST(ReviewedTablesTest, TheRepositorysTablesAreRead) {
   EXPECT_NE(
       std::find(tables.pingshui_readings.added.begin(), tables.pingshui_readings.added.end(), jian),
       tables.pingshui_readings.added.end());
-  EXPECT_EQ(tables.pingshui_readings.false_readings,
-            (std::vector<ReviewedReading>{{u'列', u"虞"}}));
+  const ReviewedReading zhuang{u'庄', u"耕"};
+  EXPECT_NE(std::find(tables.pingshui_readings.false_readings.begin(),
+                      tables.pingshui_readings.false_readings.end(), zhuang),
+            tables.pingshui_readings.false_readings.end());
   const auto variant =
       std::find_if(tables.classical_variants.begin(), tables.classical_variants.end(),
                    [](const ClassicalVariant& row) { return row.variant == u"疎"; });

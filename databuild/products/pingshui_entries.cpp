@@ -31,7 +31,7 @@ std::u16string PingshuiBookText(const std::vector<std::u16string>& neighbour_gro
 
 std::vector<RhymeGroupText> BuildPingshuiGroups(const PingshuiMembers& members,
                                                 const RhymeCounts& rhymes,
-                                                const CharacterFrequency& frequency) {
+                                                const MemberOrder& order) {
   std::vector<RhymeGroupText> groups;
   for (size_t group = 0; group < kPingshuiGroups.size(); ++group) {
     const PingshuiGroup& table = kPingshuiGroups[group];
@@ -39,30 +39,49 @@ std::vector<RhymeGroupText> BuildPingshuiGroups(const PingshuiMembers& members,
     struct Ranked {
       char16_t character;
       uint64_t rhymed;
+      int standing;  // 0 its modern reading fits here, 1 another group, 2 a modern coinage
       uint64_t frequency;
     };
     std::vector<Ranked> ranked;
+    size_t rhymed_members = 0;
     for (char16_t c : members.members[group]) {
       const auto count = rhymes.find({group, c});
-      ranked.push_back({c, count == rhymes.end() ? 0 : count->second, frequency(c)});
+      const uint64_t rhymed = count == rhymes.end() ? 0 : count->second;
+      if (rhymed > 0) ++rhymed_members;
+      const std::vector<int> tones = order.tones ? order.tones(c) : std::vector<int>{};
+      const int standing = order.coinage && order.coinage(c) ? 2
+                           : ModernReadingFit(c, group, members, tones) == ModernFit::kElsewhere
+                               ? 1
+                               : 0;
+      ranked.push_back({c, rhymed, standing, order.frequency(c)});
     }
-    std::sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+    // The first line: rhymed members, and in a thin group the common ones read here, with the
+    // character that names the group (绛 of 绛韵).
+    const auto first_line = [&](const Ranked& member) {
+      return member.rhymed > 0 ||
+             (rhymed_members < kFewRhymedMembers && member.standing == 0 &&
+              (member.character == table.key || (order.common && order.common(member.character))));
+    };
+    std::sort(ranked.begin(), ranked.end(), [&](const Ranked& a, const Ranked& b) {
+      if (first_line(a) != first_line(b)) return first_line(a);
+      if ((a.rhymed > 0) != (b.rhymed > 0)) return a.rhymed > 0;
+      if (a.standing != b.standing) return a.standing < b.standing;
       if (a.rhymed != b.rhymed) return a.rhymed > b.rhymed;
       if (a.frequency != b.frequency) return a.frequency > b.frequency;
       return a.character < b.character;
     });
-    // FitMembers drops the members of least weight: a rhymed member weighs more than any
-    // unrhymed one and keeps its rank.
-    std::vector<RhymeMember> rhymed, unrhymed;
+    // FitMembers drops the members of least weight: each keeps its rank, and a first-line
+    // member weighs more than any second-line one.
+    std::vector<RhymeMember> first, second;
     for (const Ranked& member : ranked) {
-      if (member.rhymed > 0) {
-        rhymed.push_back({member.character, UINT64_MAX - rhymed.size()});
+      if (first_line(member)) {
+        first.push_back({member.character, UINT64_MAX - first.size()});
       } else {
-        unrhymed.push_back({member.character, member.frequency});
+        second.push_back({member.character, UINT64_MAX / 2 - second.size()});
       }
     }
     RhymeGroupText text;
-    text.left_out = FitMembers(rhymed, unrhymed);
+    text.left_out = FitMembers(first, second);
     text.headword = {table.key, kRhymeSuffix};
     text.folder = {std::u16string(kClassicalBook), std::u16string(section.folder), text.headword};
     // «平声上平一东：»; from eleven on the section by its first character: «平声上十三元：».
@@ -70,8 +89,8 @@ std::vector<RhymeGroupText> BuildPingshuiGroups(const PingshuiMembers& members,
         std::u16string(section.tone_class) + std::u16string(section.short_name);
     text.first_line =
         GroupDescription(opening, opening.substr(0, opening.size() - 1), table.number, table.name);
-    for (const RhymeMember& member : rhymed) text.first_line.push_back(member.character);
-    for (const RhymeMember& member : unrhymed) text.second_line.push_back(member.character);
+    for (const RhymeMember& member : first) text.first_line.push_back(member.character);
+    for (const RhymeMember& member : second) text.second_line.push_back(member.character);
     groups.push_back(std::move(text));
   }
   return groups;

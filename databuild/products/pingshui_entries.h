@@ -2,6 +2,7 @@
 // per group with its members in the order the corpus's rhymes give them.
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,12 +22,30 @@ std::u16string PingshuiSectionText(size_t section);
 // (verse::kNeighbourLabel): «邻韵：东冬 江阳 支微齐 …».
 std::u16string PingshuiBookText(const std::vector<std::u16string>& neighbour_groups);
 
+// What orders a group's members besides the poems: a character's modern frequency, its
+// modern tones, whether it is a common character, and whether its one common modern sense is
+// a modern coinage under an old form (钠 sodium, 硅 silicon: no poem's word). Any but the
+// frequency may be empty.
+struct MemberOrder {
+  CharacterFrequency frequency;
+  std::function<std::vector<int>(char16_t)> tones = nullptr;
+  std::function<bool(char16_t)> common = nullptr;
+  std::function<bool(char16_t)> coinage = nullptr;
+};
+
+// A group with fewer rhymed members than this shows its common members on its first line too.
+inline constexpr size_t kFewRhymedMembers = 30;
+
 // The 106 groups in the book's order: description "平声上平一东：" (tone class, section,
-// number), then on its first line the members the corpus rhymes in the group, by how often,
-// then by `frequency`, then in code-point order; on the second line the members no poem
-// rhymes there (as CountShiRhymes counts), by frequency.
+// number), then on its first line the members the corpus rhymes in the group, by how often
+// (those whose modern reading belongs to another of their groups after the rest: 梦 in 东),
+// then by frequency, then in code-point order; in a group of fewer than kFewRhymedMembers
+// rhymed members, the common characters whose modern reading fits the group, and the one
+// that names it, follow them by frequency (讲 港 项 in 讲). On the second line the members no
+// poem rhymes there (as CountShiRhymes counts): those whose modern reading fits the group
+// first, then the others, then the modern coinages, each by frequency.
 std::vector<RhymeGroupText> BuildPingshuiGroups(const PingshuiMembers& members,
                                                 const RhymeCounts& rhymes,
-                                                const CharacterFrequency& frequency);
+                                                const MemberOrder& order);
 
 }  // namespace databuild

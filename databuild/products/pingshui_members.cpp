@@ -88,6 +88,22 @@ std::u16string ModernForms::FoldedInto(const std::u16string& own_form) const {
   return target == variant_targets_.end() ? u"" : target->second;
 }
 
+std::unordered_set<char16_t> ChemicalCharacters(const std::vector<CedictEntry>& cedict) {
+  std::unordered_set<char16_t> chemical, other;
+  for (const CedictEntry& entry : cedict) {
+    if (entry.simplified.size() != 1 || !StartsLowerCase(entry.reading)) continue;
+    const bool only_chemical =
+        !entry.senses.empty() &&
+        std::all_of(entry.senses.begin(), entry.senses.end(), [](const std::u16string& sense) {
+          return sense.find(u"(chemistry)") != std::u16string::npos ||
+                 sense.find(u"(radical)") != std::u16string::npos;
+        });
+    (only_chemical ? chemical : other).insert(entry.simplified[0]);
+  }
+  std::erase_if(chemical, [&other](char16_t c) { return other.contains(c); });
+  return chemical;
+}
+
 PingshuiMembers FindPingshuiMembers(const std::vector<GuangyunCharacter>& guangyun,
                                     const ModernForms& forms, const ReviewedReadings& reviewed,
                                     PingshuiReport& report) {

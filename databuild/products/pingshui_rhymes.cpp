@@ -90,7 +90,29 @@ bool ToneFits(int tone, int section) {
   return tone == 1 || tone == 2 ? section <= 1 : tone == 3 ? section == 2 : tone == 4 && section == 3;
 }
 
+constexpr int kEnteringSection = 4;
+
 }  // namespace
+
+ModernFit ModernReadingFit(char16_t c, size_t group, const PingshuiMembers& members,
+                           const std::vector<int>& tones) {
+  const auto groups = members.groups.find(c);
+  if (groups == members.groups.end() || groups->second.size() < 2) return ModernFit::kOnly;
+  if (tones.empty()) return ModernFit::kAlso;
+  const auto fits = [&tones](size_t g) {
+    return std::any_of(tones.begin(), tones.end(),
+                       [g](int t) { return ToneFits(t, kPingshuiGroups[g].section); });
+  };
+  const bool entering = kPingshuiGroups[group].section == kEnteringSection;
+  bool here = entering || fits(group), elsewhere = false;
+  for (size_t other : groups->second) {
+    if (other == group || !fits(other)) continue;
+    elsewhere = true;
+    if (entering && kPingshuiGroups[other].section != kEnteringSection) here = false;
+  }
+  if (!here) return ModernFit::kElsewhere;
+  return elsewhere ? ModernFit::kAlso : ModernFit::kOnly;
+}
 
 std::optional<size_t> RhymeWordGroup(
     const std::u16string& word, const PingshuiMembers& members, const WordRhymeCounts& counts,
@@ -104,7 +126,6 @@ std::optional<size_t> RhymeWordGroup(
   // more than one of its groups.
   // A modern tone cannot tell an entering reading (乐 lè, 恶 è) from a departing one (乐 yào,
   // 恶 wù): a character of an entering group goes by the poems alone.
-  constexpr int kEnteringSection = 4;
   const bool entering = std::any_of(groups->second.begin(), groups->second.end(), [](size_t g) {
     return kPingshuiGroups[g].section == kEnteringSection;
   });

@@ -64,4 +64,16 @@ std::optional<size_t> RhymeWordGroup(
     const std::function<int(const std::u16string&)>& modern_tone,
     const std::function<std::vector<int>(char16_t)>& character_tones);
 
+// How a character's modern readings (`tones`, 1 to 4) place it in `group`, one of its groups:
+//  - kOnly: this is its one group, or the only one of its groups its modern tones fit (项
+//    stands in 讲 alone, whatever its modern tone); a group of the entering tone fits when
+//    the modern tones fit none of the character's groups of other tones (不 bù in 物, since
+//    no departing group holds 不), as no modern tone tells the entering tone apart;
+//  - kAlso: its modern tones fit this group and another one (长 in 阳 and 养);
+//  - kElsewhere: they fit only other groups (抓 zhuā, level, in the rising 巧).
+// A character without modern readings fits as kAlso.
+enum class ModernFit { kOnly, kAlso, kElsewhere };
+ModernFit ModernReadingFit(char16_t c, size_t group, const PingshuiMembers& members,
+                           const std::vector<int>& tones);
+
 }  // namespace databuild

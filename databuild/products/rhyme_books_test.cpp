@@ -185,7 +185,7 @@ TEST_F(PingshuiFixture, AVariantFoldsOnlyIntoACharacterWithoutReadingsOfItsOwn) 
       {u"胷", u"鍾", u""},                                           // 胸 has none: 胷 folds
       {u"間", u"山", u""}, {u"閒", u"山", u""},
   });
-  const auto entries = Entries(BuildPingshuiGroups(members, {}, [](char16_t) { return 0; }));
+  const auto entries = Entries(BuildPingshuiGroups(members, {}, {.frequency = [](char16_t) { return uint64_t{0}; }}));
   const std::map<std::string, std::string> expected = {
       {"麻韵", "|花"}, {"寒韵", "|欢漫讙"}, {"纸韵", "|蘤"}, {"元韵", "|讙"}, {"冬韵", "|胸"}, {"删韵", "|闲间"},
       // the reviewed readings, which no fixture rhyme names
@@ -201,7 +201,7 @@ TEST_F(PingshuiFixture, AVariantFoldsOnlyIntoACharacterWithoutReadingsOfItsOwn) 
 TEST_F(PingshuiFixture, AReadingReviewedAsAnotherCharactersIsLeftOut) {
   const auto entries =
       Entries(BuildPingshuiGroups(Members({{u"列", u"虞", u""}, {u"列", u"薛", u""}}), {},
-                                  [](char16_t) { return 0; }));
+                                  {.frequency = [](char16_t) { return uint64_t{0}; }}));
   EXPECT_FALSE(entries.contains("虞韵")) << "列 is left out of 虞, its only member here";
   EXPECT_NE(entries.at("屑韵").find("列"), std::string::npos);
   EXPECT_EQ(report_.left_out.at("a reading reviewed as another character's"), 1u);
@@ -256,9 +256,9 @@ TEST_F(PingshuiFixture, ShiRhymesCountWhereTheirGroupIsOne) {
   EXPECT_EQ(counts, expected);
 
   // Members by rhymes, then modern frequency; unrhymed ones on the second line.
-  const auto entries = Entries(BuildPingshuiGroups(members, counts, [](char16_t c) -> uint64_t {
+  const auto entries = Entries(BuildPingshuiGroups(members, counts, {.frequency = [](char16_t c) -> uint64_t {
     return c == u'同' ? 100 : c == u'红' ? 50 : c == u'东' ? 10 : 0;
-  }));
+  }}));
   EXPECT_EQ(entries.at("东韵"), "中红东空风|同");
   EXPECT_EQ(entries.at("送韵"), "|中");
 }
@@ -324,4 +324,51 @@ TEST_F(PingshuiFixture, ARhymeWordIsReadWhereThePoemsRhymeItElseByItsModernTone)
   }
 }
 
+}  // namespace databuild
+
+namespace databuild {
+namespace {
+
+// A thin group shows its common members on the first line; a member read elsewhere today, or
+// a modern chemical coinage, does not lead.
+TEST_F(PingshuiFixture, MembersAreOrderedByWhereTheirModernReadingBelongs) {
+  sources_.opencc_simplified.insert({{u"講", u"讲"}, {u"項", u"项"}, {u"細", u"细"}, {u"鈉", u"钠"},
+                                     {u"絳", u"绛"}});
+  const PingshuiMembers members = Members({
+      {u"講", u"講", u""}, {u"港", u"講", u""}, {u"港", u"送", u""}, {u"項", u"講", u""},
+      {u"棒", u"講", u""}, {u"巧", u"巧", u""}, {u"抓", u"肴", u""}, {u"抓", u"巧", u""},
+      {u"饱", u"巧", u""}, {u"物", u"物", u""}, {u"不", u"尤", u""}, {u"不", u"有", u""},
+      {u"不", u"物", u""}, {u"細", u"霽", u""}, {u"些", u"麻", u""}, {u"些", u"霽", u""},
+      {u"鈉", u"霽", u""}, {u"絳", u"絳", u""},
+  });
+  const RhymeCounts counts = {{{PingshuiGroupNamed(u'巧'), u'抓'}, 3},
+                              {{PingshuiGroupNamed(u'巧'), u'饱'}, 1},
+                              {{PingshuiGroupNamed(u'物'), u'物'}, 2}};
+  const std::unordered_map<char16_t, uint64_t> frequency = {
+      {u'讲', 30}, {u'港', 20}, {u'项', 10}, {u'棒', 90}, {u'不', 1000},
+      {u'细', 1},  {u'些', 50}, {u'钠', 100}, {u'巧', 5}};
+  const std::unordered_map<char16_t, std::vector<int>> tones = {
+      {u'港', {3}}, {u'项', {4}}, {u'抓', {1}}, {u'不', {4}}, {u'些', {1}}, {u'钠', {4}}};
+  const auto entries = Entries(BuildPingshuiGroups(
+      members, counts,
+      {[&](char16_t c) { return frequency.contains(c) ? frequency.at(c) : 0; },
+       [&](char16_t c) { return tones.contains(c) ? tones.at(c) : std::vector<int>{}; },
+       [](char16_t c) { return std::u16string_view(u"讲港项巧不").find(c) != std::u16string_view::npos; },
+       [](char16_t c) { return c == u'钠'; }}));
+  const std::pair<std::string, std::string> cases[] = {
+      {"讲韵", "讲港项|棒"},  // 项 stands in 讲 alone, whatever its modern tone; 棒 is rare
+      {"送韵", "|港"},        // gǎng is read in 讲
+      {"巧韵", "饱抓巧|"},    // zhuā belongs to 肴: after 饱, though rhymed more
+      {"肴韵", "|抓"},
+      {"物韵", "物不|"},      // bù fits no level or rising group of 不: its entering reading
+      {"尤韵", "|不"},
+      {"霁韵", "|细些钠"},    // 些 xiē is 麻's; 钠, sodium, last
+      {"绛韵", "绛|"},        // rare, but it names the group
+  };
+  for (const auto& [headword, line] : cases) {
+    EXPECT_EQ(entries.contains(headword) ? entries.at(headword) : "(none)", line) << headword;
+  }
+}
+
+}  // namespace
 }  // namespace databuild

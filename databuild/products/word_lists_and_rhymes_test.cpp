@@ -304,26 +304,26 @@ TEST(PingshuiGroupsTest, RhymesUsedTogetherMakeOneGroup) {
   PingshuiReport report;
   const std::vector<RhymeGroupText> groups =
       BuildPingshuiGroups(FindPingshuiMembers(guangyun, forms, {{{u'漫', u"桓"}}, {}}, report), {},
-                          FrequencyOf({{u'中', 9}, {u'东', 5}}));
+                          {.frequency = FrequencyOf({{u'中', 9}, {u'东', 5}})});
   ASSERT_EQ(groups.size(), kPingshuiGroupCount);
-  // No poem rhymes anything here: every member stands on the second line.
+  // No poem rhymes anything here: the character naming the group leads, the others follow by
+  // frequency.
   std::map<std::u16string, std::u16string> entry;  // headword → description and members
   for (const RhymeGroupText& group : groups) {
-    EXPECT_EQ(group.first_line.size(), kRhymeDescriptionLength);
     entry[group.headword] = group.first_line + group.second_line;
   }
   const std::pair<std::u16string, std::u16string> cases[] = {
-      {u"东韵", u"平声上平一东：中东"},  // frequency first; 𦬕 is not in code page 936
+      {u"东韵", u"平声上平一东：东中"},  // 𦬕 is not in code page 936
       {u"冬韵", u"平声上平二冬：冬胸钟"},  // 冬 and 钟, and 胷 folded into 胸
-      {u"支韵", u"平声上平四支：之支脂"},
+      {u"支韵", u"平声上平四支：支之脂"},
       {u"寒韵", u"平声上十四寒：漫韩"},    // 𩏑 is written 韓 as well; 漫 by review
       {u"先韵", u"平声下平一先：乾"},      // OpenCC keeps 乾 as one of its own forms
       {u"覃韵", u"平声下十三覃：谭"},      // GB2312 holds 谭: never folded
       {u"姥韵", u"仄声上声七麌：姥"},      // 麌 fails the double-byte test: the key is 姥
-      {u"迥韵", u"仄声上廿四迥：拯等迥"},
+      {u"迥韵", u"仄声上廿四迥：迥拯等"},
       {u"送韵", u"仄声去声一送：中"},      // 中 in each group of its readings
-      {u"霁韵", u"仄声去声八霁：祭霁"},
-      {u"叶韵", u"仄声入十六叶：业叶帖"},
+      {u"霁韵", u"仄声去声八霁：霁祭"},
+      {u"叶韵", u"仄声入十六叶：叶业帖"},
       {u"陷韵", u"仄声去三十陷："},
   };
   for (const auto& [headword, line] : cases) {
