@@ -46,7 +46,7 @@ inline constexpr uint64_t kLexiconDefaultCount = 3;
 // candidates, nearly all words: 虹蜺 椒兰 弹铗 荷衣 箪瓢) or a small one (2 to 499, 655
 // candidates, four in five words: 端居 缅想 芳筵 廉纤 疗饥); the phrases it counted in a
 // corpus have 1 (118, half of them two words: 事多 看雪 敢爱) or a large count (500 and more,
-// 1,063, more than half two words: 只愿 同色 好个 看海 人多). So the count must not be
+// 707, more than half two words: 只愿 同色 好个 看海 人多). So the count must not be
 // kVocabularyCorpusPhrase and must stay below kVocabularyCeiling, and the word holds no
 // function character (as for the lexicon) and is not one of `not_words`.
 bool IsClassicalVocabularyWord(std::u16string_view word, uint64_t count,
