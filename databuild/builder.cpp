@@ -32,6 +32,7 @@
 #include "databuild/readers/poetry.h"
 #include "databuild/readers/sources.h"
 #include "databuild/readers/unihan.h"
+#include "databuild/readers/vocabulary.h"
 #include "databuild/reviewed_tables.h"
 #include "databuild/text/classical_text.h"
 #include "databuild/text/pinyin.h"
@@ -235,32 +236,54 @@ std::vector<StoreEntry> RhymeEntries(std::span<const RhymeGroupText> groups,
 }
 
 // The classical words of the poems (databuild/products/poetry_tally.h) that the lists do
-// not hold yet join them: a word with an entry or in the lexicon, or one of the reviewed
-// table, that passes the headword checks.
+// not hold yet join them: a word with an entry, in the lexicon or the vocabulary with counts,
+// or one of the reviewed table, that passes the headword checks. `new_evidence` gets those
+// that only a verb of the lexicon or the vocabulary vouches for, with what vouches.
 void AddClassicalWords(const PoetryTally& tally,
                        const std::unordered_set<std::u16string>& headwords,
                        const std::unordered_map<std::u16string, CorpusWord>& corpus,
-                       const ReviewedTables& reviewed, std::vector<std::u16string>& listed,
+                       const Vocabulary& vocabulary, const ReviewedTables& reviewed,
+                       std::vector<std::u16string>& listed,
+                       std::vector<std::pair<std::u16string, WordEvidence>>& new_evidence,
                        BuildReport& report) {
   const std::unordered_set<std::u16string> already(listed.begin(), listed.end());
+  const auto evidence = [&](const std::u16string& word) {
+    return ClassicalEvidence(word, tally.UnitLines(word), corpus, vocabulary.counts,
+                             reviewed.not_words);
+  };
   const std::vector<std::u16string> classical = tally.ClassicalWords(
       [&](const std::u16string& word) {
-        if (headwords.contains(word)) return true;
-        const auto found = corpus.find(word);
-        return found != corpus.end() &&
-               IsClassicalLexiconWord(word, found->second.tag, tally.UnitLines(word),
-                                      reviewed.not_words);
+        return headwords.contains(word) || evidence(word) != WordEvidence::kNone;
       },
       reviewed.classical_words, &report.classical_below_floor, &report.classical_without_evidence);
   for (const std::u16string& word : classical) {
     if (already.contains(word)) {
       ++report.classical_listed_already;
-    } else if (CheckHeadword(word)) {
-      ++report.unlisted["a classical word that fails the headword checks"];
-    } else {
-      listed.push_back(word);
-      ++report.classical_added;
+      continue;
     }
+    if (CheckHeadword(word)) {
+      ++report.unlisted["a classical word that fails the headword checks"];
+      continue;
+    }
+    listed.push_back(word);
+    ++report.classical_added;
+    if (headwords.contains(word) || reviewed.classical_words.contains(word)) continue;
+    const WordEvidence found = evidence(word);
+    if (found != WordEvidence::kLexicon) new_evidence.emplace_back(word, found);
+  }
+}
+
+// Counts in the report the words added on new evidence that the lists still hold once their
+// words are in standard forms.
+void NoteNewEvidence(const std::vector<std::pair<std::u16string, WordEvidence>>& new_evidence,
+                     const std::vector<std::u16string>& listed, BuildReport& report) {
+  const std::unordered_set<std::u16string> kept(listed.begin(), listed.end());
+  for (const auto& [word, evidence] : new_evidence) {
+    if (!kept.contains(word)) continue;
+    report.classical_by_new_evidence.push_back(word);
+    ++(evidence == WordEvidence::kVerbAndVocabulary ? report.classical_by_verb_and_vocabulary
+       : evidence == WordEvidence::kVerb            ? report.classical_by_verb
+                                                    : report.classical_by_vocabulary);
   }
 }
 
@@ -350,6 +373,8 @@ void Build(const fs::path& sources_root, const fs::path& reviewed_folder, const 
   const ClassicalText classical_text(sources.opencc_phrases, sources.opencc_characters,
                                      reviewed.classical_variants);
   const PoetryCorpus poetry = ReadPoetry(sources_root, classical_text, reviewed.ci_repairs);
+  const Vocabulary vocabulary = ReadVocabularyFile(sources_root, classical_text);
+  if (vocabulary.damaged > 0) report.damaged[std::string(kVocabularyFile)] += vocabulary.damaged;
   PoetryTally tally([&](const std::u16string& pair) {
     return chinese.headwords.contains(pair) || sources.corpus.contains(pair);
   });
@@ -462,7 +487,9 @@ void Build(const fs::path& sources_root, const fs::path& reviewed_folder, const 
   report.listed_with_entry = listed.with_entry;
   report.listed_from_corpus = listed.from_corpus;
   report.unlisted = std::move(listed.left_out);
-  AddClassicalWords(tally, chinese.headwords, sources.corpus, reviewed, listed.words, report);
+  std::vector<std::pair<std::u16string, WordEvidence>> new_evidence;
+  AddClassicalWords(tally, chinese.headwords, sources.corpus, vocabulary, reviewed, listed.words,
+                    new_evidence, report);
   // Listed words in standard forms: a variant folds to its standard word where that exists.
   const auto has_chinese_explanation = [&](const std::u16string& word) {
     return chinese.headwords.contains(word);
@@ -478,6 +505,7 @@ void Build(const fs::path& sources_root, const fs::path& reviewed_folder, const 
       listed.words.begin(), listed.words.end(),
       [&](const std::u16string& word) { return store_headwords.contains(word); }));
   report.listed_from_corpus = listed.words.size() - report.listed_with_entry;
+  NoteNewEvidence(new_evidence, listed.words, report);
 
   // The example lines of the listed words, chosen before the lists are ordered.
   ExampleLines examples(

@@ -685,6 +685,7 @@ TEST_F(BuildRunTest, ADamagedSourceFileIsNamedAndThePreviousBuildStays) {
       {"a missing phrase table", "opencc/TSPhrases.txt", "", "opencc/TSPhrases.txt: missing"},
       {"a phrase table of no rows", "opencc/TSPhrases.txt", "\n",
        "opencc/TSPhrases.txt: holds no rows"},
+      {"a vocabulary of no words", "essay/essay.txt", "\n", "essay/essay.txt: holds no words"},
   };
   const fs::path output = root_ / "program";
   BuildReport good;
@@ -749,6 +750,7 @@ TEST_F(BuildRunTest, ADamagedRecordIsCountedAndLeftOut) {
       {"a count that is no number", "jieba/dict.txt", "春风 many n\n春雨 120 n\n"},
       {"a character without its simplified form", "opencc/TSCharacters.txt", "東\n韓\t韩\n"},
       {"a phrase with nothing after its tab", "opencc/TSPhrases.txt", "龍鍾\t\n乾坤\t乾坤\n"},
+      {"a vocabulary word without its count", "essay/essay.txt", "風吹\n歸去\t892\n"},
   };
   for (const Case& c : cases) {
     const fs::path sources = CopyOfSlice();
@@ -774,7 +776,8 @@ TEST_F(BuildRunTest, TheProgramReportsOrFailsWithAMessage) {
   const auto usage = RunProcess(MKDATA_BINARY, {slice});
   EXPECT_EQ(usage.status, 2);
   EXPECT_NE(usage.err.find("usage: zelora-mkdata [--without-explanations] [--reviewed FOLDER] "
-                           "SOURCES_FOLDER OUTPUT_PROGRAM_FOLDER"),
+                           "[--classical-sample SEED_FILE SAMPLE_FILE] SOURCES_FOLDER "
+                           "OUTPUT_PROGRAM_FOLDER"),
             std::string::npos);
   EXPECT_EQ(RunProcess(MKDATA_BINARY, {"--reviewed", slice, output}).status, 2);
   EXPECT_EQ(RunProcess(MKDATA_BINARY, {"--unknown", slice, output}).status, 2);

@@ -115,6 +115,11 @@ std::string FormatReport(const BuildReport& report) {
        " listed already; candidates left out: below the floor " +
        std::to_string(report.classical_below_floor) + ", no evidence of a word " +
        std::to_string(report.classical_without_evidence));
+  line("Classical words added on the evidence of the lexicon's verbs or the vocabulary with "
+       "counts: " + std::to_string(report.classical_by_new_evidence.size()) + " (a verb alone " +
+       std::to_string(report.classical_by_verb) + ", the vocabulary alone " +
+       std::to_string(report.classical_by_vocabulary) + ", both " +
+       std::to_string(report.classical_by_verb_and_vocabulary) + ")");
   line("Example lines: " + std::to_string(report.entries_with_examples) + " entries, " +
        std::to_string(report.entries_of_examples_alone) + " of them of the lines alone; lines " +
        "left out to fit the read " + std::to_string(report.example_lines_left_out));

@@ -111,6 +111,12 @@ struct BuildReport {
   size_t classical_listed_already = 0;
   size_t classical_below_floor = 0;
   size_t classical_without_evidence = 0;
+  // Of classical_added, those the lists keep in their standard forms that only a verb of the
+  // lexicon, only the vocabulary with counts, or both vouch for; the words in code-point order.
+  size_t classical_by_verb = 0;
+  size_t classical_by_vocabulary = 0;
+  size_t classical_by_verb_and_vocabulary = 0;
+  std::vector<std::u16string> classical_by_new_evidence;
   size_t entries_with_examples = 0;      // entries that show example lines
   size_t entries_of_examples_alone = 0;  // of them, entries of a word no store explains
   size_t example_lines_left_out = 0;     // lines that would take an entry past the read

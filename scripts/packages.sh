@@ -29,10 +29,10 @@ TEST_PACKAGES=(fcitx5 fcitx5-pinyin fcitx5-frontend-qt6 xvfb xdotool dbus-daemon
 # (Qt brings the one of ibus).
 DESKTOP_PACKAGES=(fcitx5-frontend-qt6 fonts-wqy-zenhei)
 # What building the dictionary data needs beyond that: the corpus word counts, OpenCC's
-# character table and its dump tool, the Unihan database and bzip2 to unpack it
-# (scripts/fetch-sources). node and npm, for the npm data packages, come from Debian only
+# character table and its dump tool, the Unihan database and bzip2 to unpack it, and a
+# vocabulary with counts, more evidence of the poems' words (scripts/fetch-sources). node and npm, for the npm data packages, come from Debian only
 # where the machine has none (scripts/run).
-DATA_PACKAGES=(python3-jieba libopencc-data opencc unicode-data bzip2)
+DATA_PACKAGES=(python3-jieba libopencc-data opencc unicode-data bzip2 rime-essay)
 # What building and checking the Debian package needs (scripts/package): dpkg-deb and
 # dpkg-shlibdeps, strip, the icons drawn from their SVG, the checks of the desktop entry, the
 # metainfo and the manual pages, and the copyright file's writer. lintian runs where it is

@@ -385,6 +385,17 @@ const phraseLines = fs.readFileSync(path.join(packagesDir, 'opencc/TSPhrases.txt
     .split('\n').filter((line) => line && poetryAll.includes(line.split('\t')[0]));
 Write('opencc/TSPhrases.txt', phraseLines.join('\n') + '\n');
 
+// --- essay/essay.txt --------------------------------------------------------------------
+// The vocabulary's lines of the words of two to four characters the kept poems hold, in the
+// file's order.
+const essayLines = fs.readFileSync(path.join(packagesDir, 'essay/essay.txt'), 'utf8')
+    .split('\n').filter((line) => {
+      const word = line.split('\t')[0];
+      const length = Chars(word).length;
+      return line && length >= 2 && length <= 4 && poetryAll.includes(word);
+    });
+Write('essay/essay.txt', essayLines.join('\n') + '\n');
+
 // --- opencc/TSCharacters.txt ----------------------------------------------------------
 // The lines of the characters that the kept groups hold, and of the forms their glosses
 // say they are also written as (𩏑 亦作韓).
@@ -430,4 +441,5 @@ console.log(`explanation files ${sliceFiles.size}, explained words ${chineseWord
             `complete.json ${Object.keys(CutDict(complete)).length}, ` +
             `dict.txt ${corpusLines.length}, 广韵 lines ${guangyunLines.length}, ` +
             `TSCharacters ${simplifiedLines.length}, TSPhrases ${phraseLines.length}, ` +
+            `essay.txt ${essayLines.length}, ` +
             `Unihan lines ${unihanLines}`);
