@@ -10,7 +10,6 @@
 #include "databuild/text/source_text.h"
 
 namespace databuild {
-
 namespace {
 
 // A fragment kept alone: "句" is the title of thousands, and its figure is the count of the
@@ -21,21 +20,35 @@ bool IsFragment(const std::u16string& title) {
 
 bool IsSpace(char16_t c) { return c == u' ' || c == u'\u3000' || c == u'\t'; }
 
+// Whether a bracket holds the part of a series, 其二 or 之二: the title's own.
+bool IsPartNumber(std::u16string_view note) {
+  static constexpr std::u16string_view kDigits = u"一二三四五六七八九十百";
+  return note.size() >= 2 && (note[0] == u'其' || note[0] == u'之') &&
+         note.find_first_not_of(kDigits, 1) == std::u16string_view::npos;
+}
+
 // The title with its bracketed notes taken out, or nullopt when a bracket does not close.
 std::optional<std::u16string> WithoutNotes(std::u16string_view title) {
   std::u16string shown;
   std::u16string closers;  // the brackets open at this point, innermost last
+  std::u16string note;     // what the outermost open bracket holds so far
   for (const char16_t c : title) {
     char16_t closer = 0;
     if (c == u'（') closer = u'）';
     if (c == u'(') closer = u')';
     if (c == u'〖') closer = u'〗';
     if (closer != 0) {
+      if (closers.empty()) note.clear();
       closers.push_back(closer);
       continue;
     }
     if (!closers.empty()) {
-      if (c == closers.back()) closers.pop_back();
+      if (c != closers.back()) {
+        note.push_back(c);
+        continue;
+      }
+      closers.pop_back();
+      if (closers.empty() && IsPartNumber(note)) shown += u"·" + note;
       continue;
     }
     if (c == u'）' || c == u')' || c == u'〗') return std::nullopt;

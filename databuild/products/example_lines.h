@@ -26,7 +26,8 @@ struct PoetStanding {
 std::unordered_map<std::u16string, PoetStanding> PoetStandings(std::span<const Poem> poems);
 
 // A poem's title as a line names it: editors' notes in （…） or (…) and footnote marks 〖…〗
-// taken out (重阳日（一无「日」字） → 重阳日), a character an editor supplied in […] kept
+// taken out (重阳日（一无「日」字） → 重阳日) but for a series' part (独坐敬亭山（其二） →
+// 独坐敬亭山·其二), a character an editor supplied in […] kept
 // without the brackets, and the spaces between a title and its part made "·" (杂兴  其三 →
 // 杂兴·其三). A title that would be left empty, or whose brackets do not close, stays as it is,
 // its spaces aside.

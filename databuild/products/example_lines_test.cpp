@@ -193,6 +193,8 @@ TEST(ShownTitleTest, EditorsNotesGoRealPartsStay) {
       {u"兵要望江南 占怪第二十三（京本作「占怪象第十四」○四十四首） 四十一",
        u"兵要望江南·占怪第二十三·四十一"},
       {u"杂兴  其三", u"杂兴·其三"},
+      {u"独坐敬亭山（其二）", u"独坐敬亭山·其二"},  // the part of a series is the title's own
+      {u"陇西行（十首） 一", u"陇西行·一"},
       {u"行路难·有耳莫洗颍川水", u"行路难·有耳莫洗颍川水"},
       {u"（题拟）", u"（题拟）"},  // nothing would be left
       {u"闺情（为落殊蕃陈上相知人", u"闺情（为落殊蕃陈上相知人"},  // never closed
