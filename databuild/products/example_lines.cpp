@@ -2,6 +2,7 @@
 #include "databuild/products/example_lines.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <utility>
 
@@ -106,11 +107,16 @@ bool ExampleLines::Better(const Candidate& a, const Candidate& b) {
 
 void ExampleLines::Keep(Found& found) {
   std::sort(found.best.begin(), found.best.end(), Better);
-  std::unordered_map<uint32_t, size_t> lines_of;  // poet → lines kept
-  size_t poets[2] = {0, 0};                       // poets kept, with anthology poems and without
+  // The poets met so far and their lines kept: a few, looked through in turn.
+  std::pair<uint32_t, size_t> lines_of[2 * kMostLines * kMostLines + 1];
+  size_t poets_met = 0;
+  size_t poets[2] = {0, 0};  // poets kept, with anthology poems and without
   size_t kept = 0;
   for (Candidate& candidate : found.best) {
-    size_t& lines = lines_of[candidate.poet];
+    size_t poet = 0;
+    while (poet < poets_met && lines_of[poet].first != candidate.poet) ++poet;
+    if (poet == poets_met) lines_of[poets_met++] = {candidate.poet, 0};
+    size_t& lines = lines_of[poet].second;
     size_t& group = poets[candidate.anthology_poems > 0 ? 0 : 1];
     if (lines == kMostLines || (lines == 0 && group == kMostLines)) continue;
     if (lines++ == 0) ++group;
@@ -118,6 +124,28 @@ void ExampleLines::Keep(Found& found) {
     ++kept;
   }
   found.best.resize(kept);
+}
+
+bool ExampleLines::Misses(const Found& found, const Candidate& candidate) {
+  // The best are in rank order: the candidate's poet's lines, and the poets of its group
+  // each first met at their best line.
+  size_t poet_lines = 0, group_poets = 0;
+  std::array<uint32_t, 2 * kMostLines> group;
+  const bool anthology = candidate.anthology_poems > 0;
+  for (const Candidate& kept : found.best) {
+    if (kept.poet == candidate.poet) {
+      if (++poet_lines == kMostLines) return !Better(candidate, kept);
+      continue;
+    }
+    if ((kept.anthology_poems > 0) != anthology || poet_lines > 0) continue;
+    if (std::find(group.begin(), group.begin() + group_poets, kept.poet) !=
+        group.begin() + group_poets) {
+      continue;
+    }
+    group[group_poets++] = kept.poet;
+    if (group_poets == kMostLines) return !Better(candidate, kept);
+  }
+  return false;
 }
 
 uint32_t ExampleLines::Intern(std::vector<std::u16string>& names,
@@ -149,6 +177,8 @@ void ExampleLines::Add(const Poem& poem) {
     const std::u16string& line = poem.lines[i];
     const std::vector<std::u16string_view> words = UnitWordsAsRead(line, is_word);
     if (words.empty() || !RoundTrips(line)) continue;
+    const char16_t mark = poem.ends[i] == u'？' || poem.ends[i] == u'！' ? poem.ends[i] : u'。';
+    const std::u16string shown = line + mark;
     std::unordered_set<std::u16string_view> counted;  // a word twice in a line is one use
     for (std::u16string_view view : words) {
       if (!counted.insert(view).second) continue;
@@ -163,26 +193,22 @@ void ExampleLines::Add(const Poem& poem) {
       }
       ++found->uses;
       Candidate candidate = model;
-      const char16_t mark = poem.ends[i] == u'？' || poem.ends[i] == u'！' ? poem.ends[i] : u'。';
-      candidate.line = line + mark;
       // One line of a poem, and one copy of a line (an anthology poem stands in the
       // corpus too): the better one stays.
       Candidate* same = nullptr;
       for (Candidate& kept : found->best) {
-        if (kept.line == candidate.line || poems_[kept.poem] == signature) {
+        if (kept.line == shown || poems_[kept.poem] == signature) {
           same = &kept;
           break;
         }
       }
       if (same && !Better(candidate, *same)) continue;
-      if (!same && found->best.size() >= 2 * kMostLines * kMostLines &&
-          !Better(candidate, found->best.back())) {
-        continue;
-      }
-      if (!poem_number) poem_number = Intern(poems_, poem_index_, signature);
       if (!poet_number) poet_number = Intern(poets_, poet_index_, poem.author);
-      candidate.poem = *poem_number;
       candidate.poet = *poet_number;
+      if (!same && Misses(*found, candidate)) continue;
+      if (!poem_number) poem_number = Intern(poems_, poem_index_, signature);
+      candidate.poem = *poem_number;
+      candidate.line = shown;
       if (same) {
         *same = std::move(candidate);
       } else {

@@ -79,6 +79,8 @@ class ExampleLines {
   };
   static bool Better(const Candidate& a, const Candidate& b);
   static void Keep(Found& found);
+  // Whether Keep would leave out `candidate`, of a poem none of `found` is from.
+  static bool Misses(const Found& found, const Candidate& candidate);
   uint32_t Intern(std::vector<std::u16string>& names,
                   std::unordered_map<std::u16string, uint32_t>& index, const std::u16string& name);
 
