@@ -182,15 +182,9 @@ void ExampleLines::Add(const Poem& poem) {
     std::unordered_set<std::u16string_view> counted;  // a word twice in a line is one use
     for (std::u16string_view view : words) {
       if (!counted.insert(view).second) continue;
-      const auto word = found_.find(std::u16string(view));
-      Found* found = nullptr;
-      if (word != found_.end()) {
-        found = &word->second;
-      } else if (is_word(view)) {
-        found = &found_[std::u16string(view)];
-      } else {
-        continue;
-      }
+      const std::u16string word(view);
+      if (!words_.contains(word)) continue;
+      Found* const found = &found_[word];
       ++found->uses;
       Candidate candidate = model;
       // One line of a poem, and one copy of a line (an anthology poem stands in the
