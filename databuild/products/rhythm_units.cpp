@@ -19,9 +19,10 @@ bool IsNumber(std::u16string_view pair) {
          kPlaces.find(pair[1]) != std::u16string_view::npos;
 }
 
-bool IsPlaceWord(char16_t c) {
-  static constexpr std::u16string_view kPlaceWords = u"中里外上下前后边间内畔底";
-  return kPlaceWords.find(c) != std::u16string_view::npos;
+// A place or a time after a noun: 烟雨|中, 江楼|上, 重阳|日, 少年|时.
+bool IsPlaceOrTime(char16_t c) {
+  static constexpr std::u16string_view kPlacesAndTimes = u"中里外上下前后边间内畔底日夜时";
+  return kPlacesAndTimes.find(c) != std::u16string_view::npos;
 }
 
 }  // namespace
@@ -61,7 +62,7 @@ std::vector<std::u16string_view> UnitWordsAsRead(
     return words;
   }
   const bool head_word = is_word(head), tail_word = is_word(tail);
-  if (head_word && (!tail_word || IsPlaceWord(foot[2]))) {
+  if (head_word && (!tail_word || IsPlaceOrTime(foot[2]))) {
     words.push_back(head);
   } else if (tail_word && !head_word) {
     words.push_back(tail);

@@ -19,8 +19,9 @@ std::vector<std::u16string_view> UnitWords(std::u16string_view line);
 //   - AB|C when AB is a number, a numeral before 十百千万: 三万|里 (no use of 万里), 三千|尺;
 //   - otherwise by the words `is_word` knows: A|BC when only BC is a word (见|秋风), AB|C
 //     when only AB is (烟雨|中);
-//   - when both are words, AB|C if C is a place word (中 里 外 上 下 前 后 边 间 内 畔 底:
-//     江楼|上), else the reading is unsure and neither pair counts (浮云端: not 浮云, not 云端);
+//   - when both are words, AB|C if C is a place or a time (中 里 外 上 下 前 后 边 间 内 畔 底
+//     日 夜 时: 江楼|上, 重阳|日), else the reading is unsure and neither pair counts (浮云端:
+//     not 浮云, not 云端);
 //   - when neither is, no pair.
 // The pair the unit reads as is given only when it is a word.
 std::vector<std::u16string_view> UnitWordsAsRead(

@@ -45,7 +45,8 @@ TEST(UnitWordsTest, OnlyMatchesInsideOneRhythmUnit) {
 TEST(UnitWordsTest, ClosingUnitReadsAsOnePairByTheWordsAtHand) {
   const std::unordered_set<std::u16string_view> known = {
       u"积雪", u"浮云", u"云端", u"万里", u"三千", u"千尺", u"秋风", u"烟雨", u"江楼", u"楼上",
-      u"八骏", u"楼台", u"春水", u"水流", u"飞流", u"直下", u"多少", u"行舟"};
+      u"八骏", u"楼台", u"春水", u"水流", u"飞流", u"直下", u"多少", u"行舟",
+      u"重阳", u"阳日"};
   const auto is_word = [&](std::u16string_view word) { return known.contains(word); };
   const struct {
     std::u16string line, word;
@@ -64,6 +65,8 @@ TEST(UnitWordsTest, ClosingUnitReadsAsOnePairByTheWordsAtHand) {
       {u"楼台烟雨中", u"烟雨", true},  // 雨中 is no word
       {u"月明江楼上", u"江楼", true},  // both words, 上 a place word: 江楼|上
       {u"月明江楼上", u"楼上", false},
+      {u"待到重阳日", u"重阳", true},  // and a time: 重阳|日
+      {u"待到重阳日", u"阳日", false},
       {u"东去春水流", u"春水", false},  // 春水|流 or 春|水流: unsure
       {u"东去春水流", u"水流", false},
       {u"万里送行舟", u"万里", true},  // the two-character unit needs no reading
