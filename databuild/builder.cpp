@@ -509,7 +509,8 @@ void Build(const fs::path& sources_root, const fs::path& reviewed_folder, const 
 
   // The example lines of the listed words, chosen before the lists are ordered.
   ExampleLines examples(
-      std::unordered_set<std::u16string>(listed.words.begin(), listed.words.end()));
+      std::unordered_set<std::u16string>(listed.words.begin(), listed.words.end()),
+      PoetStandings(poetry.poems));
   for (const Poem& poem : poetry.poems) examples.Add(poem);
   stopwatch.Lap(report, "choose the example lines");
 

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "databuild/readers/source_json.h"
 #include "databuild/readers/sources.h"
@@ -129,7 +130,34 @@ class Reader {
     }
   }
 
-  PoetryCorpus Finish() { return std::move(corpus_); }
+  // The anthologies give no figures: an anthology poem takes the best figure of the corpus
+  // poems by its author that share a line with it (the editions differ in words and titles).
+  PoetryCorpus Finish() {
+    std::unordered_set<std::u16string> anthology_authors;
+    for (const Poem& poem : corpus_.poems) {
+      if (IsAnthology(poem.source)) anthology_authors.insert(poem.author);
+    }
+    std::unordered_map<std::u16string, double> figures;  // author \t line → best figure
+    for (const Poem& poem : corpus_.poems) {
+      if (IsAnthology(poem.source) || poem.popularity <= 0 ||
+          !anthology_authors.contains(poem.author)) {
+        continue;
+      }
+      for (const std::u16string& line : poem.lines) {
+        if (line.empty()) continue;
+        double& figure = figures[poem.author + u'\t' + line];
+        figure = std::max(figure, poem.popularity);
+      }
+    }
+    for (Poem& poem : corpus_.poems) {
+      if (!IsAnthology(poem.source)) continue;
+      for (const std::u16string& line : poem.lines) {
+        const auto figure = figures.find(poem.author + u'\t' + line);
+        if (figure != figures.end()) poem.popularity = std::max(poem.popularity, figure->second);
+      }
+    }
+    return std::move(corpus_);
+  }
 
  private:
   std::unordered_map<std::string, double> ReadRanks(const fs::path& rank_file,

@@ -70,7 +70,8 @@ struct Poem {
   std::vector<std::u16string> lines;
   std::vector<char16_t> ends;  // the mark that closed each line: u'，', u'。' … or 0
   // How well known the poem is: the median of its five web search counts, 0 when the rank
-  // files do not name it. Only an order: the figures are rough.
+  // files do not name it; an anthology's poem has the figure of its copy in the corpus (the
+  // same author and a line in common). Only an order: the figures are rough.
   double popularity = 0;
 };
 

@@ -128,6 +128,8 @@ TEST(ReadPoetryTest, SliceReadsEverySourceSimplified) {
   ASSERT_NE(corpus, nullptr);
   EXPECT_EQ(Utf8(corpus->lines[2]), "举头望山月");
   EXPECT_GT(corpus->popularity, 0);
+  // The anthology gives no figures: its poem takes its corpus copy's.
+  EXPECT_EQ(anthology->popularity, corpus->popularity);
 
   // The ci: clause by clause with their marks; 李煜 from the 南唐 rulers, 宋词三百首's copy.
   const Poem* yumeiren = Find(poems, PoemSource::kWudaiCi, u"李煜", u"虞美人");
